@@ -1,0 +1,1 @@
+// Replaced by this subsystem's first source file.
