@@ -1,0 +1,182 @@
+#include "records/connection_string.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+const QStringList kPasswordKeys = {QStringLiteral("password"), QStringLiteral("pwd"),
+                                   QStringLiteral("jet oledb:database password")};
+
+// Splits at ";" outside quotes and braces, as ADO and ODBC both allow quoted values.
+QStringList splitPairs(const QString& text) {
+    QStringList parts;
+    QString current;
+    QChar quote;
+    int braces = 0;
+    for (QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'{') {
+            ++braces;
+        } else if (c == u'}' && braces > 0) {
+            --braces;
+        } else if (c == u';' && braces == 0) {
+            parts << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    parts << current;
+    return parts;
+}
+
+QString unquote(QString value) {
+    value = value.trimmed();
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
+        value = value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+QString resolveFile(const QString& path, const QString& programFolder) {
+    if (path.isEmpty() || QDir::isAbsolutePath(path)) {
+        return path;
+    }
+    return QDir::cleanPath(programFolder + path);
+}
+
+QString freeTdsDriver() {
+    for (const char* path :
+         {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so"}) {
+        if (QFile::exists(QString::fromLatin1(path))) {
+            return QString::fromLatin1(path);
+        }
+    }
+    return QStringLiteral("{FreeTDS}");
+}
+
+// An ODBC value that holds ";" or braces must be wrapped in braces, with "}" doubled.
+QString odbcValue(const QString& value) {
+    if (!value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')) {
+        return value;
+    }
+    QString escaped = value;
+    escaped.replace(u'}', QStringLiteral("}}"));
+    return u'{' + escaped + u'}';
+}
+
+void sqlServerThroughFreeTds(const QMap<QString, QString>& pairs, ConnectionSpec& spec) {
+    QString server = pairs.value(QStringLiteral("data source"), pairs.value(QStringLiteral("server")));
+    QString port;
+    if (int comma = server.indexOf(u','); comma >= 0) {
+        port = server.mid(comma + 1).trimmed();
+        server = server.left(comma).trimmed();
+    }
+    QString odbc = QStringLiteral("Driver=%1;Server=%2;").arg(freeTdsDriver(), odbcValue(server));
+    if (!port.isEmpty()) {
+        odbc += QStringLiteral("Port=%1;").arg(port);
+    }
+    const QString database =
+        pairs.value(QStringLiteral("initial catalog"), pairs.value(QStringLiteral("database")));
+    if (!database.isEmpty()) {
+        odbc += QStringLiteral("Database=%1;").arg(odbcValue(database));
+    }
+    odbc += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
+    spec.kind = DatabaseKind::SqlServer;
+    spec.qtDriver = QStringLiteral("QODBC");
+    spec.databaseName = odbc;
+    spec.user = pairs.value(QStringLiteral("user id"), pairs.value(QStringLiteral("uid")));
+    spec.password = pairs.value(QStringLiteral("password"), pairs.value(QStringLiteral("pwd")));
+}
+
+} // namespace
+
+QMap<QString, QString> ParseConnectionPairs(const QString& text) {
+    QMap<QString, QString> pairs;
+    for (const QString& part : splitPairs(text)) {
+        const int eq = part.indexOf(u'=');
+        if (eq <= 0) {
+            continue;
+        }
+        pairs.insert(part.left(eq).trimmed().toLower(), unquote(part.mid(eq + 1)));
+    }
+    return pairs;
+}
+
+ConnectionSpec ParseConnectionString(const QString& text, const QString& programFolder) {
+    const QMap<QString, QString> pairs = ParseConnectionPairs(text);
+    const QString provider = pairs.value(QStringLiteral("provider")).toLower();
+    ConnectionSpec spec;
+    spec.dataSource = pairs.value(QStringLiteral("data source"));
+
+    if (text.contains(QLatin1String(".Jet.")) || provider.contains(QLatin1String("jet")) ||
+        provider.contains(QLatin1String("microsoft.ace"))) {
+        spec.kind = DatabaseKind::Jet;
+        spec.dataSource = resolveFile(spec.dataSource, programFolder);
+        return spec;
+    }
+    if (provider == QLatin1String("sqlite")) {
+        spec.kind = DatabaseKind::SQLite;
+        spec.qtDriver = QStringLiteral("QSQLITE");
+        spec.dataSource = resolveFile(spec.dataSource, programFolder);
+        spec.databaseName = spec.dataSource;
+        const QString mode = pairs.value(QStringLiteral("mode")).toLower();
+        spec.readOnly = mode == QLatin1String("read");
+        // A short wait for a lock held by another program, so a busy file fails with a message
+        // instead of hanging the front desk.
+        spec.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500");
+        if (spec.readOnly) {
+            spec.options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        }
+        return spec;
+    }
+    if (provider == QLatin1String("postgresql")) {
+        spec.kind = DatabaseKind::PostgreSQL;
+        spec.qtDriver = QStringLiteral("QPSQL");
+        spec.host = pairs.value(QStringLiteral("host"), pairs.value(QStringLiteral("server")));
+        bool ok = false;
+        const int port = pairs.value(QStringLiteral("port")).toInt(&ok);
+        spec.port = ok ? port : -1;
+        spec.databaseName = pairs.value(QStringLiteral("database"));
+        spec.user = pairs.value(QStringLiteral("user id"), pairs.value(QStringLiteral("username")));
+        spec.password = pairs.value(QStringLiteral("password"));
+        return spec;
+    }
+    if (provider.startsWith(QLatin1String("sqloledb")) || provider.startsWith(QLatin1String("sqlncli")) ||
+        provider.startsWith(QLatin1String("msoledbsql"))) {
+        sqlServerThroughFreeTds(pairs, spec);
+        return spec;
+    }
+    if (provider.isEmpty() &&
+        (pairs.contains(QStringLiteral("driver")) || pairs.contains(QStringLiteral("dsn")))) {
+        spec.kind = DatabaseKind::Odbc;
+        spec.qtDriver = QStringLiteral("QODBC");
+        spec.databaseName = text;
+        return spec;
+    }
+    return spec;
+}
+
+QString RedactConnectionString(const QString& text) {
+    QStringList parts = splitPairs(text);
+    for (QString& part : parts) {
+        const int eq = part.indexOf(u'=');
+        if (eq > 0 && kPasswordKeys.contains(part.left(eq).trimmed().toLower())) {
+            part = part.left(eq + 1) + QStringLiteral("***");
+        }
+    }
+    return parts.join(u';');
+}
+
+QString DefaultConnectionString(const QString& programFolder) {
+    return QStringLiteral("Provider=SQLite;Data Source=") + programFolder + QStringLiteral("db") +
+           QDir::separator() + QStringLiteral("ZARODODADIVA.sqlite");
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// What a connection string in its ADO form (Key=Value;...) asks for, translated to a Qt SQL driver.
+enum class DatabaseKind {
+    SQLite,     // the embedded default
+    SqlServer,  // an OLE DB provider for SQL Server, reached through ODBC (FreeTDS on Linux)
+    Odbc,       // an ODBC string given as it is (Driver=... or DSN=...)
+    PostgreSQL, // Provider=PostgreSQL
+    Jet,        // an Access file of an old Windows installation: cannot be opened here
+    Unknown,
+};
+
+struct ConnectionSpec {
+    DatabaseKind kind = DatabaseKind::Unknown;
+    QString qtDriver;     // QSQLITE, QODBC or QPSQL
+    QString databaseName; // the file, the database or the whole ODBC string
+    QString host;
+    int port = -1;
+    QString user;
+    QString password;
+    QString options;    // QSqlDatabase::setConnectOptions
+    QString dataSource; // Data Source as written (the file of a file database)
+    bool readOnly = false;
+
+    bool isFile() const { return kind == DatabaseKind::SQLite || kind == DatabaseKind::Jet; }
+};
+
+// Keys are returned in lower case; values lose one level of surrounding quotes.
+QMap<QString, QString> ParseConnectionPairs(const QString& text);
+
+// programFolder ends with a separator; relative file paths are resolved against it.
+ConnectionSpec ParseConnectionString(const QString& text, const QString& programFolder);
+
+// The text with the value of every password key replaced, for messages.
+QString RedactConnectionString(const QString& text);
+
+// The built-in local database: an SQLite file under the program folder.
+QString DefaultConnectionString(const QString& programFolder);

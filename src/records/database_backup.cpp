@@ -1,0 +1,171 @@
+#include "records/database_backup.h"
+
+#include "config/settings.h"
+#include "form/prompter.h"
+#include "records/connection_string.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kSection = QStringLiteral("Yedekleme");
+
+class WaitCursor {
+public:
+    WaitCursor() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (active_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    }
+    ~WaitCursor() {
+        if (active_) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool active_;
+};
+
+QString partialPath(const QString& target) {
+    return target + QStringLiteral(".yeni");
+}
+
+// rename() replaces the old copy in one step, so there is never a moment without a backup.
+QString replaceWith(const QString& partial, const QString& target) {
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(partial);
+        return QStringLiteral("Yedek dosyası yerine konamadı: ") + QDir::toNativeSeparators(target);
+    }
+    return {};
+}
+
+} // namespace
+
+QString CopyDatabaseSnapshot(const QString& source, const QString& target) {
+    const QString partial = partialPath(target);
+    QFile::remove(partial);
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    QString error;
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(from));
+    } else if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &to,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(to));
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main"); backup == nullptr) {
+        error = QString::fromUtf8(sqlite3_errmsg(to));
+    } else {
+        sqlite3_busy_timeout(from, 2000);
+        int rc = SQLITE_OK;
+        do {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                sqlite3_sleep(50);
+            }
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            error = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+    }
+    sqlite3_close(from);
+    sqlite3_close(to);
+    if (!error.isEmpty()) {
+        QFile::remove(partial);
+        return QStringLiteral("Yedek alınamadı: ") + error;
+    }
+    return replaceWith(partial, target);
+}
+
+QString CopyFileContents(const QString& source, const QString& target) {
+    const QString partial = partialPath(target);
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial)) {
+        QFile::remove(partial);
+        return QStringLiteral("Yedek alınamadı: ") + QDir::toNativeSeparators(source) +
+               QStringLiteral(" --> ") + QDir::toNativeSeparators(partial);
+    }
+    return replaceWith(partial, target);
+}
+
+DatabaseBackup::DatabaseBackup(const Settings& settings, Prompter& prompter, QString programFolder,
+                               std::function<void()> closeDatabase)
+    : settings_(settings), prompter_(prompter), programFolder_(std::move(programFolder)),
+      closeDatabase_(std::move(closeDatabase)) {}
+
+QString DatabaseBackup::WeekdayFolder(const QDate& date) {
+    static const char* const names[] = {"Pzt", "Sali", "Cars", "Pers", "Cuma", "Cmts", "Pazar"};
+    return QString::fromLatin1(names[date.dayOfWeek() - 1]);
+}
+
+QString DatabaseBackup::backupRoot() const {
+    return settings_.ReadSetting(kMainSettings, kSection, QStringLiteral("Otomatik Yedekleme Dizini"),
+                                 programFolder_ + QStringLiteral("Yedek") + QDir::separator());
+}
+
+void DatabaseBackup::RunAtStart(const QDate& today) {
+    if (settings_.ReadSetting(kMainSettings, kSection, QStringLiteral("Acılısta Otomatik Yedekleme Aktif"),
+                              QStringLiteral("0")) == QLatin1String("1")) {
+        BackupDatabase(today);
+    }
+}
+
+void DatabaseBackup::BackupDatabase(const QDate& today) {
+    const QString connection =
+        settings_.ReadSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
+                              QStringLiteral("Connection String"), DefaultConnectionString(programFolder_));
+    const ConnectionSpec spec = ParseConnectionString(connection, programFolder_);
+    if (!spec.isFile()) {
+        prompter_.ShowStatus(QStringLiteral("SQL Serverda Otomatk Yedekleme Yapılamaz"));
+        return;
+    }
+    // The root is joined as it is written: a root without a trailing separator runs into the weekday.
+    const QString folder = backupRoot() + WeekdayFolder(today) + QDir::separator();
+    const QString database = spec.dataSource;
+    const QString target = folder + QFileInfo(database).fileName();
+    const QString shown =
+        QDir::toNativeSeparators(database) + QStringLiteral(" --> ") + QDir::toNativeSeparators(target);
+    if (database.isEmpty() || !QFileInfo(database).isFile()) {
+        prompter_.ShowStatus(QStringLiteral("Yedeklenecek Dosya Bulunamadı : ") +
+                             QDir::toNativeSeparators(database));
+        return;
+    }
+    if (QFileInfo::exists(target)) {
+        QFile existing(target);
+        if (!existing.open(QIODevice::ReadOnly)) {
+            return; // a copy held open elsewhere is left alone
+        }
+        if (QFileInfo(target).lastModified().date() == today) {
+            return;
+        }
+    }
+    if (!prompter_.Confirm(QStringLiteral("Bu Gün Yedek Alınması Gerekiyor; Onaylıyor musunuz ?"))) {
+        return;
+    }
+    prompter_.ShowStatus(QStringLiteral("Yedekleniyor : ") + shown);
+    WaitCursor wait;
+    if (!QDir().mkpath(folder)) {
+        prompter_.ShowError(QStringLiteral("Yedekleme klasörü oluşturulamadı: ") +
+                            QDir::toNativeSeparators(folder));
+        return;
+    }
+    if (closeDatabase_) {
+        closeDatabase_();
+    }
+    const QString error = spec.kind == DatabaseKind::SQLite ? CopyDatabaseSnapshot(database, target)
+                                                            : CopyFileContents(database, target);
+    if (!error.isEmpty()) {
+        prompter_.ShowError(error);
+        return;
+    }
+    prompter_.ShowStatus(QStringLiteral("Yedeklendi : ") + shown);
+}

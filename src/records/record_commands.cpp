@@ -1,0 +1,162 @@
+#include "records/record_commands.h"
+
+#include "config/settings.h"
+#include "form/eexception.h"
+#include "form/image_slots.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "records/date_text.h"
+#include "records/record_list_view.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QSqlField>
+
+RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, ReadingForm& form,
+                               ImageSlots& images, QString programFolder, QObject* parent)
+    : QObject(parent), settings_(settings), prompter_(prompter), form_(form), images_(images),
+      store_(settings, prompter, programFolder), model_(store_),
+      backup_(settings, prompter, programFolder, [this] { store_.Disconnect(); }),
+      showOnKeyRelease_(settings.ReadSetting(kMainSettings, QStringLiteral("Common"),
+                                             QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"),
+                                             QStringLiteral("1")) == QLatin1String("1")) {
+    connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::ShowListStatus);
+}
+
+RecordListView* RecordCommands::createListView(QWidget* parent) {
+    auto* view = new RecordListView(store_, model_, parent);
+    view_ = view;
+    connect(view, &RecordListView::showRecordRequested, this, &RecordCommands::ShowRecord);
+    connect(view, &RecordListView::refreshRequested, this, &RecordCommands::ReopenRecords);
+    connect(view, &RecordListView::deleteRestoreRequested, this, [this] {
+        try {
+            KayitSilveyaGeriAl();
+        } catch (const EException& e) {
+            prompter_.ShowError(e.text());
+        }
+    });
+    connect(view, &RecordListView::keyReleased, this, [this] {
+        if (showOnKeyRelease_) {
+            ShowRecord();
+        }
+    });
+    return view;
+}
+
+void RecordCommands::RunOneOffColumnChange() {
+    store_.RunOneOffColumnChange();
+}
+
+void RecordCommands::RunBackupCheck(const QDate& today) {
+    try {
+        backup_.RunAtStart(today);
+    } catch (const std::exception&) {
+        // The start goes on whatever happened to the backup; its own messages have been shown.
+    }
+}
+
+void RecordCommands::OpenRecords() {
+    store_.OpenRecords();
+}
+
+void RecordCommands::FilterToDay(const QDate& day) {
+    const QString text = day.toString(QStringLiteral("dd.MM.yyyy"));
+    if (view_ != nullptr) {
+        view_->setColumnFilterText(QStringLiteral("TARIH"), text);
+    } else {
+        model_.setColumnFilter(QStringLiteral("TARIH"), text);
+    }
+}
+
+void RecordCommands::ShowRecord() {
+    if (store_.isOpen()) {
+        const QSqlRecord record = store_.currentRecord();
+        if (!record.isEmpty()) {
+            QStringList columns;
+            for (int i = 0; i < record.count(); ++i) {
+                columns << record.fieldName(i).toUpper();
+            }
+            for (const QString& edit : form_.names()) {
+                const QString column = ColumnOfEdit(edit, columns);
+                if (column.isEmpty()) {
+                    continue;
+                }
+                const QVariant value = record.value(columns.indexOf(column));
+                const KimlikColumn* info = FindKimlikColumn(column);
+                const bool isDate = info != nullptr && info->type == ColumnType::DateTime;
+                form_.setText(edit, value.isNull() ? QString()
+                                    : isDate       ? DateTextOfValue(value)
+                                                   : value.toString());
+            }
+        }
+    }
+    images_.clear(ImageSlot::On);
+    images_.clear(ImageSlot::Arka);
+    // A moved or unreadable image leaves its view empty; the record itself is still shown.
+    const QString front = form_.text(QStringLiteral("EDIT_ONYUZ"));
+    const QString back = form_.text(QStringLiteral("EDIT_ARKAYUZ"));
+    if (!front.isEmpty()) {
+        images_.setImage(ImageSlot::On, QImageReader(front).read());
+    }
+    if (!back.isEmpty()) {
+        images_.setImage(ImageSlot::Arka, QImageReader(back).read());
+    }
+    Q_EMIT sideViewsLoaded();
+}
+
+void RecordCommands::ClearReadingForm() {
+    images_.clear(ImageSlot::On);
+    images_.clear(ImageSlot::Arka);
+    form_.clear();
+    form_.setActiveSide(FormSide::Front);
+    ShowListStatus();
+    if (view_ != nullptr) {
+        view_->focusList();
+    }
+}
+
+void RecordCommands::Kaydet() {
+    store_.Kaydet(form_);
+}
+
+void RecordCommands::KayitSilveyaGeriAl() {
+    store_.KayitSilveyaGeriAl();
+}
+
+void RecordCommands::ReopenRecords() {
+    store_.ReopenRecords();
+}
+
+void RecordCommands::setSadeceAktarilacaklar(bool down) {
+    store_.setOnlyNotTransferred(down);
+}
+
+void RecordCommands::setAktarRenkli(bool down) {
+    model_.setTransferColouring(down);
+}
+
+void RecordCommands::setSilinenler(bool down) {
+    store_.setShowDeleted(down);
+}
+
+void RecordCommands::setScannerInfo(std::function<QString()> scannerName,
+                                    std::function<double()> resolution) {
+    scannerName_ = std::move(scannerName);
+    resolution_ = std::move(resolution);
+}
+
+QString RecordCommands::listStatusText() const {
+    const QString scanner = scannerName_
+                                ? scannerName_()
+                                : settings_.ReadSetting(kMainSettings, QStringLiteral("Common"),
+                                                        QStringLiteral("Default Scanner"), QString());
+    const double resolution = resolution_ ? resolution_() : 300.0;
+    return QStringLiteral("Seçili Tarayıcı : ") + scanner + QStringLiteral(" Çözünürlük : ") +
+           QString::number(resolution) + QStringLiteral(" Kayıt Sayısı:") +
+           QString::number(model_.totalCount()) + QStringLiteral(" Listelenen :") +
+           QString::number(model_.filteredCount());
+}
+
+void RecordCommands::ShowListStatus() {
+    prompter_.ShowStatus(listStatusText());
+}

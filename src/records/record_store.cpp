@@ -1,0 +1,457 @@
+#include "records/record_store.h"
+
+#include "config/settings.h"
+#include "form/eexception.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "records/date_text.h"
+#include "records/sqlite_functions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QUuid>
+
+namespace {
+
+const QString kSection = QStringLiteral("Kimlik Veritabani");
+const QString kKey = QStringLiteral("Connection String");
+
+QVariant valueForColumn(const KimlikColumn& column, const QString& text, bool* ok) {
+    *ok = true;
+    switch (column.type) {
+    case ColumnType::Text:
+        return text.left(column.size);
+    case ColumnType::Integer: {
+        bool isInt = false;
+        const int value = text.trimmed().toInt(&isInt);
+        return isInt ? value : 0;
+    }
+    case ColumnType::DateTime: {
+        const QDateTime value = ParseShortDate(text);
+        *ok = value.isValid();
+        return value;
+    }
+    case ColumnType::AutoIncrement:
+    case ColumnType::Boolean:
+        break;
+    }
+    *ok = false;
+    return {};
+}
+
+} // namespace
+
+QString ColumnOfEdit(const QString& editName, const QStringList& columns) {
+    if (editName == QLatin1String("EDIT_TELEFON")) {
+        return columns.contains(QStringLiteral("TEL")) ? QStringLiteral("TEL") : QString();
+    }
+    const int first = editName.indexOf(u'_');
+    if (first < 0) {
+        return {};
+    }
+    QString name = editName.mid(first + 1).toUpper();
+    if (columns.contains(name)) {
+        return name;
+    }
+    const int second = name.indexOf(u'_');
+    if (second < 0) {
+        return {};
+    }
+    name = name.mid(second + 1);
+    return columns.contains(name) ? name : QString();
+}
+
+RecordStore::RecordStore(const Settings& settings, Prompter& prompter, QString programFolder, QObject* parent)
+    : QObject(parent), settings_(settings), prompter_(prompter), programFolder_(std::move(programFolder)),
+      connectionName_(QStringLiteral("kimlik-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+RecordStore::~RecordStore() {
+    Disconnect();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QSqlDatabase RecordStore::database() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+QString RecordStore::connectionString() const {
+    return connectionString_;
+}
+
+bool RecordStore::isConnected() const {
+    return database().isOpen();
+}
+
+void RecordStore::Disconnect() {
+    if (QSqlDatabase::contains(connectionName_)) {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        db.close();
+    }
+}
+
+QString RecordStore::errorText(const QString& driverText) const {
+    QString text = driverText.trimmed();
+    if (!spec_.password.isEmpty()) {
+        text.replace(spec_.password, QStringLiteral("***"));
+    }
+    return text;
+}
+
+bool RecordStore::Connect() {
+    connectionString_ =
+        settings_.ReadSetting(kMainSettings, kSection, kKey, DefaultConnectionString(programFolder_));
+    spec_ = ParseConnectionString(connectionString_, programFolder_);
+    const QString settingsFile = QDir::toNativeSeparators(settings_.resolve(kMainSettings));
+    if (spec_.kind == DatabaseKind::Jet) {
+        prompter_.ShowError(QStringLiteral("Access (Jet) veritabanı bu sistemde açılamaz: ") +
+                            QDir::toNativeSeparators(spec_.dataSource) + QStringLiteral("\n") + settingsFile +
+                            QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
+                                           "düzeltiniz. Kayıt listesi boş açılıyor."));
+        return false;
+    }
+    if (spec_.kind == DatabaseKind::Unknown) {
+        prompter_.ShowError(QStringLiteral("Kimlik veritabanı bağlantı cümlesi tanınmadı: ") +
+                            RedactConnectionString(connectionString_) + QStringLiteral("\n") + settingsFile +
+                            QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
+                                           "düzeltiniz."));
+        return false;
+    }
+    if (spec_.kind == DatabaseKind::SQLite && !spec_.readOnly) {
+        QDir().mkpath(QFileInfo(spec_.dataSource).absolutePath());
+    }
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(spec_.qtDriver, connectionName_);
+    if (db.driverName() != spec_.qtDriver) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName_);
+        db = QSqlDatabase::addDatabase(spec_.qtDriver, connectionName_);
+    }
+    db.setDatabaseName(spec_.databaseName);
+    db.setHostName(spec_.host);
+    db.setPort(spec_.port);
+    db.setUserName(spec_.user);
+    db.setPassword(spec_.password);
+    db.setConnectOptions(spec_.options);
+    if (!db.open()) {
+        prompter_.ShowError(QStringLiteral("Kimlik veritabanına bağlanılamadı: ") +
+                            errorText(db.lastError().text()));
+        return false;
+    }
+    if (spec_.kind == DatabaseKind::SQLite) {
+        dialect_ = SqlDialect(DialectKind::SQLite);
+        RegisterSqliteFunctions(db);
+    } else if (spec_.kind == DatabaseKind::PostgreSQL || db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        // An ODBC string may lead to PostgreSQL as well: the statements follow the server reached.
+        dialect_ = SqlDialect(DialectKind::PostgreSQL);
+    } else {
+        dialect_ = SqlDialect(DialectKind::SqlServer);
+    }
+    try {
+        createTableIfMissing();
+    } catch (const EException& e) {
+        prompter_.ShowError(e.text());
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool RecordStore::ensureConnected() {
+    return isConnected() || Connect();
+}
+
+void RecordStore::createTableIfMissing() {
+    const QSqlDatabase db = database();
+    for (const QString& table : db.tables()) {
+        if (table.compare(kKimlikTable, Qt::CaseInsensitive) == 0) {
+            return;
+        }
+    }
+    if (spec_.readOnly) {
+        return;
+    }
+    exec(dialect_.createTableStatement());
+}
+
+QSqlQuery RecordStore::exec(const QString& sql, const QVariantList& values) const {
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant& value : values) {
+            query.addBindValue(value);
+        }
+        ok = query.exec();
+    }
+    if (!ok) {
+        throw EException(errorText(query.lastError().text()));
+    }
+    return query;
+}
+
+QStringList RecordStore::tableColumns(const QString& table, bool* ok) const {
+    QStringList columns;
+    try {
+        const QSqlRecord record =
+            exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=0")).record();
+        for (int i = 0; i < record.count(); ++i) {
+            columns << record.fieldName(i).toUpper();
+        }
+        *ok = true;
+    } catch (const EException&) {
+        *ok = false;
+    }
+    return columns;
+}
+
+void RecordStore::RunOneOffColumnChange() {
+    const QString section = QStringLiteral("Reserved");
+    const QString key = QStringLiteral("Veritabani Guncellemeleri Yapildi 2");
+    if (settings_.ReadSetting(kMainSettings, section, key, QStringLiteral("0")) != QLatin1String("0")) {
+        return;
+    }
+    if (!ensureConnected()) {
+        return;
+    }
+    bool ok = false;
+    const QStringList columns = tableColumns(kKimlikTable, &ok);
+    const QString statement = dialect_.aktarildiToIntegerStatement();
+    // A table still without AKTARILDI gets it as an integer from the upgrade at the first open.
+    if (ok && columns.contains(QStringLiteral("AKTARILDI")) && !statement.isEmpty()) {
+        exec(statement);
+    }
+    settings_.WriteSetting(kMainSettings, section, key, QStringLiteral("1"));
+}
+
+bool RecordStore::tryOpen() {
+    bool ok = false;
+    const QStringList columns = tableColumns(kKimlikTable, &ok);
+    if (!ok) {
+        return false;
+    }
+    for (const KimlikColumn& column : KimlikColumns()) {
+        if (!columns.contains(column.name)) {
+            return false;
+        }
+    }
+    columns_ = columns;
+    open_ = true;
+    return true;
+}
+
+void RecordStore::OpenRecords() {
+    open_ = false;
+    columns_.clear();
+    if (!ensureConnected()) {
+        currentId_ = -1;
+        Q_EMIT reopened();
+        return;
+    }
+    if (!tryOpen()) {
+        AlterTable(kKimlikTable);
+        return;
+    }
+    ReopenRecords();
+}
+
+void RecordStore::AlterTable(const QString& tableName) {
+    bool ok = false;
+    const QStringList existing = tableColumns(tableName, &ok);
+    if (!ok) {
+        prompter_.ShowMessage(QStringLiteral("Alter table yapılamadı !"));
+    }
+    for (const KimlikColumn& column : KimlikColumns()) {
+        if (existing.contains(column.name)) {
+            continue;
+        }
+        const QString statement = dialect_.addColumnStatement(tableName, column);
+        if (statement.isEmpty()) {
+            prompter_.ShowMessage(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + column.name);
+            continue;
+        }
+        exec(statement);
+    }
+    if (!tryOpen()) {
+        RaiseError(QStringLiteral("Kimlik tablosu açılamadı: ") + database().lastError().text());
+    }
+    ReopenRecords();
+}
+
+qint64 RecordStore::lastRowId() const {
+    QSqlQuery query = exec(QStringLiteral("SELECT MAX(KIMLIKID) FROM KIMLIK ") + listWhere());
+    if (query.next() && !query.value(0).isNull()) {
+        return query.value(0).toLongLong();
+    }
+    return -1;
+}
+
+void RecordStore::ReopenRecords() {
+    if (!ensureConnected() || (!open_ && !tryOpen())) {
+        currentId_ = -1;
+        Q_EMIT reopened();
+        return;
+    }
+    currentId_ = lastRowId();
+    Q_EMIT reopened();
+    Q_EMIT currentChanged(currentId_);
+}
+
+QString RecordStore::listWhere() const {
+    QString where = QStringLiteral("WHERE 1=1 ");
+    if (!showDeleted_) {
+        where += dialect_.notDeletedCondition();
+    }
+    if (onlyNotTransferred_) {
+        where += dialect_.notTransferredCondition();
+    }
+    return where;
+}
+
+QString RecordStore::listQuery() const {
+    return QStringLiteral("SELECT * FROM KIMLIK ") + listWhere();
+}
+
+void RecordStore::setShowDeleted(bool on) {
+    showDeleted_ = on;
+    ReopenRecords();
+}
+
+void RecordStore::setOnlyNotTransferred(bool on) {
+    onlyNotTransferred_ = on;
+    ReopenRecords();
+}
+
+void RecordStore::setCurrentId(qint64 id) {
+    if (id == currentId_) {
+        return;
+    }
+    currentId_ = id;
+    Q_EMIT currentChanged(id);
+}
+
+QSqlRecord RecordStore::recordById(qint64 id) const {
+    if (id < 0 || !isConnected()) {
+        return {};
+    }
+    QSqlQuery query = exec(QStringLiteral("SELECT * FROM KIMLIK WHERE KIMLIKID=?"), {id});
+    return query.next() ? query.record() : QSqlRecord();
+}
+
+QSqlRecord RecordStore::currentRecord() const {
+    return recordById(currentId_);
+}
+
+bool RecordStore::beginRecordSave(ReadingForm& form) {
+    if (!open_ || !isConnected()) {
+        OpenRecords();
+    }
+    if (!open_ || !isConnected()) {
+        RaiseError(QStringLiteral("Kimlik veritabanı açık değil; kayıt yapılamadı."));
+    }
+    if (currentId_ < 0 || form.text(QStringLiteral("EDIT_KIMLIKID")) != QString::number(currentId_)) {
+        return true;
+    }
+    // The shown row may have gone meanwhile (another desk); then a new row takes the edits.
+    return currentRecord().isEmpty();
+}
+
+void RecordStore::writeEditsToRecord(ReadingForm& form, bool inserting) {
+    QStringList columns;
+    QVariantList values;
+    auto set = [&](const QString& column, const QVariant& value) {
+        const qsizetype at = columns.indexOf(column);
+        if (at >= 0) {
+            values[at] = value;
+        } else {
+            columns << column;
+            values << value;
+        }
+    };
+    if (inserting) {
+        const QDateTime now = QDateTime::currentDateTime();
+        set(QStringLiteral("KAYITZAMANI"), now);
+        set(QStringLiteral("TARIH"), QDateTime(now.date(), QTime(0, 0)));
+        // A time of day alone is stored on the day the Windows databases use for it.
+        set(QStringLiteral("SAAT"), QDateTime(QDate(1899, 12, 30), now.time()));
+        set(QStringLiteral("SILINDI"), dialect_.boolValue(false));
+        set(QStringLiteral("AKTARILDI"), 0);
+    }
+    for (const QString& edit : form.names()) {
+        const QString text = form.text(edit);
+        if (text.isEmpty()) {
+            continue;
+        }
+        const QString name = ColumnOfEdit(edit, columns_);
+        const KimlikColumn* column = name.isEmpty() ? nullptr : FindKimlikColumn(name);
+        if (column == nullptr) {
+            continue;
+        }
+        bool ok = false;
+        const QVariant value = valueForColumn(*column, text, &ok);
+        if (ok) {
+            set(column->name, value);
+        }
+    }
+
+    qint64 id = currentId_;
+    try {
+        if (inserting) {
+            QSqlQuery query = exec(dialect_.insertReturningId(columns), values);
+            if (!query.next()) {
+                RaiseError(QStringLiteral("Yeni kaydın numarası alınamadı."));
+            }
+            id = query.value(0).toLongLong();
+        } else if (!columns.isEmpty()) {
+            QStringList assignments;
+            for (const QString& column : columns) {
+                assignments << column + QStringLiteral("=?");
+            }
+            exec(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
+                     QStringLiteral(" WHERE KIMLIKID=?"),
+                 values + QVariantList{id});
+        }
+    } catch (const EException& e) {
+        const QString message = QStringLiteral("Kayıt yazılamadı: ") + e.text();
+        if (prompter_.Confirm(message + QStringLiteral(" Close & Open ?"))) {
+            ReopenRecords();
+        }
+        RaiseError(message);
+    }
+    currentId_ = id;
+    form.setText(QStringLiteral("EDIT_KIMLIKID"), QString::number(id));
+    Q_EMIT rowSaved(id);
+    Q_EMIT currentChanged(id);
+}
+
+void RecordStore::Kaydet(ReadingForm& form) {
+    const bool inserting = beginRecordSave(form);
+    writeEditsToRecord(form, inserting);
+}
+
+void RecordStore::KayitSilveyaGeriAl() {
+    const QSqlRecord record = currentRecord();
+    if (record.isEmpty()) {
+        return;
+    }
+    const bool deleted = record.value(QStringLiteral("SILINDI")).toBool();
+    const QString verb = deleted ? QStringLiteral(" Geri Almak ") : QStringLiteral(" Silmek ");
+    const QString question = record.value(QStringLiteral("ADI")).toString() + u' ' +
+                             record.value(QStringLiteral("SOYADI")).toString() + QStringLiteral(" Ait ") +
+                             record.value(kKimlikId).toString() + QStringLiteral("ID Nolu Kimlik Kaydını ") +
+                             verb + QStringLiteral(" İstiyor musunuz ? ");
+    if (!prompter_.Confirm(question)) {
+        return;
+    }
+    exec(QStringLiteral("UPDATE KIMLIK SET SILINDI=? WHERE KIMLIKID=?"),
+         {dialect_.boolValue(!deleted), currentId_});
+    ReopenRecords();
+}
+
+void RecordStore::IncrementAktarildi(qint64 id) {
+    exec(QStringLiteral("UPDATE KIMLIK SET AKTARILDI=COALESCE(AKTARILDI,0)+1 WHERE KIMLIKID=?"), {id});
+    Q_EMIT rowSaved(id);
+}

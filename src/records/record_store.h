@@ -1,0 +1,111 @@
+#pragma once
+
+#include "records/connection_string.h"
+#include "records/sql_dialect.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+
+class Prompter;
+class ReadingForm;
+class Settings;
+
+// A WHERE clause with its bound values.
+struct SqlCondition {
+    QString sql;
+    QVariantList values;
+};
+
+// The program's own record database: the connection, the table KIMLIK, saving the reading form into
+// a row, the soft delete, the list query and the table upgrades. The current row is the one the
+// record list has focused, or the row saved last.
+class RecordStore : public QObject {
+    Q_OBJECT
+public:
+    RecordStore(const Settings& settings, Prompter& prompter, QString programFolder,
+                QObject* parent = nullptr);
+    ~RecordStore() override;
+
+    // Reads [Kimlik Veritabani] "Connection String" and connects; an embedded database and its
+    // table are created when missing. Shows why when it cannot connect and returns false.
+    bool Connect();
+    void Disconnect();
+    bool isConnected() const;
+
+    // Step 4 of the start: the one-off change of AKTARILDI, guarded by a settings key.
+    void RunOneOffColumnChange();
+    // Step 21 of the start: opens the list, upgrading the table when it lacks columns.
+    void OpenRecords();
+    // Adds the columns of KIMLIK that the table lacks, then opens the list.
+    void AlterTable(const QString& tableName);
+    // Rebuilds the list query and makes the last row current.
+    void ReopenRecords();
+    bool isOpen() const { return open_; }
+
+    // The list toggles; each reopens the list.
+    void setShowDeleted(bool on);
+    void setOnlyNotTransferred(bool on);
+    bool showDeleted() const { return showDeleted_; }
+    bool onlyNotTransferred() const { return onlyNotTransferred_; }
+    // "WHERE 1=1" with the toggles' conditions.
+    QString listWhere() const;
+    QString listQuery() const;
+
+    // The "Kaydet" command: BeginRecordSave and WriteEditsToRecord.
+    void Kaydet(ReadingForm& form);
+    // Toggles SILINDI of the current row after asking.
+    void KayitSilveyaGeriAl();
+    // Counts one completed transfer of a row.
+    void IncrementAktarildi(qint64 id);
+
+    qint64 currentId() const { return currentId_; }
+    void setCurrentId(qint64 id);
+    // Empty when there is no current row.
+    QSqlRecord currentRecord() const;
+    QSqlRecord recordById(qint64 id) const;
+
+    const SqlDialect& dialect() const { return dialect_; }
+    QSqlDatabase database() const;
+    QString connectionString() const; // as read at the last connect
+    const ConnectionSpec& spec() const { return spec_; }
+
+    // Executes a statement with bound values; throws EException with a message fit to show.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+
+Q_SIGNALS:
+    // The list query changed or rows were written: the list must read again.
+    void reopened();
+    void rowSaved(qint64 id);
+    void currentChanged(qint64 id);
+
+private:
+    bool tryOpen();
+    bool ensureConnected();
+    void createTableIfMissing();
+    QStringList tableColumns(const QString& table, bool* ok) const;
+    QString errorText(const QString& driverText) const;
+    bool beginRecordSave(ReadingForm& form);
+    void writeEditsToRecord(ReadingForm& form, bool inserting);
+    qint64 lastRowId() const;
+
+    const Settings& settings_;
+    Prompter& prompter_;
+    QString programFolder_;
+    QString connectionName_;
+    QString connectionString_;
+    ConnectionSpec spec_;
+    SqlDialect dialect_;
+    QStringList columns_; // of the table as it is, upper case
+    bool open_ = false;
+    bool showDeleted_ = false;
+    bool onlyNotTransferred_ = false;
+    qint64 currentId_ = -1;
+};
+
+// Column of an edit: the name after the first "_", else after the second; EDIT_TELEFON is TEL.
+// Empty when neither names a column of `columns` (upper case).
+QString ColumnOfEdit(const QString& editName, const QStringList& columns);

@@ -1,0 +1,167 @@
+#include "records/sql_dialect.h"
+
+QString TurkishUpper(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    // Only the letters of the table fold, so SQLite's function and PostgreSQL's translate() agree.
+    for (QChar c : text) {
+        const qsizetype at = kTurkishLower.indexOf(c);
+        out += at >= 0 ? kTurkishUpper.at(at) : c;
+    }
+    return out;
+}
+
+QString SqlDialect::quote(const QString& identifier) const {
+    if (kind_ == DialectKind::PostgreSQL) {
+        return identifier; // unquoted, so it folds like the names the table was created with
+    }
+    return u'[' + identifier + u']';
+}
+
+QString SqlDialect::notDeletedCondition() const {
+    switch (kind_) {
+    case DialectKind::SqlServer:
+        return QStringLiteral(" AND (ISNULL(SILINDI,0)=0)");
+    case DialectKind::PostgreSQL:
+        return QStringLiteral(" AND (COALESCE(SILINDI,FALSE)=FALSE)");
+    case DialectKind::SQLite:
+        break;
+    }
+    return QStringLiteral(" AND (SILINDI=0) ");
+}
+
+QString SqlDialect::notTransferredCondition() const {
+    switch (kind_) {
+    case DialectKind::SqlServer:
+        return QStringLiteral(" AND ISNULL(AKTARILDI,0)=0  ");
+    case DialectKind::PostgreSQL:
+        return QStringLiteral(" AND COALESCE(AKTARILDI,0)=0  ");
+    case DialectKind::SQLite:
+        break;
+    }
+    return QStringLiteral(" AND AKTARILDI=0  ");
+}
+
+QString SqlDialect::upgradeColumnType(const KimlikColumn& column) const {
+    const QString n = QString::number(column.size);
+    switch (column.type) {
+    case ColumnType::Text:
+        switch (kind_) {
+        case DialectKind::SqlServer:
+            return QStringLiteral("NVarChar (") + n + u')';
+        case DialectKind::PostgreSQL:
+            return QStringLiteral("VARCHAR (") + n + u')';
+        case DialectKind::SQLite:
+            return QStringLiteral("Text (") + n + u')';
+        }
+        break;
+    case ColumnType::AutoIncrement:
+        return {}; // a key cannot be added to a filled table on any of them
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::DateTime:
+        return kind_ == DialectKind::PostgreSQL ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
+    case ColumnType::Boolean:
+        return kind_ == DialectKind::PostgreSQL ? QStringLiteral("BOOLEAN") : QStringLiteral("BIT");
+    }
+    return {};
+}
+
+QString SqlDialect::addColumnStatement(const QString& table, const KimlikColumn& column) const {
+    const QString type = upgradeColumnType(column);
+    if (type.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("ALTER TABLE ") + quote(table) + QStringLiteral(" ADD ") + column.name + u' ' +
+           type;
+}
+
+QString SqlDialect::createTableStatement() const {
+    QStringList defs;
+    for (const KimlikColumn& column : KimlikColumns()) {
+        if (column.type != ColumnType::AutoIncrement) {
+            defs << column.name + u' ' + upgradeColumnType(column);
+            continue;
+        }
+        switch (kind_) {
+        case DialectKind::SqlServer:
+            defs << column.name + QStringLiteral(" INT IDENTITY(1,1) PRIMARY KEY");
+            break;
+        case DialectKind::PostgreSQL:
+            defs << column.name + QStringLiteral(" SERIAL PRIMARY KEY");
+            break;
+        case DialectKind::SQLite:
+            defs << column.name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            break;
+        }
+    }
+    return QStringLiteral("CREATE TABLE ") + kKimlikTable + QStringLiteral(" (") +
+           defs.join(QStringLiteral(", ")) + u')';
+}
+
+QString SqlDialect::aktarildiToIntegerStatement() const {
+    switch (kind_) {
+    case DialectKind::SqlServer:
+        return QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN AKTARILDI INT ");
+    case DialectKind::PostgreSQL:
+        return QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN AKTARILDI TYPE INTEGER USING "
+                              "NULLIF(TRIM(CAST(AKTARILDI AS VARCHAR)),'')::INTEGER");
+    case DialectKind::SQLite:
+        break;
+    }
+    return {};
+}
+
+QString SqlDialect::insertReturningId(const QStringList& columns) const {
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    const QString head = QStringLiteral("INSERT INTO ") + kKimlikTable + QStringLiteral(" (") +
+                         columns.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    const QString values = QStringLiteral("VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+    if (kind_ == DialectKind::SqlServer) {
+        return head + QStringLiteral("OUTPUT INSERTED.KIMLIKID ") + values;
+    }
+    return head + values + QStringLiteral(" RETURNING KIMLIKID");
+}
+
+QString SqlDialect::pageQuery(const QString& columns, const QString& where, bool backwards, int limit,
+                              qint64 offset) const {
+    const QString order =
+        QStringLiteral(" ORDER BY KIMLIKID") + (backwards ? QStringLiteral(" DESC") : QString());
+    const QString head =
+        QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + kKimlikTable + u' ' + where;
+    if (kind_ == DialectKind::SqlServer) {
+        return head + order +
+               QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(limit);
+    }
+    return head + order + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
+}
+
+QString SqlDialect::prefixMatch(const QString& column) const {
+    switch (kind_) {
+    case DialectKind::SqlServer:
+        // The Turkish collation folds i/İ and ı/I itself.
+        return column + QStringLiteral(" COLLATE Turkish_CI_AS LIKE ?");
+    case DialectKind::PostgreSQL:
+        // Spelled out rather than upper(), which depends on the server's locale.
+        return QStringLiteral("translate(") + column + QStringLiteral(", '") + kTurkishLower +
+               QStringLiteral("', '") + kTurkishUpper + QStringLiteral("') LIKE ?");
+    case DialectKind::SQLite:
+        break;
+    }
+    return QStringLiteral("TRUPPER(") + column + QStringLiteral(") LIKE ?");
+}
+
+QVariant SqlDialect::prefixMatchValue(const QString& text) const {
+    QString pattern = text;
+    pattern.replace(u'*', u'%');
+    pattern += u'%';
+    return kind_ == DialectKind::SqlServer ? pattern : TurkishUpper(pattern);
+}
+
+QVariant SqlDialect::boolValue(bool value) const {
+    if (kind_ == DialectKind::PostgreSQL) {
+        return value;
+    }
+    return value ? 1 : 0;
+}
