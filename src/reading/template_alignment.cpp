@@ -1,0 +1,105 @@
+#include "reading/template_alignment.h"
+
+#include "form/reading_form.h"
+#include "reading/word_grid.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+struct Offset {
+    int dx;
+    int dy;
+};
+
+Offset PlaceBy(const SScanInfos& scanInfos, const SWords& words, std::size_t wordIndex,
+               std::size_t pointIndex) {
+    const SWord& w = words[wordIndex];
+    const int cx = (w.x1 + w.x2) / 2;
+    const int cy = (w.y1 + w.y2) / 2;
+    return {cx - scanInfos[pointIndex].x, cy - scanInfos[pointIndex].y};
+}
+
+// scores[k * points + l]: the pattern of point l against word k. Points sharing a pattern share the
+// work.
+std::vector<double> ScoreTable(const SScanInfos& scanInfos, const SWords& words) {
+    const std::size_t points = scanInfos.size();
+    std::vector<double> scores(words.size() * points);
+    for (std::size_t l = 0; l < points; ++l) {
+        std::size_t same = 0;
+        while (same < l && scanInfos[same].ptrn != scanInfos[l].ptrn) {
+            ++same;
+        }
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            scores[k * points + l] =
+                same < l ? scores[k * points + same] : PatternScore(*scanInfos[l].ptrn, words[k].text);
+        }
+    }
+    return scores;
+}
+
+} // namespace
+
+AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const SWords& words) {
+    AlignmentResult result;
+    if (words.empty() || scanInfos.empty()) {
+        return result;
+    }
+    const std::size_t points = scanInfos.size();
+    const std::vector<double> scores = ScoreTable(scanInfos, words);
+    const WordGrid grid(words);
+
+    // Pairs are found point by point but summed word-major, in the order of the plain double loop, so
+    // that the sums and therefore the ties come out bit for bit the same.
+    std::vector<std::pair<int, int>> pairs;
+    double best = -1.0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t j = 0; j < points; ++j) {
+            const Offset o = PlaceBy(scanInfos, words, i, j);
+            pairs.clear();
+            for (std::size_t l = 0; l < points; ++l) {
+                const int px = scanInfos[l].x + o.dx;
+                const int py = scanInfos[l].y + o.dy;
+                for (int k : grid.candidates(px, py)) {
+                    if (WordTakesPoint(words[static_cast<std::size_t>(k)], px, py)) {
+                        pairs.emplace_back(k, static_cast<int>(l));
+                    }
+                }
+            }
+            std::sort(pairs.begin(), pairs.end());
+            double sum = 0.0;
+            for (const auto& [k, l] : pairs) {
+                sum += scores[static_cast<std::size_t>(k) * points + static_cast<std::size_t>(l)];
+            }
+            if (sum > best) {
+                best = sum;
+                result = {sum / static_cast<double>(points), static_cast<int>(i), static_cast<int>(j)};
+            }
+        }
+    }
+    return result;
+}
+
+void FillTemplate(const SScanInfos& scanInfos, const SWords& words, int wordIndex, int pointIndex,
+                  ReadingForm& form) {
+    if (words.empty() || scanInfos.empty() || wordIndex < 0 || pointIndex < 0 ||
+        static_cast<std::size_t>(wordIndex) >= words.size() ||
+        static_cast<std::size_t>(pointIndex) >= scanInfos.size()) {
+        return;
+    }
+    const Offset o =
+        PlaceBy(scanInfos, words, static_cast<std::size_t>(wordIndex), static_cast<std::size_t>(pointIndex));
+    for (const SWord& w : words) {
+        for (const SScanInfo& point : scanInfos) {
+            if (WordTakesPoint(w, point.x + o.dx, point.y + o.dy)) {
+                form.setText(point.target, w.text);
+            }
+        }
+    }
+}
+
+void ApplyTemplate(const SScanInfos& scanInfos, const SWords& words, ReadingForm& form) {
+    const AlignmentResult anchor = AlignTemplate(scanInfos, words);
+    FillTemplate(scanInfos, words, anchor.wordIndex, anchor.pointIndex, form);
+}

@@ -1,0 +1,74 @@
+#include "reading/word_grid.h"
+
+#include "reading/template_alignment.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t kCellSize = 64;
+// Keeps the table small when a bogus word box spans an absurd range.
+constexpr std::int64_t kMaxCellsPerAxis = 512;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+} // namespace
+
+WordGrid::WordGrid(const SWords& words) {
+    std::int64_t left = std::numeric_limits<std::int64_t>::max();
+    std::int64_t top = left;
+    std::int64_t right = std::numeric_limits<std::int64_t>::min();
+    std::int64_t bottom = right;
+    for (const SWord& w : words) {
+        left = std::min<std::int64_t>(left, std::int64_t{w.x1} - kPointTolerance);
+        right = std::max<std::int64_t>(right, std::int64_t{w.x2} + kPointTolerance);
+        top = std::min<std::int64_t>(top, std::int64_t{w.y1} - kPointTolerance);
+        bottom = std::max<std::int64_t>(bottom, std::int64_t{w.y2} + kPointTolerance);
+    }
+    if (words.empty() || left > right || top > bottom) {
+        return;
+    }
+    left_ = left;
+    top_ = top;
+    cellWidth_ = std::max(kCellSize, (right - left) / kMaxCellsPerAxis + 1);
+    cellHeight_ = std::max(kCellSize, (bottom - top) / kMaxCellsPerAxis + 1);
+    columns_ = column(right) + 1;
+    rows_ = row(bottom) + 1;
+    cells_.resize(static_cast<std::size_t>(columns_ * rows_));
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const SWord& w = words[k];
+        const std::int64_t x1 = std::int64_t{w.x1} - kPointTolerance;
+        const std::int64_t x2 = std::int64_t{w.x2} + kPointTolerance;
+        const std::int64_t y1 = std::int64_t{w.y1} - kPointTolerance;
+        const std::int64_t y2 = std::int64_t{w.y2} + kPointTolerance;
+        if (x1 >= x2 || y1 >= y2) {
+            continue; // the widened box holds no point at all
+        }
+        for (std::int64_t r = row(y1); r <= row(y2); ++r) {
+            for (std::int64_t c = column(x1); c <= column(x2); ++c) {
+                cells_[static_cast<std::size_t>(r * columns_ + c)].push_back(static_cast<int>(k));
+            }
+        }
+    }
+}
+
+std::int64_t WordGrid::column(std::int64_t x) const {
+    return FloorDiv(x - left_, cellWidth_);
+}
+
+std::int64_t WordGrid::row(std::int64_t y) const {
+    return FloorDiv(y - top_, cellHeight_);
+}
+
+const std::vector<int>& WordGrid::candidates(int px, int py) const {
+    const std::int64_t c = column(px);
+    const std::int64_t r = row(py);
+    if (c < 0 || r < 0 || c >= columns_ || r >= rows_) {
+        return none_;
+    }
+    return cells_[static_cast<std::size_t>(r * columns_ + c)];
+}

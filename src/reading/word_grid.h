@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ocr/sword.h"
+
+#include <cstdint>
+#include <vector>
+
+// Buckets the words by their boxes widened by the point tolerance, so that a template point meets only
+// the few words near it instead of the whole page.
+class WordGrid {
+public:
+    explicit WordGrid(const SWords& words);
+
+    // Words whose widened box may hold the point, in ascending list order; empty far from every word.
+    const std::vector<int>& candidates(int px, int py) const;
+
+private:
+    std::int64_t column(std::int64_t x) const;
+    std::int64_t row(std::int64_t y) const;
+
+    std::int64_t left_ = 0;
+    std::int64_t top_ = 0;
+    std::int64_t cellWidth_ = 1;
+    std::int64_t cellHeight_ = 1;
+    std::int64_t columns_ = 0;
+    std::int64_t rows_ = 0;
+    std::vector<std::vector<int>> cells_;
+    std::vector<int> none_;
+};

@@ -1,0 +1,81 @@
+#include "qstring_printer.h"
+#include "reading/card_cleaning.h"
+#include "reading/gender_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CleanCase {
+    QString (*rule)(const QString&);
+    QString text;
+    QString expected;
+};
+
+QString DottedDate(const QString& t) {
+    return FormatCardDate(CleanDigitText(t), QStringLiteral("."));
+}
+QString SlashedDate(const QString& t) {
+    return FormatCardDate(CleanDigitText(t), QStringLiteral("/"));
+}
+
+TEST(CardCleaning, RepairsLookAlikeLettersAndKeepsTheFieldsShape) {
+    const CleanCase cases[] = {
+        {DottedDate, QStringLiteral("I2.O3.I985"), QStringLiteral("12.03.1985")},
+        {DottedDate, QStringLiteral("12 03 1985"), QStringLiteral("12.03.1985")},
+        {DottedDate, QStringLiteral("12031985"), QStringLiteral("12.03.1985")},
+        {DottedDate, QStringLiteral("12.03.85"), QStringLiteral("12.03.85")}, // six digits stay as cleaned
+        {SlashedDate, QStringLiteral("12.03.1985"), QStringLiteral("12/03/1985")},
+        {SlashedDate, QStringLiteral("12031985"), QStringLiteral("12/03/1985")},
+        {CleanDigitText, QStringLiteral("TC12345678901"), QStringLiteral("12345678901")},
+        {CleanDigitText, QStringLiteral("1234o5"), QStringLiteral("12345")},
+        {CleanDigitText, QStringLiteral("1234O5"), QStringLiteral("123405")},
+        {CleanDigitText, QStringLiteral("QOIlZSGB"), QStringLiteral("00112568")},
+        {CleanDigitText, QStringLiteral("1-2/3.4 ;5"), QStringLiteral("1-2/3.45")},
+        {CleanDigitText, QStringLiteral("İ1ı"), QStringLiteral("1")},
+        {CleanNumber, QStringLiteral("No:12345"), QStringLiteral("12345")},
+        {CleanNumber, QStringLiteral("12.345"), QStringLiteral("12345")},
+        {CleanNumber, QStringLiteral("1-2/3"), QStringLiteral("123")},
+        {CleanSeries, QStringLiteral("A 12"), QStringLiteral("A12")},
+        {CleanSeries, QStringLiteral("12"), QStringLiteral("_12")},
+    };
+    for (const CleanCase& c : cases) {
+        EXPECT_EQ(c.rule(c.text), c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(FormatCardDate, JoinsEightDigitsWithAnySeparatorAndLeavesOtherTextAlone) {
+    EXPECT_EQ(FormatCardDate(QStringLiteral("12-03-1985"), QStringLiteral(" - ")),
+              QStringLiteral("12 - 03 - 1985"));
+    EXPECT_EQ(FormatCardDate(QStringLiteral("12031985"), QString()), QStringLiteral("12031985"));
+    // Nine digits are not a date: the text, not its digits, comes back.
+    EXPECT_EQ(FormatCardDate(QStringLiteral("x120319851"), QStringLiteral(".")),
+              QStringLiteral("x120319851"));
+}
+
+TEST(GenderFromFirstName, TriesMaleKeysFirstAndIgnoresOtherCase) {
+    struct Case {
+        QString name;
+        std::optional<QString> gender;
+    };
+    const std::optional<QString> male = QStringLiteral("M");
+    const std::optional<QString> female = QStringLiteral("F");
+    const Case cases[] = {
+        {QStringLiteral("BERNA"), male}, // "ER" is a male key and comes before "BERNA"
+        {QStringLiteral("SERAP"), male},
+        {QStringLiteral("MEHMET ALİ"), male},
+        {QStringLiteral("ŞABAN"), male},
+        {QStringLiteral("AYŞE"), female},
+        {QStringLiteral("ELİF"), female},
+        {QStringLiteral("ÖZLEM"), female},
+        {QStringLiteral("GÜL"), std::nullopt},
+        {QStringLiteral("ahmet"), std::nullopt},
+        {QStringLiteral("ALI"), std::nullopt}, // the key is "ALİ" with a dotted capital
+        {QString(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GenderFromFirstName(c.name), c.gender) << c.name.toStdString();
+    }
+}
+
+} // namespace
