@@ -47,7 +47,10 @@ QString unquote(QString value) {
 }
 
 QString resolveFile(const QString& path, const QString& programFolder) {
-    if (path.isEmpty() || QDir::isAbsolutePath(path)) {
+    const bool windowsPath =
+        (path.size() > 2 && path.at(1) == u':' && (path.at(2) == u'\\' || path.at(2) == u'/')) ||
+        path.startsWith(QLatin1String("\\\\"));
+    if (path.isEmpty() || windowsPath || QDir::isAbsolutePath(path)) {
         return path;
     }
     return QDir::cleanPath(programFolder + path);

@@ -180,8 +180,11 @@ void RecordStore::createTableIfMissing() {
 QSqlQuery RecordStore::exec(const QString& sql, const QVariantList& values) const {
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
+    bool ok = false;
+    if (values.isEmpty()) {
+        // PostgreSQL cannot prepare table changes; a statement without values needs no preparing.
+        ok = query.exec(sql);
+    } else if (query.prepare(sql)) {
         for (const QVariant& value : values) {
             query.addBindValue(value);
         }

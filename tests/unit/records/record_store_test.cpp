@@ -1,0 +1,271 @@
+#include "form/eexception.h"
+#include "form/reading_form.h"
+#include "records/date_text.h"
+#include "records/record_list_model.h"
+#include "records/record_store.h"
+#include "records_backend.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordStoreTest : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        UseBackend(GetParam(), folder);
+        if (HasFatalFailure()) {
+            return;
+        }
+        store = std::make_unique<RecordStore>(folder.settings, prompter, folder.path);
+        model = std::make_unique<RecordListModel>(*store);
+        store->RunOneOffColumnChange();
+        store->OpenRecords();
+        ASSERT_TRUE(store->isOpen()) << prompter.errors.join(u'\n').toStdString();
+    }
+
+    qint64 save(const QList<std::pair<QString, QString>>& texts) {
+        for (const auto& [name, text] : texts) {
+            form.setText(name, text);
+        }
+        store->Kaydet(form);
+        return form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
+    }
+    QVariant stored(qint64 id, const QString& column) { return store->recordById(id).value(column); }
+    qint64 rows() {
+        QSqlQuery query = store->exec(QStringLiteral("SELECT COUNT(*) FROM KIMLIK"));
+        query.next();
+        return query.value(0).toLongLong();
+    }
+    QList<qint64> listedIds() {
+        QList<qint64> ids;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            ids << model->idAt(row);
+        }
+        return ids;
+    }
+
+    ProgramFolder folder;
+    ScriptedPrompter prompter;
+    ReadingForm form;
+    std::unique_ptr<RecordStore> store;
+    std::unique_ptr<RecordListModel> model;
+};
+
+TEST_P(RecordStoreTest, SavingTwiceUpdatesOneRowAndAfterClearingMakesAnother) {
+    const qint64 first = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE")},
+                               {QStringLiteral("EDIT_SOYADI"), QStringLiteral("YILMAZ")},
+                               {QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("05.08.1980")},
+                               {QStringLiteral("EDIT_TELEFON"), QStringLiteral("05551234567")},
+                               {QStringLiteral("Edit_ODANO"), QStringLiteral("204")},
+                               {QStringLiteral("EDIT_PASS_LINE1"), QStringLiteral("P<TUR")}});
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(store->currentId(), first);
+    const QSqlRecord row = store->recordById(first);
+    EXPECT_EQ(row.value(QStringLiteral("TEL")).toString(), QStringLiteral("05551234567"));
+    EXPECT_EQ(row.value(QStringLiteral("ODANO")).toString(), QStringLiteral("204"));
+    EXPECT_EQ(row.value(QStringLiteral("AKTARILDI")).toInt(), 0);
+    EXPECT_FALSE(row.value(QStringLiteral("SILINDI")).toBool());
+    EXPECT_EQ(DateTimeOfValue(row.value(QStringLiteral("TARIH"))).date(), QDate::currentDate());
+    EXPECT_TRUE(DateTimeOfValue(row.value(QStringLiteral("KAYITZAMANI"))).isValid());
+
+    // Second save of the same form, with a changed name and an emptied edit.
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE NUR"));
+    form.setText(QStringLiteral("Edit_ODANO"), QString());
+    EXPECT_EQ(save({}), first);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(stored(first, QStringLiteral("ADI")).toString(), QStringLiteral("AYŞE NUR"));
+    EXPECT_EQ(stored(first, QStringLiteral("ODANO")).toString(), QStringLiteral("204"))
+        << "an empty edit writes nothing";
+
+    form.clear();
+    const qint64 second = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("MEHMET")}});
+    EXPECT_GT(second, first);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->idAt(1), second);
+}
+
+TEST_P(RecordStoreTest, ValuesAreCutParsedOrLeftAlone) {
+    const qint64 id = save({{QStringLiteral("EDIT_SOYADI"), QString(40, u'Ş')},
+                            {QStringLiteral("EDIT_MEDENIHALI"), QStringLiteral("Evli")},
+                            {QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("29.02.1984")},
+                            {QStringLiteral("EDIT_KIMLIKID"), QString()}});
+    EXPECT_EQ(stored(id, QStringLiteral("SOYADI")).toString(), QString(25, u'Ş'));
+    EXPECT_EQ(stored(id, QStringLiteral("MEDENIHALI")).toString(), QStringLiteral("E"));
+
+    // A shown record whose birth date is overwritten with text that is not a date keeps the old date.
+    form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("1984 Şubat"));
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ"));
+    EXPECT_EQ(save({}), id);
+    EXPECT_EQ(DateTimeOfValue(stored(id, QStringLiteral("DOGUMTARIHI"))).date(), QDate(1984, 2, 29));
+    EXPECT_EQ(stored(id, QStringLiteral("ADI")).toString(), QStringLiteral("ALİ"));
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_P(RecordStoreTest, DeleteAndRestoreFollowTheToggles) {
+    const qint64 kept = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ")}});
+    form.clear();
+    const qint64 id = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("VELİ")},
+                            {QStringLiteral("EDIT_SOYADI"), QStringLiteral("KAYA")}});
+
+    prompter.answers = {false};
+    store->KayitSilveyaGeriAl();
+    EXPECT_EQ(prompter.questions.last(),
+              QStringLiteral("VELİ KAYA Ait %1ID Nolu Kimlik Kaydını  Silmek  İstiyor musunuz ? ").arg(id));
+    EXPECT_EQ(listedIds(), (QList<qint64>{kept, id})) << "No changes nothing";
+
+    prompter.answers = {true};
+    store->KayitSilveyaGeriAl();
+    EXPECT_TRUE(stored(id, QStringLiteral("SILINDI")).toBool());
+    EXPECT_EQ(listedIds(), QList<qint64>{kept}) << "a deleted row leaves the list";
+    EXPECT_EQ(rows(), 2) << "rows are never removed";
+
+    store->setShowDeleted(true);
+    EXPECT_EQ(listedIds(), (QList<qint64>{kept, id}));
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    store->setCurrentId(id);
+    prompter.answers = {true};
+    store->KayitSilveyaGeriAl();
+    EXPECT_TRUE(prompter.questions.last().contains(QStringLiteral(" Geri Almak ")));
+    EXPECT_FALSE(stored(id, QStringLiteral("SILINDI")).toBool());
+}
+
+TEST_P(RecordStoreTest, OnlyNotTransferredRowsAndTheirColour) {
+    const qint64 sent = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("A")}});
+    form.clear();
+    const qint64 waiting = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("B")}});
+    store->IncrementAktarildi(sent);
+    store->IncrementAktarildi(sent);
+    EXPECT_EQ(stored(sent, QStringLiteral("AKTARILDI")).toInt(), 2);
+
+    EXPECT_FALSE(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
+    model->setTransferColouring(true);
+    EXPECT_FALSE(model->data(model->index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+
+    store->setOnlyNotTransferred(true);
+    EXPECT_EQ(listedIds(), QList<qint64>{waiting});
+    EXPECT_EQ(store->currentId(), waiting) << "a reopen makes the last row current";
+    store->setOnlyNotTransferred(false);
+    EXPECT_EQ(model->totalCount(), 2);
+}
+
+TEST_P(RecordStoreTest, FilterRowFoldsTurkishCaseAndCountsInSql) {
+    const QStringList surnames = {QStringLiteral("YILMAZ"), QStringLiteral("YİĞİT"), QStringLiteral("İŞÇİ"),
+                                  QStringLiteral("ışık"), QStringLiteral("ISIRGAN")};
+    for (const QString& surname : surnames) {
+        form.clear();
+        save({{QStringLiteral("EDIT_SOYADI"), surname}});
+    }
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"));
+    store->exec(QStringLiteral("UPDATE KIMLIK SET TARIH=? WHERE SOYADI=?"),
+                {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QStringLiteral("ISIRGAN")});
+
+    const std::pair<const char*, int> cases[] = {
+        {"yıl", 1}, {"YIL", 1}, {"yil", 0}, {"yi", 1}, {"işçi", 1}, {"IŞÇI", 0},
+        {"ı", 2},   {"I", 2},   {"i", 1},   {"", 5},   {"*ma", 1},
+    };
+    for (const auto& [text, expected] : cases) {
+        model->setColumnFilter(QStringLiteral("SOYADI"), QString::fromUtf8(text));
+        EXPECT_EQ(model->filteredCount(), expected) << text;
+        EXPECT_EQ(model->rowCount(), expected) << text;
+    }
+    model->setColumnFilter(QStringLiteral("SOYADI"), QString());
+    model->setColumnFilter(QStringLiteral("TARIH"), yesterday);
+    EXPECT_EQ(model->filteredCount(), 1);
+    EXPECT_EQ(model->totalCount(), 5);
+    EXPECT_EQ(model->data(model->index(0, model->columnOf(QStringLiteral("TARIH")))).toString(), yesterday);
+    EXPECT_EQ(model->distinctValues(QStringLiteral("SOYADI"), 10), QStringList{QStringLiteral("ISIRGAN")});
+}
+
+TEST_P(RecordStoreTest, ListReadsPagesFromBothEnds) {
+    // Rows straight into the table: the list must page through them in order from either end.
+    const int count = 257;
+    const QString insert =
+        store->dialect().insertReturningId({QStringLiteral("SOYADI"), QStringLiteral("SILINDI"),
+                                            QStringLiteral("AKTARILDI"), QStringLiteral("TARIH")});
+    const QVariant no = store->dialect().boolValue(false);
+    store->database().transaction();
+    for (int i = 0; i < count; ++i) {
+        store->exec(insert, {QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), no, 0,
+                             QDateTime(QDate::currentDate(), QTime(0, 0))});
+    }
+    store->database().commit();
+    store->ReopenRecords();
+    ASSERT_EQ(model->rowCount(), count);
+    const int surname = model->columnOf(QStringLiteral("SOYADI"));
+    for (int row : {count - 1, 0, 150, 99, 100, count - 2, 1}) {
+        EXPECT_EQ(model->data(model->index(row, surname)).toString(),
+                  QStringLiteral("S%1").arg(row, 3, 10, QLatin1Char('0')))
+            << row;
+    }
+    const qint64 id = model->idAt(180);
+    EXPECT_EQ(model->rowOfId(id), 180);
+    EXPECT_EQ(store->currentId(), model->idAt(count - 1));
+}
+
+TEST_P(RecordStoreTest, UpgradeAddsAMissingColumn) {
+    store.reset();
+    store = std::make_unique<RecordStore>(folder.settings, prompter, folder.path);
+    ASSERT_TRUE(store->Connect());
+    store->exec(QStringLiteral("ALTER TABLE KIMLIK DROP COLUMN PASS_IDNO"));
+    store->OpenRecords();
+    ASSERT_TRUE(store->isOpen());
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join(u'\n').toStdString();
+    const qint64 id = save({{QStringLiteral("EDIT_PASS_IDNO"), QString(60, u'7')}});
+    EXPECT_EQ(stored(id, QStringLiteral("PASS_IDNO")).toString(), QString(50, u'7'));
+    if (GetParam() == Backend::SQLite) {
+        QSqlQuery query =
+            store->exec(QStringLiteral("SELECT type FROM pragma_table_info('KIMLIK') WHERE name=?"),
+                        {QStringLiteral("PASS_IDNO")});
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toString(), QStringLiteral("Text (50)"));
+    } else {
+        QSqlQuery query =
+            store->exec(QStringLiteral("SELECT data_type, character_maximum_length FROM "
+                                       "information_schema.columns WHERE table_name='kimlik' AND "
+                                       "column_name='pass_idno'"));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toString(), QStringLiteral("character varying"));
+        EXPECT_EQ(query.value(1).toInt(), 50);
+    }
+}
+
+TEST_P(RecordStoreTest, OneOffColumnChangeRunsOnce) {
+    EXPECT_EQ(folder.read(QStringLiteral("Reserved"), QStringLiteral("Veritabani Guncellemeleri Yapildi 2")),
+              QStringLiteral("1"));
+    if (GetParam() == Backend::SQLite) {
+        return; // SQLite has no fixed column types to change
+    }
+    auto typeOfAktarildi = [this] {
+        QSqlQuery query = store->exec(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
+                                                     "table_name='kimlik' AND column_name='aktarildi'"));
+        return query.next() ? query.value(0).toString() : QString();
+    };
+    store->exec(QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN AKTARILDI TYPE VARCHAR(5)"));
+    store->RunOneOffColumnChange();
+    EXPECT_EQ(typeOfAktarildi(), QStringLiteral("character varying")) << "the key says it ran already";
+
+    folder.settings.WriteSetting(kMainSettings, QStringLiteral("Reserved"),
+                                 QStringLiteral("Veritabani Guncellemeleri Yapildi 2"), QStringLiteral("0"));
+    store->RunOneOffColumnChange();
+    EXPECT_EQ(typeOfAktarildi(), QStringLiteral("integer"));
+    EXPECT_EQ(folder.read(QStringLiteral("Reserved"), QStringLiteral("Veritabani Guncellemeleri Yapildi 2")),
+              QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordStoreTest,
+                         testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::OdbcPostgreSQL),
+                         BackendName);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

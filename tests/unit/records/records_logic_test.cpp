@@ -1,0 +1,164 @@
+#include "records/connection_string.h"
+#include "records/date_text.h"
+#include "records/kimlik_columns.h"
+#include "records/record_store.h"
+#include "records/sql_dialect.h"
+#include "records_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KimlikTable, HasTheFiftyTwoColumnsAndListsAllButOne) {
+    ASSERT_EQ(KimlikColumns().size(), 52u);
+    ASSERT_EQ(RecordListColumns().size(), 51u);
+    for (const ListColumn& column : RecordListColumns()) {
+        EXPECT_NE(FindKimlikColumn(column.name), nullptr) << column.name.toStdString();
+    }
+    EXPECT_EQ(FindKimlikColumn(QStringLiteral("pass_nationalid"))->size, 50);
+    EXPECT_EQ(FindKimlikColumn(QStringLiteral("SOYADI"))->caption(), QStringLiteral("Soyadı"));
+    EXPECT_EQ(FindKimlikColumn(QStringLiteral("CEP"))->caption(), QStringLiteral("CEP"));
+}
+
+TEST(ColumnOfEdit, FollowsTheUnderscoreRule) {
+    QStringList columns;
+    for (const KimlikColumn& column : KimlikColumns()) {
+        columns << column.name;
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"EDIT_TCNO", "TCNO"},
+        {"Edit_ODANO", "ODANO"},
+        {"EDIT_TELEFON", "TEL"},
+        {"EDIT_NKO_IL", "NKO_IL"},
+        {"EDIT_KIMLIKID", "KIMLIKID"},
+        {"EDIT_C_VERILISTARIHI", "C_VERILISTARIHI"},
+        {"EDIT_PASS_LINE1", ""},
+        {"EDIT_NULL", ""},
+        {"ERef", ""},
+        {"EDIT_PASS_IDNO", "PASS_IDNO"},
+    };
+    for (const auto& [edit, column] : cases) {
+        EXPECT_EQ(ColumnOfEdit(QString::fromLatin1(edit), columns), QString::fromLatin1(column)) << edit;
+    }
+    // The second "_" is tried only when the first gives no column.
+    EXPECT_EQ(ColumnOfEdit(QStringLiteral("EDIT_X_ADI"), columns), QStringLiteral("ADI"));
+    EXPECT_EQ(ColumnOfEdit(QStringLiteral("EDIT_PASS_IDNO"), QStringList{QStringLiteral("IDNO")}),
+              QStringLiteral("IDNO"));
+}
+
+TEST(ConnectionString, ChoosesTheDriverFromTheProvider) {
+    const QString folder = QStringLiteral("/opt/vizor/");
+    ConnectionSpec spec = ParseConnectionString(DefaultConnectionString(folder), folder);
+    EXPECT_EQ(spec.kind, DatabaseKind::SQLite);
+    EXPECT_EQ(spec.databaseName, QStringLiteral("/opt/vizor/db/ZARODODADIVA.sqlite"));
+    EXPECT_FALSE(spec.readOnly);
+
+    spec = ParseConnectionString(QStringLiteral("Provider=SQLite;Data Source=db/x.sqlite;Mode=Read"), folder);
+    EXPECT_EQ(spec.databaseName, QStringLiteral("/opt/vizor/db/x.sqlite"));
+    EXPECT_TRUE(spec.readOnly);
+    EXPECT_TRUE(spec.options.contains(QStringLiteral("QSQLITE_OPEN_READONLY")));
+
+    spec = ParseConnectionString(
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=C:\\V\\db\\"
+                       "ZARODODADIVA.MDB;Jet OLEDB:Database Password=\"\";"),
+        folder);
+    EXPECT_EQ(spec.kind, DatabaseKind::Jet);
+    EXPECT_EQ(spec.dataSource, QStringLiteral("C:\\V\\db\\ZARODODADIVA.MDB"));
+
+    spec = ParseConnectionString(
+        QStringLiteral("Provider=SQLOLEDB.1;Password=s3;cr;et;Persist Security Info=True;"
+                       "User ID=sa;Initial Catalog=VIZOR;Data Source=10.0.0.5,1433"),
+        folder);
+    EXPECT_EQ(spec.kind, DatabaseKind::SqlServer);
+    EXPECT_EQ(spec.qtDriver, QStringLiteral("QODBC"));
+    EXPECT_TRUE(spec.databaseName.contains(QStringLiteral("Server=10.0.0.5;Port=1433;Database=VIZOR;")));
+    EXPECT_EQ(spec.user, QStringLiteral("sa"));
+    EXPECT_FALSE(spec.databaseName.contains(QStringLiteral("s3")))
+        << "the password travels apart from the string";
+
+    spec = ParseConnectionString(
+        QStringLiteral(
+            "Provider=PostgreSQL;Host=db.local;Port=5433;Database=vizor;User ID=desk;Password=\"a;b\""),
+        folder);
+    EXPECT_EQ(spec.kind, DatabaseKind::PostgreSQL);
+    EXPECT_EQ(spec.host, QStringLiteral("db.local"));
+    EXPECT_EQ(spec.port, 5433);
+    EXPECT_EQ(spec.password, QStringLiteral("a;b"));
+
+    spec = ParseConnectionString(QStringLiteral("Driver={PostgreSQL Unicode};Server=/tmp/x;Database=vizor"),
+                                 folder);
+    EXPECT_EQ(spec.kind, DatabaseKind::Odbc);
+    EXPECT_EQ(ParseConnectionString(QStringLiteral("Data Source=x"), folder).kind, DatabaseKind::Unknown);
+}
+
+TEST(ConnectionString, RedactsEveryPasswordKey) {
+    const QString redacted = RedactConnectionString(QStringLiteral(
+        "Provider=SQLOLEDB;Password=top;User ID=sa;PWD=\"x;y\";Jet OLEDB:Database Password=z"));
+    EXPECT_FALSE(redacted.contains(QStringLiteral("top")));
+    EXPECT_FALSE(redacted.contains(QStringLiteral("x;y")));
+    EXPECT_FALSE(redacted.contains(QStringLiteral("=z")));
+    EXPECT_TRUE(redacted.contains(QStringLiteral("User ID=sa")));
+}
+
+TEST(SqlDialect, ListConditionsPerDatabase) {
+    const SqlDialect server(DialectKind::SqlServer);
+    EXPECT_EQ(server.notDeletedCondition(), QStringLiteral(" AND (ISNULL(SILINDI,0)=0)"));
+    EXPECT_EQ(server.notTransferredCondition(), QStringLiteral(" AND ISNULL(AKTARILDI,0)=0  "));
+    EXPECT_EQ(SqlDialect(DialectKind::SQLite).notTransferredCondition(),
+              QStringLiteral(" AND AKTARILDI=0  "));
+    EXPECT_TRUE(
+        SqlDialect(DialectKind::PostgreSQL).notDeletedCondition().contains(QStringLiteral("COALESCE")));
+}
+
+TEST(SqlDialect, SqlServerStatementTexts) {
+    const SqlDialect server(DialectKind::SqlServer);
+    EXPECT_EQ(
+        server.addColumnStatement(QStringLiteral("KIMLIK"), *FindKimlikColumn(QStringLiteral("PASS_IDNO"))),
+        QStringLiteral("ALTER TABLE [KIMLIK] ADD PASS_IDNO NVarChar (50)"));
+    EXPECT_EQ(server.upgradeColumnType(*FindKimlikColumn(QStringLiteral("TARIH"))),
+              QStringLiteral("DATETIME"));
+    EXPECT_EQ(server.upgradeColumnType(*FindKimlikColumn(QStringLiteral("SILINDI"))), QStringLiteral("BIT"));
+    EXPECT_EQ(server.upgradeColumnType(*FindKimlikColumn(QStringLiteral("AKTARILDI"))),
+              QStringLiteral("INTEGER"));
+    EXPECT_TRUE(server.upgradeColumnType(*FindKimlikColumn(QStringLiteral("KIMLIKID"))).isEmpty());
+    EXPECT_EQ(server.aktarildiToIntegerStatement(),
+              QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN AKTARILDI INT "));
+    EXPECT_EQ(server.insertReturningId({QStringLiteral("ADI"), QStringLiteral("TARIH")}),
+              QStringLiteral("INSERT INTO KIMLIK (ADI, TARIH) OUTPUT INSERTED.KIMLIKID VALUES (?, ?)"));
+    EXPECT_EQ(server.pageQuery(QStringLiteral("KIMLIKID"), QStringLiteral("WHERE 1=1"), true, 100, 200),
+              QStringLiteral(
+                  "SELECT KIMLIKID FROM KIMLIK WHERE 1=1 ORDER BY KIMLIKID DESC OFFSET 200 ROWS FETCH NEXT "
+                  "100 ROWS ONLY"));
+    EXPECT_EQ(server.prefixMatch(QStringLiteral("SOYADI")),
+              QStringLiteral("SOYADI COLLATE Turkish_CI_AS LIKE ?"));
+    EXPECT_TRUE(
+        server.createTableStatement().contains(QStringLiteral("KIMLIKID INT IDENTITY(1,1) PRIMARY KEY")));
+    EXPECT_EQ(
+        SqlDialect(DialectKind::SQLite)
+            .addColumnStatement(QStringLiteral("KIMLIK"), *FindKimlikColumn(QStringLiteral("PASS_IDNO"))),
+        QStringLiteral("ALTER TABLE [KIMLIK] ADD PASS_IDNO Text (50)"));
+    EXPECT_TRUE(SqlDialect(DialectKind::SQLite).aktarildiToIntegerStatement().isEmpty());
+}
+
+TEST(TurkishUpper, FoldsDottedAndDotlessI) {
+    ASSERT_EQ(kTurkishLower.size(), kTurkishUpper.size());
+    EXPECT_EQ(TurkishUpper(QStringLiteral("yılmaz işçi çağrı öğün")),
+              QStringLiteral("YILMAZ İŞÇİ ÇAĞRI ÖĞÜN"));
+    EXPECT_EQ(TurkishUpper(QStringLiteral("İI")), QStringLiteral("İI"));
+    EXPECT_EQ(SqlDialect(DialectKind::PostgreSQL).prefixMatchValue(QStringLiteral("yıl")).toString(),
+              QStringLiteral("YIL%"));
+}
+
+TEST(DateText, ReadsTheTurkishShortDateOnly) {
+    EXPECT_EQ(ParseShortDate(QStringLiteral("05.08.2011")), QDateTime(QDate(2011, 8, 5), QTime(0, 0)));
+    EXPECT_EQ(ParseShortDate(QStringLiteral("5.8.2011 14:30")), QDateTime(QDate(2011, 8, 5), QTime(14, 30)));
+    for (const char* bad : {"2011-08-05", "31.02.2011", "abc", "05/08/2011", ""}) {
+        EXPECT_FALSE(ParseShortDate(QString::fromLatin1(bad)).isValid()) << bad;
+    }
+    EXPECT_EQ(DateTextOfValue(QStringLiteral("2011-08-05T00:00:00.000")), QStringLiteral("05.08.2011"));
+    EXPECT_EQ(DateTextOfValue(QDateTime(QDate(2011, 8, 5), QTime(9, 5, 7))),
+              QStringLiteral("05.08.2011 09:05:07"));
+    EXPECT_EQ(DateTextOfValue(QVariant()), QString());
+}
+
+} // namespace
