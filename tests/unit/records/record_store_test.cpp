@@ -262,6 +262,109 @@ INSTANTIATE_TEST_SUITE_P(Backends, RecordStoreTest,
                          testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::OdbcPostgreSQL),
                          BackendName);
 
+// The embedded database when something else holds it or it may not be written.
+class StoreFailureTest : public testing::Test {
+protected:
+    ProgramFolder folder;
+    ScriptedPrompter prompter;
+    ReadingForm form;
+};
+
+TEST_F(StoreFailureTest, LockedDatabaseGivesAnErrorAndLosesNothing) {
+    RecordStore store(folder.settings, prompter, folder.path);
+    store.OpenRecords();
+    ASSERT_TRUE(store.isOpen());
+
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    other.setDatabaseName(store.spec().databaseName);
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ZEYNEP"));
+    prompter.answers = {false};
+    try {
+        store.Kaydet(form);
+        ADD_FAILURE() << "a locked database must not report a save";
+    } catch (const EException& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Kayıt yazılamadı: "))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("locked"))) << e.text().toStdString();
+    }
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.questions[0].endsWith(QStringLiteral(" Close & Open ?")));
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("ZEYNEP"));
+    EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
+
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("COMMIT")));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    store.Kaydet(form);
+    EXPECT_EQ(store.recordById(store.currentId()).value(QStringLiteral("ADI")).toString(),
+              QStringLiteral("ZEYNEP"));
+}
+
+TEST_F(StoreFailureTest, ReadOnlyDatabaseRefusesTheSaveClearly) {
+    {
+        RecordStore writer(folder.settings, prompter, folder.path);
+        writer.OpenRecords();
+        form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
+        writer.Kaydet(form);
+    }
+    folder.setConnectionString(
+        QStringLiteral("Provider=SQLite;Data Source=db/ZARODODADIVA.sqlite;Mode=Read"));
+    RecordStore store(folder.settings, prompter, folder.path);
+    store.OpenRecords();
+    ASSERT_TRUE(store.isOpen());
+    form.clear();
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("YENİ"));
+    prompter.answers = {true};
+    EXPECT_THROW(store.Kaydet(form), EException);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("YENİ"));
+    QSqlQuery query = store.exec(QStringLiteral("SELECT ADI FROM KIMLIK"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("ESKİ"));
+    EXPECT_FALSE(query.next());
+}
+
+TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
+    folder.setConnectionString(
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + folder.path +
+        QStringLiteral("db\\ZARODODADIVA.MDB;Mode=Share Deny None;Jet OLEDB:Engine Type=5;"));
+    RecordStore store(folder.settings, prompter, folder.path);
+    RecordListModel model(store);
+    store.RunOneOffColumnChange();
+    store.OpenRecords();
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(model.rowCount(), 0);
+    ASSERT_FALSE(prompter.errors.isEmpty());
+    EXPECT_TRUE(prompter.errors[0].contains(QStringLiteral("ZARODODADIVA.MDB")));
+    EXPECT_TRUE(prompter.errors[0].contains(QStringLiteral("Vizor.Ini")));
+    EXPECT_EQ(folder.read(QStringLiteral("Reserved"), QStringLiteral("Veritabani Guncellemeleri Yapildi 2")),
+              QStringLiteral("0"))
+        << "the one-off change waits for a database it can reach";
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("X"));
+    EXPECT_THROW(store.Kaydet(form), EException);
+}
+
+TEST_F(StoreFailureTest, PasswordsNeverReachAMessage) {
+    const QString strings[] = {
+        QStringLiteral("Provider=Whatever;Data Source=x;Password=Gizli123"),
+        QStringLiteral("Provider=PostgreSQL;Host=/nonexistent-socket-dir;Port=5432;Database=v;User "
+                       "ID=u;Password=Gizli123"),
+        QStringLiteral(
+            "Driver={PostgreSQL Unicode};Server=/nonexistent-socket-dir;Database=v;Uid=u;Pwd=Gizli123;"),
+    };
+    for (const QString& text : strings) {
+        prompter.errors.clear();
+        folder.setConnectionString(text);
+        RecordStore store(folder.settings, prompter, folder.path);
+        EXPECT_FALSE(store.Connect());
+        ASSERT_FALSE(prompter.errors.isEmpty()) << text.toStdString();
+        EXPECT_FALSE(prompter.errors.join(u' ').contains(QStringLiteral("Gizli123")))
+            << prompter.errors.join(u' ').toStdString();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
