@@ -1,0 +1,560 @@
+#include "ocr/ocr_engine.h"
+
+#include "config/settings.h"
+#include "form/eexception.h"
+#include "form/prompter.h"
+#include "ocr/zone_lines.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRect>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/osdetect.h>
+#include <tesseract/resultiterator.h>
+
+namespace {
+
+// Fast mode recognises at this resolution at most; measured in bench/README.md.
+constexpr int kFastModeDpi = 200;
+// Mean word confidence above which an upright reading is trusted without asking the orientation model.
+constexpr int kUprightConfidence = 70;
+// Declared resolution of the second try on a page where nothing was found.
+constexpr int kRetryDpi = 150;
+
+struct RawSymbol {
+    QString text;
+    QRect box;
+    float confidence = 0;
+};
+
+struct RawLine {
+    int block = 0;
+    int paragraph = 0;
+    QRect box;
+    std::vector<std::vector<RawSymbol>> words;
+
+    QString text() const {
+        QStringList parts;
+        for (const auto& w : words) {
+            QString t;
+            for (const RawSymbol& s : w)
+                t += s.text;
+            parts << t;
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+};
+
+struct RawPage;
+bool Trusted(const RawPage& page);
+
+struct RawPage {
+    QString text;
+    int meanConfidence = 0;
+    int wordCount = 0;
+    std::vector<OcrBlockType> blocks;
+    std::vector<int> paragraphBlock; // block of each paragraph
+    std::vector<RawLine> lines;
+};
+
+bool Trusted(const RawPage& page) {
+    return page.wordCount >= 3 && page.meanConfidence >= kUprightConfidence;
+}
+
+OcrBlockType TypeOf(tesseract::PolyBlockType type) {
+    switch (type) {
+    case tesseract::PT_FLOWING_TEXT:
+    case tesseract::PT_HEADING_TEXT:
+    case tesseract::PT_PULLOUT_TEXT:
+    case tesseract::PT_CAPTION_TEXT:
+    case tesseract::PT_VERTICAL_TEXT:
+    case tesseract::PT_EQUATION:
+    case tesseract::PT_INLINE_EQUATION:
+        return OcrBlockType::Text;
+    case tesseract::PT_TABLE:
+        return OcrBlockType::Table;
+    default:
+        return OcrBlockType::Other;
+    }
+}
+
+QRect BoxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level) {
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!it.BoundingBox(level, &l, &t, &r, &b))
+        return {};
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+QString TakeText(char* utf8) {
+    const QString text = QString::fromUtf8(utf8 ? utf8 : "");
+    delete[] utf8;
+    return text;
+}
+
+// Progress of one engine run mapped into a part of the whole call's 0-100.
+struct Monitor : tesseract::ETEXT_DESC {
+    const OcrProgress* callback = nullptr;
+    int from = 0;
+    int span = 100;
+
+    Monitor(const OcrProgress& progress, int begin, int end)
+        : callback(&progress), from(begin), span(end - begin) {
+        progress_callback2 = &Monitor::Report;
+    }
+    static bool Report(tesseract::ETEXT_DESC* desc, int, int, int, int) {
+        auto* self = static_cast<Monitor*>(desc);
+        if (*self->callback)
+            (*self->callback)(self->from + self->span * std::clamp<int>(desc->progress, 0, 100) / 100);
+        return true;
+    }
+};
+
+void SetGreyImage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi) {
+    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
+    api.SetSourceResolution(dpi > 0 ? dpi : 300);
+}
+
+RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const OcrProgress& progress,
+                 int from, int to) {
+    SetGreyImage(api, grey, dpi);
+    Monitor monitor(progress, from, to);
+    if (api.Recognize(&monitor) != 0)
+        RaiseError(QStringLiteral("Karakter tanıma başarısız oldu."));
+    RawPage page;
+    page.text = TakeText(api.GetUTF8Text());
+    page.meanConfidence = api.MeanTextConf();
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (!it)
+        return page;
+    it->Begin();
+    if (it->Empty(tesseract::RIL_WORD))
+        return page;
+    do {
+        if (it->IsAtBeginningOf(tesseract::RIL_BLOCK))
+            page.blocks.push_back(TypeOf(it->BlockType()));
+        if (it->IsAtBeginningOf(tesseract::RIL_PARA) || page.paragraphBlock.empty())
+            page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
+        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || page.lines.empty()) {
+            RawLine line;
+            line.block = static_cast<int>(page.blocks.size()) - 1;
+            line.paragraph = static_cast<int>(page.paragraphBlock.size()) - 1;
+            line.box = BoxOf(*it, tesseract::RIL_TEXTLINE);
+            page.lines.push_back(std::move(line));
+        }
+        std::vector<RawSymbol> word;
+        bool blank = true;
+        do {
+            RawSymbol s;
+            s.text = TakeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+            s.box = BoxOf(*it, tesseract::RIL_SYMBOL);
+            s.confidence = it->Confidence(tesseract::RIL_SYMBOL);
+            if (!s.text.trimmed().isEmpty())
+                blank = false;
+            word.push_back(std::move(s));
+        } while (!it->IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
+                 it->Next(tesseract::RIL_SYMBOL));
+        // Ruling lines come back as words of blanks only.
+        if (!blank) {
+            page.lines.back().words.push_back(std::move(word));
+            ++page.wordCount;
+        }
+    } while (it->Next(tesseract::RIL_WORD));
+    return page;
+}
+
+// Reads one zone line again with the zone model and puts it on its fixed character grid.
+std::vector<ZoneSymbol> ReadZoneLine(tesseract::TessBaseAPI& zone, const QRect& area, QString* text) {
+    zone.SetRectangle(area.left(), area.top(), area.width(), area.height());
+    std::vector<ZoneSymbol> symbols;
+    if (zone.Recognize(nullptr) != 0)
+        return symbols;
+    *text = TakeText(zone.GetUTF8Text()).trimmed();
+    std::unique_ptr<tesseract::ResultIterator> it(zone.GetIterator());
+    if (!it)
+        return symbols;
+    it->Begin();
+    if (it->Empty(tesseract::RIL_SYMBOL))
+        return symbols;
+    do {
+        const QString s = TakeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+        if (s.size() != 1)
+            continue;
+        const QRect box = BoxOf(*it, tesseract::RIL_SYMBOL);
+        symbols.push_back({s[0], box.left(), box.right() + 1, it->Confidence(tesseract::RIL_SYMBOL)});
+    } while (it->Next(tesseract::RIL_SYMBOL));
+    return symbols;
+}
+
+bool IsAlnum(QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// Replaces each group of zone lines by one word per line of exactly the zone's length.
+void RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey, int dpi) {
+    const std::size_t n = page.lines.size();
+    std::vector<char> zoneLine(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        zoneLine[i] = LooksLikeZoneLine(page.lines[i].text());
+    auto near = [&](std::size_t a, std::size_t b) {
+        const QRect& upper = page.lines[a].box;
+        const QRect& lower = page.lines[b].box;
+        return lower.top() - upper.bottom() < 2 * std::max(upper.height(), lower.height());
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (zoneLine[i] != 1)
+            continue;
+        if (i > 0 && !zoneLine[i - 1] && near(i - 1, i) && LooksLikeZoneBody(page.lines[i - 1].text()))
+            zoneLine[i - 1] = 2;
+        if (i + 1 < n && !zoneLine[i + 1] && near(i, i + 1) && LooksLikeZoneBody(page.lines[i + 1].text()))
+            zoneLine[i + 1] = 2;
+    }
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!zoneLine[i])
+            continue;
+        // Card edges and specks beside a zone come back as words of their own; they are no part of it.
+        RawLine& line = page.lines[i];
+        std::erase_if(line.words, [](const std::vector<RawSymbol>& word) {
+            int zoneChars = 0;
+            for (const RawSymbol& s : word)
+                for (QChar c : s.text)
+                    zoneChars += IsAlnum(c) || c == QLatin1Char('<') || c == QChar(0x00AB);
+            return zoneChars < 2;
+        });
+        if (line.words.empty())
+            continue;
+        QRect box;
+        for (const auto& word : line.words)
+            for (const RawSymbol& s : word)
+                box = box.united(s.box);
+        line.box = box;
+        if (!groups.empty() && groups.back().back() + 1 == i && groups.back().size() < 3 && near(i - 1, i))
+            groups.back().push_back(i);
+        else
+            groups.push_back({i});
+    }
+    if (groups.empty())
+        return;
+    if (zone)
+        SetGreyImage(*zone, grey, dpi);
+    for (const auto& group : groups) {
+        int left = grey.width(), right = 0;
+        for (std::size_t i : group) {
+            left = std::min(left, page.lines[i].box.left());
+            right = std::max(right, page.lines[i].box.right());
+        }
+        std::vector<std::vector<ZoneSymbol>> symbols(group.size());
+        std::vector<QString> texts(group.size());
+        std::vector<double> pitches;
+        for (std::size_t g = 0; g < group.size(); ++g) {
+            const RawLine& line = page.lines[group[g]];
+            texts[g] = line.text();
+            if (zone) {
+                const int pad = line.box.height() / 3;
+                const QRect area = QRect(QPoint(left - line.box.height() / 2, line.box.top() - pad),
+                                         QPoint(right + line.box.height() / 2, line.box.bottom() + pad))
+                                       .intersected(grey.rect());
+                QString zoneText;
+                symbols[g] = ReadZoneLine(*zone, area, &zoneText);
+                std::erase_if(symbols[g], [&](const ZoneSymbol& s) {
+                    const int centre = (s.left + s.right) / 2;
+                    return centre < left || centre > right;
+                });
+                if (!zoneText.isEmpty())
+                    texts[g] = zoneText;
+            }
+            if (const double p = EstimatePitch(symbols[g]); p > 0)
+                pitches.push_back(p);
+        }
+        double pitch = 0;
+        if (!pitches.empty()) {
+            std::sort(pitches.begin(), pitches.end());
+            pitch = pitches[pitches.size() / 2];
+        }
+        double first = 1e9, last = -1e9;
+        for (const auto& line : symbols)
+            for (const ZoneSymbol& s : line)
+                if (IsAlnum(s.ch)) {
+                    first = std::min(first, (s.left + s.right) / 2.0);
+                    last = std::max(last, (s.left + s.right) / 2.0);
+                }
+        int length = 0;
+        if (pitch > 0 && last > first) {
+            length = ZoneLineLength(static_cast<int>(group.size()), (last - first) / pitch + 1);
+        } else {
+            int longest = 0;
+            for (const QString& t : texts)
+                longest = std::max(longest, static_cast<int>(QString(t).remove(QLatin1Char(' ')).size()));
+            length = ZoneLineLength(static_cast<int>(group.size()), longest);
+        }
+        for (std::size_t g = 0; g < group.size(); ++g) {
+            RawLine& line = page.lines[group[g]];
+            const bool onGrid = pitch > 0 && last > first;
+            QString text;
+            if (onGrid) {
+                text = PlaceOnGrid(symbols[g], first - pitch / 2, pitch, length);
+                // Places the zone model left as fillers take what the text model read there.
+                std::vector<ZoneSymbol> general;
+                for (const auto& word : line.words)
+                    for (const RawSymbol& s : word)
+                        if (s.text.size() == 1)
+                            general.push_back({s.text[0], s.box.left(), s.box.right() + 1, s.confidence});
+                const QString second = PlaceOnGrid(general, first - pitch / 2, pitch, length);
+                for (int c = 0; c < length; ++c) {
+                    if (text[c] == QLatin1Char('<'))
+                        text[c] = second[c];
+                    const int l = static_cast<int>(std::lround(first - pitch / 2 + (c + 0.05) * pitch));
+                    const QRect cell(l, line.box.top(), static_cast<int>(pitch * 0.9), line.box.height());
+                    if (text[c] != QLatin1Char('<') && LooksLikeFiller(grey, cell))
+                        text[c] = QLatin1Char('<');
+                }
+            } else {
+                text = FitZoneText(texts[g], length);
+            }
+            text = RepairZoneLine(text, static_cast<int>(g), static_cast<int>(group.size()));
+            // Character boxes inside filler runs are meaningless; the grid gives every place its box.
+            const double x0 = onGrid ? first - pitch / 2 : line.box.left();
+            const double step = onGrid ? pitch : static_cast<double>(line.box.width()) / length;
+            std::vector<RawSymbol> word;
+            for (int c = 0; c < length; ++c) {
+                const int l = static_cast<int>(std::lround(x0 + c * step));
+                const int r = static_cast<int>(std::lround(x0 + (c + 1) * step)) - 1;
+                word.push_back(
+                    {QString(text[c]), QRect(QPoint(l, line.box.top()), QPoint(r, line.box.bottom())), 100});
+            }
+            line.words.clear();
+            line.words.push_back(std::move(word));
+        }
+    }
+}
+
+OcrPage Assemble(const RawPage& raw, double scaleBack) {
+    OcrPage page;
+    for (OcrBlockType type : raw.blocks)
+        page.blocks.push_back(OcrBlock{type, {}, {}});
+    std::vector<OcrParagraph> paragraphs(raw.paragraphBlock.size());
+    auto px = [scaleBack](int v) { return static_cast<int>(std::lround(v * scaleBack)); };
+    for (const RawLine& line : raw.lines) {
+        OcrParagraph& p = paragraphs[static_cast<std::size_t>(line.paragraph)];
+        for (const auto& symbols : line.words) {
+            OcrWord word;
+            word.firstChar = static_cast<int>(p.chars.size());
+            for (const RawSymbol& s : symbols) {
+                word.text += s.text;
+                // A symbol of several UTF-16 units gives each unit the symbol's box.
+                for (int u = 0; u < s.text.size(); ++u)
+                    p.chars.push_back({px(s.box.left()), px(s.box.top()), px(s.box.right() + 1),
+                                       px(s.box.bottom() + 1), !s.box.isNull()});
+            }
+            p.words.push_back(std::move(word));
+        }
+    }
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const int b = raw.paragraphBlock[i];
+        if (b < 0)
+            continue;
+        OcrBlock& block = page.blocks[static_cast<std::size_t>(b)];
+        if (block.type == OcrBlockType::Table)
+            block.cells.push_back({std::move(paragraphs[i])});
+        else
+            block.paragraphs.push_back(std::move(paragraphs[i]));
+    }
+    return page;
+}
+
+// Orientation model's answer (how far the page is turned clockwise) as the program's code.
+int CodeFromOrientationId(int id) {
+    switch (id) {
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    case 3:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+QImage TurnUpright(const QImage& image, int orientation) {
+    switch (orientation) {
+    case 1:
+        return image.transformed(QTransform().rotate(-90));
+    case 2:
+        return image.transformed(QTransform().rotate(90));
+    case 3:
+        return image.transformed(QTransform().rotate(180));
+    default:
+        return image;
+    }
+}
+
+struct OcrEngine::Models {
+    tesseract::TessBaseAPI text;
+    tesseract::TessBaseAPI osd;
+    tesseract::TessBaseAPI zone;
+    bool hasOsd = false;
+    bool hasZone = false;
+};
+
+OcrEngine::OcrEngine() = default;
+
+OcrEngine::~OcrEngine() {
+    Shutdown();
+}
+
+QString OcrEngine::DefaultDataFolder() {
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (!prefix.isEmpty())
+        return prefix;
+    for (const char* candidate : {"/usr/share/tesseract-ocr/5/tessdata",
+                                  "/usr/share/tesseract-ocr/4.00/tessdata", "/usr/share/tessdata"})
+        if (QFileInfo(QString::fromLatin1(candidate)).isDir())
+            return QString::fromLatin1(candidate);
+    return QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
+}
+
+bool OcrEngine::LoadFromSettings(const Settings& settings, Prompter& prompter) {
+    const QString folder = settings.ReadSetting(kMainSettings, QStringLiteral("Sistem"),
+                                                QStringLiteral("OCR Veri Dizini"), DefaultDataFolder());
+    const bool log = settings.ReadFlag(kMainSettings, QStringLiteral("Engine"),
+                                       QStringLiteral("OCR Loglarini Tut"), QStringLiteral("0"));
+    const QString logFile = log ? settings.programFolder() + QStringLiteral("Config/OCRLog.txt") : QString();
+    QString message;
+    const bool loaded = Load(folder, logFile, &message);
+    if (!message.isEmpty())
+        prompter.ShowMessage(message);
+    return loaded;
+}
+
+bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString* message) {
+    Shutdown();
+    std::lock_guard lock(mutex_);
+    message->clear();
+    if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir()) {
+        *message =
+            dataFolder +
+            QStringLiteral(" Geçersiz Yol #13#10 Lütfen OCR Motorunu Kurunuz veya Dosya Yolunu Düzeltiniz.");
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(QDir::toNativeSeparators(dataFolder));
+    auto models = std::make_unique<Models>();
+    std::vector<std::string> names{"debug_file"},
+        values{logFile.isEmpty() ? "/dev/null" : QFile::encodeName(logFile).toStdString()};
+    if (models->text.Init(path.constData(), "tur", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
+                          false) != 0) {
+        *message =
+            QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) okunamadı.")
+                .arg(dataFolder);
+        return false;
+    }
+    models->text.SetPageSegMode(tesseract::PSM_AUTO);
+    models->hasOsd = models->osd.Init(path.constData(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+    if (models->hasOsd)
+        models->osd.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+    // Zone lines: only their own characters, no dictionary.
+    std::vector<std::string> zoneNames{"load_system_dawg", "load_freq_dawg"}, zoneValues{"0", "0"};
+    models->hasZone = models->zone.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0,
+                                        &zoneNames, &zoneValues, false) == 0 ||
+                      models->zone.Init(path.constData(), "tur", tesseract::OEM_LSTM_ONLY, nullptr, 0,
+                                        &zoneNames, &zoneValues, false) == 0;
+    if (models->hasZone) {
+        models->zone.SetVariable("tessedit_char_whitelist", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<");
+        models->zone.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    }
+    if (!models->hasOsd)
+        *message = QStringLiteral("OCR yön verisi (osd) \"%1\" klasöründe bulunamadı; döndürülmüş sayfalar "
+                                  "düzeltilmeyecek.")
+                       .arg(dataFolder);
+    models_ = std::move(models);
+    return true;
+}
+
+bool OcrEngine::IsLoaded() const {
+    std::lock_guard lock(mutex_);
+    return models_ != nullptr;
+}
+
+void OcrEngine::Shutdown() {
+    std::lock_guard lock(mutex_);
+    if (!models_)
+        return;
+    models_->text.End();
+    models_->osd.End();
+    models_->zone.End();
+    models_.reset();
+}
+
+PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& options,
+                                     const OcrProgress& progress) {
+    std::lock_guard lock(mutex_);
+    if (!models_)
+        RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
+    if (image.isNull())
+        RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı."));
+    // OpenMP threads make recognition several times slower on a machine with few cores.
+    omp_set_max_active_levels(0);
+    const int dpi = options.dpi > 0 ? options.dpi : 300;
+    double scale = 1.0;
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    QImage work = grey;
+    if (options.fast && dpi > kFastModeDpi) {
+        scale = static_cast<double>(kFastModeDpi) / dpi;
+        work = grey.scaled(static_cast<int>(std::lround(grey.width() * scale)),
+                           static_cast<int>(std::lround(grey.height() * scale)), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+    }
+    const int workDpi = static_cast<int>(std::lround(dpi * scale));
+    PageRecognition result;
+    RawPage page = ReadPage(models_->text, work, workDpi, progress, 0, 50);
+    if (page.wordCount < 3) {
+        // At its true resolution the layout analysis sometimes takes a whole tinted card lying slightly
+        // askew for a picture and finds no text; told a lower resolution it finds the lines.
+        RawPage again = ReadPage(models_->text, work, kRetryDpi, progress, 0, 50);
+        if (again.wordCount > page.wordCount)
+            page = std::move(again);
+    }
+    if (!Trusted(page) && models_->hasOsd) {
+        // A page read the wrong way up still gives words, but with low confidence. Ask the orientation
+        // model first (on the full image: at lower resolutions it loses the upside-down pages), then try
+        // the other turns until one reads with confidence.
+        std::vector<int> turns;
+        SetGreyImage(models_->osd, grey, dpi);
+        tesseract::OSResults os;
+        if (models_->osd.DetectOS(&os))
+            turns.push_back(CodeFromOrientationId(os.best_result.orientation_id));
+        for (int code : {3, 1, 2})
+            if (turns.empty() || turns.front() != code)
+                turns.push_back(code);
+        int step = 0;
+        for (int code : turns) {
+            if (code == 0)
+                continue;
+            const int from = 55 + 40 * step / 3;
+            ++step;
+            const QImage turned = TurnUpright(work, code);
+            RawPage candidate = ReadPage(models_->text, turned, workDpi, progress, from, from + 13);
+            if (candidate.meanConfidence > page.meanConfidence) {
+                page = std::move(candidate);
+                result.orientation = code;
+                work = turned;
+            }
+            if (Trusted(page))
+                break;
+        }
+    }
+    RepairZones(page, models_->hasZone ? &models_->zone : nullptr, work, workDpi);
+    result.plainText = page.text;
+    result.page = Assemble(page, 1.0 / scale);
+    if (progress)
+        progress(100);
+    return result;
+}

@@ -1,0 +1,33 @@
+#include "ocr/recognize_page.h"
+
+#include "form/eexception.h"
+#include "ocr/word_list.h"
+
+#include <QImageReader>
+
+int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, int& workingResolution,
+                  bool fastMode, RecognitionSink& sink) {
+    if (!engine.IsLoaded())
+        RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
+    QImageReader reader(imageFile);
+    reader.setAutoTransform(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı: %1").arg(imageFile));
+    OcrOptions options;
+    options.fast = fastMode;
+    options.dpi = workingResolution > 0 ? workingResolution : 150;
+    const PageRecognition recognition =
+        engine.Recognize(image, options, [&sink](int percent) { sink.Progress(percent); });
+    ApplyRecognition(recognition, words, workingResolution, sink);
+    return recognition.orientation;
+}
+
+void ApplyRecognition(const PageRecognition& recognition, SWords& words, int& workingResolution,
+                      RecognitionSink& sink) {
+    SWords raw = CollectRawWords(recognition.page, workingResolution);
+    SortRawWords(raw);
+    sink.SetPlainText(recognition.plainText);
+    if (JoinIntoWordList(raw, words))
+        sink.SetWordListing(WordListing(words));
+}

@@ -1,0 +1,312 @@
+#include "ocr/zone_lines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsFiller(QChar c) {
+    return c == QLatin1Char('<') || c == QChar(0x00AB);
+}
+bool IsUpper(QChar c) {
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// What a place of a zone line may hold.
+enum Kind : char { Letter = 'A', Digit = 'D', Any = 'X' };
+
+// One character per place: A letter or filler, D digit (or filler where a field may be empty), X any.
+QString Layout(int lineIndex, int lineCount, int length) {
+    auto rep = [](char k, int n) { return QString(n, QLatin1Char(k)); };
+    if (length == 44) {
+        if (lineIndex == 0)
+            return rep('A', 44);
+        return rep('X', 9) + rep('D', 1) + rep('A', 3) + rep('D', 7) + rep('A', 1) + rep('D', 7) +
+               rep('X', 14) + rep('X', 1) + rep('D', 1);
+    }
+    if (length == 36) {
+        if (lineIndex == 0)
+            return rep('A', 36);
+        return rep('X', 9) + rep('D', 1) + rep('A', 3) + rep('D', 7) + rep('A', 1) + rep('D', 7) +
+               rep('X', 7) + rep('D', 1);
+    }
+    if (length == 30 && lineCount == 3) {
+        if (lineIndex == 0)
+            return rep('A', 5) + rep('X', 9) + rep('D', 1) + rep('X', 15);
+        if (lineIndex == 1)
+            return rep('D', 7) + rep('A', 1) + rep('D', 7) + rep('A', 3) + rep('X', 11) + rep('D', 1);
+        return rep('A', 30);
+    }
+    return rep('X', length);
+}
+
+QChar AsDigit(QChar c) {
+    switch (c.unicode()) {
+    case 'O':
+    case 'Q':
+    case 'D':
+    case 'U':
+        return QLatin1Char('0');
+    case 'I':
+    case 'L':
+    case 'T':
+        return QLatin1Char('1');
+    case 'Z':
+        return QLatin1Char('2');
+    case 'S':
+        return QLatin1Char('5');
+    case 'G':
+        return QLatin1Char('6');
+    case 'B':
+        return QLatin1Char('8');
+    default:
+        return c;
+    }
+}
+
+QChar AsLetter(QChar c) {
+    switch (c.unicode()) {
+    case '0':
+        return QLatin1Char('O');
+    case '1':
+        return QLatin1Char('I');
+    case '2':
+        return QLatin1Char('Z');
+    case '5':
+        return QLatin1Char('S');
+    case '6':
+        return QLatin1Char('G');
+    case '8':
+        return QLatin1Char('B');
+    default:
+        return c;
+    }
+}
+
+// Look-alikes to try in a field whose check digit fails.
+QChar Twin(QChar c) {
+    const QChar d = AsDigit(c);
+    if (d != c)
+        return d;
+    return AsLetter(c);
+}
+
+bool Checks(const QString& line, int start, int length, int checkAt) {
+    return ZoneCheckDigit(line.mid(start, length)) == line[checkAt];
+}
+
+// When a field fails its check digit, one look-alike change that makes it pass is taken.
+void MendField(QString& line, int start, int length, int checkAt) {
+    if (checkAt >= line.size() || !IsDigit(line[checkAt]) || Checks(line, start, length, checkAt))
+        return;
+    for (int i = start; i < start + length; ++i) {
+        const QChar original = line[i];
+        const QChar twin = Twin(original);
+        if (twin == original)
+            continue;
+        line[i] = twin;
+        if (Checks(line, start, length, checkAt))
+            return;
+        line[i] = original;
+    }
+}
+
+} // namespace
+
+QChar ZoneCheckDigit(const QString& field) {
+    static const int weights[3] = {7, 3, 1};
+    int sum = 0;
+    for (int i = 0; i < field.size(); ++i) {
+        const QChar c = field[i];
+        const int value = IsDigit(c) ? c.digitValue() : IsUpper(c) ? c.unicode() - 'A' + 10 : 0;
+        sum += value * weights[i % 3];
+    }
+    return QLatin1Char(static_cast<char>('0' + sum % 10));
+}
+
+namespace {
+
+bool ZoneLike(const QString& text, int minimumLength, int minimumFillers) {
+    int fillers = 0, good = 0, total = 0;
+    for (QChar c : text) {
+        if (c.isSpace())
+            continue;
+        ++total;
+        if (IsFiller(c))
+            ++fillers;
+        if (IsFiller(c) || IsUpper(c) || IsDigit(c))
+            ++good;
+    }
+    return total >= minimumLength && fillers >= minimumFillers && good * 10 >= total * 9;
+}
+
+} // namespace
+
+bool LooksLikeZoneLine(const QString& text) {
+    return ZoneLike(text, 20, 2);
+}
+
+bool LooksLikeZoneBody(const QString& text) {
+    return ZoneLike(text, 25, 0);
+}
+
+int ZoneLineLength(int lineCount, double widthInPitches) {
+    if (lineCount >= 3)
+        return 30;
+    return std::abs(widthInPitches - 36) < std::abs(widthInPitches - 44) ? 36 : 44;
+}
+
+double EstimatePitch(const std::vector<ZoneSymbol>& symbols) {
+    std::vector<double> widths;
+    for (const ZoneSymbol& s : symbols)
+        if (!IsFiller(s.ch))
+            widths.push_back(s.right - s.left);
+    if (widths.size() < 4)
+        return 0;
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    const double width = widths[widths.size() / 2];
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < symbols.size(); ++i) {
+        const ZoneSymbol& a = symbols[i - 1];
+        const ZoneSymbol& b = symbols[i];
+        if (IsFiller(a.ch) || IsFiller(b.ch))
+            continue;
+        const double step = (b.left + b.right - a.left - a.right) / 2.0;
+        if (step > width * 0.8 && step < width * 2.2)
+            steps.push_back(step);
+    }
+    if (steps.size() < 3)
+        return 0;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    return steps[steps.size() / 2];
+}
+
+QString PlaceOnGrid(const std::vector<ZoneSymbol>& symbols, double firstLeft, double pitch, int length) {
+    QString line(length, QLatin1Char('<'));
+    std::vector<float> best(static_cast<std::size_t>(length), -1.0f);
+    for (const ZoneSymbol& s : symbols) {
+        if (IsFiller(s.ch) || !(IsUpper(s.ch) || IsDigit(s.ch)))
+            continue;
+        const double centre = (s.left + s.right) / 2.0;
+        const int place = static_cast<int>(std::floor((centre - firstLeft) / pitch));
+        if (place < 0 || place >= length)
+            continue;
+        if (s.confidence > best[static_cast<std::size_t>(place)]) {
+            best[static_cast<std::size_t>(place)] = s.confidence;
+            line[place] = s.ch;
+        }
+    }
+    return line;
+}
+
+QString FitZoneText(QString text, int length) {
+    text.remove(QLatin1Char(' '));
+    text.replace(QChar(0x00AB), QLatin1Char('<'));
+    auto longestRun = [&]() {
+        int bestStart = -1, bestLength = 0;
+        for (int i = 0; i < text.size();) {
+            int j = i;
+            while (j < text.size() && text[j] == QLatin1Char('<'))
+                ++j;
+            if (j - i > bestLength) {
+                bestLength = j - i;
+                bestStart = i;
+            }
+            i = j == i ? i + 1 : j;
+        }
+        return bestStart;
+    };
+    while (text.size() < length) {
+        const int at = longestRun();
+        text.insert(at < 0 ? text.size() : at, QLatin1Char('<'));
+    }
+    while (text.size() > length) {
+        const int at = longestRun();
+        if (at < 0) {
+            text.truncate(length);
+            break;
+        }
+        text.remove(at, 1);
+    }
+    return text;
+}
+
+QString RepairZoneLine(const QString& input, int lineIndex, int lineCount) {
+    QString line = input;
+    const QString layout = Layout(lineIndex, lineCount, static_cast<int>(line.size()));
+    for (int i = 0; i < line.size(); ++i) {
+        if (IsFiller(line[i])) {
+            line[i] = QLatin1Char('<');
+            continue;
+        }
+        if (layout[i] == QLatin1Char(Digit))
+            line[i] = AsDigit(line[i]);
+        else if (layout[i] == QLatin1Char(Letter))
+            line[i] = AsLetter(line[i]);
+    }
+    if (lineIndex == 1 && (line.size() == 44 || line.size() == 36))
+        MendField(line, 0, 9, 9);
+    if (lineIndex == 0 && line.size() == 30 && lineCount == 3)
+        MendField(line, 5, 9, 14);
+    return line;
+}
+
+bool LooksLikeFiller(const QImage& grey, const QRect& area) {
+    const QRect cell = area.intersected(grey.rect());
+    if (cell.width() < 4 || cell.height() < 6)
+        return false;
+    int lo = 255, hi = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            lo = std::min<int>(lo, line[x]);
+            hi = std::max<int>(hi, line[x]);
+        }
+    }
+    if (hi - lo < 60)
+        return false;
+    const int threshold = (lo + hi) / 2;
+    // Leftmost ink of every row; rows without ink are -1.
+    std::vector<int> leftmost;
+    int inkTop = -1, inkBottom = -1, inkLeft = cell.right(), inkRight = cell.left();
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        int first = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (line[x] < threshold) {
+                if (first < 0)
+                    first = x;
+                inkRight = std::max(inkRight, x);
+            }
+        }
+        leftmost.push_back(first);
+        if (first >= 0) {
+            if (inkTop < 0)
+                inkTop = y - cell.top();
+            inkBottom = y - cell.top();
+            inkLeft = std::min(inkLeft, first);
+        }
+    }
+    const int height = inkBottom - inkTop + 1;
+    const int width = inkRight - inkLeft + 1;
+    if (inkTop < 0 || height < cell.height() / 3 || width < 3)
+        return false;
+    auto bandLeft = [&](double from, double to) {
+        std::vector<int> xs;
+        for (int r = inkTop + static_cast<int>(from * height); r < inkTop + static_cast<int>(to * height);
+             ++r)
+            if (leftmost[static_cast<std::size_t>(r)] >= 0)
+                xs.push_back(leftmost[static_cast<std::size_t>(r)]);
+        if (xs.empty())
+            return inkRight;
+        std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
+        return xs[xs.size() / 2];
+    };
+    const int top = bandLeft(0.0, 0.2);
+    const int middle = bandLeft(0.4, 0.6);
+    const int bottom = bandLeft(0.8, 1.0);
+    return top - middle > 0.4 * width && bottom - middle > 0.4 * width;
+}
