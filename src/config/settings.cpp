@@ -64,8 +64,7 @@ void Settings::WriteSetting(const QString& file, const QString& section, const Q
 int Settings::ReadInt(const QString& file, const QString& section, const QString& key,
                       int defaultValue) const {
     bool ok = false;
-    const int value =
-        ReadSetting(file, section, key, QString::number(defaultValue)).trimmed().toInt(&ok, 10);
+    const int value = ReadSetting(file, section, key, QString::number(defaultValue)).trimmed().toInt(&ok, 10);
     return ok ? value : defaultValue;
 }
 

@@ -14,4 +14,6 @@ private:
     QString text_;
 };
 
-[[noreturn]] inline void RaiseError(const QString& text) { throw EException(text); }
+[[noreturn]] inline void RaiseError(const QString& text) {
+    throw EException(text);
+}

@@ -9,9 +9,13 @@ ReadingForm::ReadingForm(QObject* parent) : QObject(parent) {
     texts_[QStringLiteral("EDIT_NULL")] = kNullEditText;
 }
 
-const QStringList& ReadingForm::names() const { return EditCreationOrder(); }
+const QStringList& ReadingForm::names() const {
+    return EditCreationOrder();
+}
 
-QString ReadingForm::text(const QString& name) const { return texts_.value(name); }
+QString ReadingForm::text(const QString& name) const {
+    return texts_.value(name);
+}
 
 void ReadingForm::setText(const QString& name, const QString& text) {
     auto it = texts_.find(name);

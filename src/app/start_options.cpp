@@ -1,0 +1,46 @@
+#include "app/start_options.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
+    StartOptions options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (arg == QLatin1String("--home")) {
+            if (!hasValue) {
+                return {std::nullopt, QStringLiteral("--home bir klasör adı bekliyor.")};
+            }
+            options.home = arguments[++i];
+        } else if (arg == QLatin1String("--read")) {
+            if (!hasValue) {
+                return {std::nullopt, QStringLiteral("--read bir resim dosyası bekliyor.")};
+            }
+            options.readFile = arguments[++i];
+        } else if (arg == QLatin1String("--json")) {
+            options.json = true;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return {std::nullopt, QStringLiteral("Bilinmeyen seçenek: %1").arg(arg)};
+        } else if (!options.hasPicture) {
+            options.picture = arg;
+            options.hasPicture = true;
+        }
+    }
+    if (options.json && options.readFile.isEmpty()) {
+        return {std::nullopt, QStringLiteral("--json yalnızca --read ile kullanılabilir.")};
+    }
+    return {options, QString()};
+}
+
+QString ResolveProgramFolder(const StartOptions& options, const QString& executableFolder) {
+    QString folder = options.home;
+    if (folder.isEmpty()) {
+        folder = qEnvironmentVariable("VIZOR_HOME");
+    }
+    if (folder.isEmpty()) {
+        folder = executableFolder;
+    }
+    folder = QFileInfo(folder).absoluteFilePath();
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the command line asks for: vizor [--home DIR] [PICTURE] | vizor [--home DIR] --read FILE --json
+struct StartOptions {
+    QString home;    // program folder; empty: VIZOR_HOME or the executable's folder
+    QString picture; // first plain argument, handed to the scan command
+    bool hasPicture = false;
+    QString readFile; // headless reading
+    bool json = false;
+};
+
+struct ParsedCommandLine {
+    std::optional<StartOptions> options;
+    QString error; // Turkish text when the command line cannot be used
+};
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+
+// The program folder with a trailing separator.
+QString ResolveProgramFolder(const StartOptions& options, const QString& executableFolder);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "config/app_settings.h"
+#include "config/settings.h"
+
+#include <QSize>
+#include <functional>
+
+class Prompter;
+
+// The data module: the settings held in memory, and later the database connections, the OCR engine
+// and the card templates. Its creation step prepares everything in a fixed order.
+class TFDM {
+public:
+    TFDM(const QString& programFolder, Prompter& prompter);
+
+    // The creation step. An error it does not handle itself is shown and skips the remaining steps;
+    // the main window opens all the same.
+    void create(const QSize& currentWindowSize);
+    // The confirmed close: release the engine and its parameter objects.
+    void shutdown();
+
+    const Settings& settings() const { return settings_; }
+    AppSettings& values() { return values_; }
+    const AppSettings& values() const { return values_; }
+
+    // Called at step 13 when "PostInfo2.cfg" exists, to fill the main window's field map list.
+    std::function<void(const QString& path)> loadFieldMapList;
+
+private:
+    void runCreationSteps(const QSize& currentWindowSize);
+    // Seams that the subsystems built later fill in.
+    void releaseOcrParameters();
+    void runOneOffColumnChange();
+    void resetTeachDrag();
+    void completeZoneDefinitions();
+    void loadOcrEngine();
+    void buildCardTemplates();
+    void runBackupCheck();
+    void openRecordDataset();
+
+    Prompter& prompter_;
+    Settings settings_;
+    AppSettings values_;
+};

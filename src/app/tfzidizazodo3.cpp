@@ -1,0 +1,335 @@
+#include "app/tfzidizazodo3.h"
+
+#include "app/edit_area.h"
+#include "app/hotkey_service.h"
+#include "app/ribbon.h"
+#include "app/ribbon_commands.h"
+#include "capture/image_intake.h"
+#include "form/app_title.h"
+#include "form/eexception.h"
+#include "output/support_contacts.h"
+#include "output/tfdestek.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QSize kDesignedClientSize(873, 672);
+
+// Commands whose subsystems are not part of this build yet stay visible but disabled.
+const QStringList kCommandsNotYetAvailable = {
+    QStringLiteral("SBKaydet"),
+    QStringLiteral("LBAktar"),
+    QStringLiteral("SBAra"),
+    QStringLiteral("LBTemizle"),
+    QStringLiteral("SBSadeceOCR"),
+    QStringLiteral("SBZoom"),
+    QStringLiteral("SBRotate"),
+    QStringLiteral("sbCrop"),
+    QStringLiteral("bbSadeceAktarilacaklar"),
+    QStringLiteral("bbAktarRenkli"),
+    QStringLiteral("bbSilinenler"),
+    QStringLiteral("SBAyar"),
+    QStringLiteral("SBYazdirDesign"),
+    QStringLiteral("sbOtelBaglanti"),
+    QStringLiteral("sbGonderilecekForm"),
+    QStringLiteral("cbHizli"),
+    QStringLiteral("bbTanit"),
+    QStringLiteral("bbOnline"),
+};
+
+// Restores the arrow cursor however the command ends.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+} // namespace
+
+TFZidizaZodo3::TFZidizaZodo3(const StartOptions& options, const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), options_(options), dm_(std::make_unique<TFDM>(programFolder, *this)) {
+    setObjectName(kMainWindowClass);
+    setWindowTitle(kMainWindowCaption);
+    buildLayout();
+    bindCommands();
+    initialize();
+}
+
+TFZidizaZodo3::~TFZidizaZodo3() {
+    if (hotkeys_) {
+        hotkeys_->unregisterHotkey();
+    }
+}
+
+void TFZidizaZodo3::buildLayout() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    ribbon_ = new Ribbon(central);
+    actions_ = BuildRibbon(ribbon_, this);
+    // Shortcuts must work whichever ribbon tab is showing.
+    for (QAction* action : std::as_const(actions_)) {
+        addAction(action);
+    }
+    column->addWidget(ribbon_);
+
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    editArea_ = new EditArea(form_, slots_, splitter);
+    recordList_ = new QTableView(splitter);
+    recordList_->setObjectName(QStringLiteral("cxGrid1"));
+    recordList_->setModel(new QStandardItemModel(0, 0, recordList_));
+    recordList_->horizontalHeader()->setStretchLastSection(true);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    column->addWidget(splitter, 1);
+    setCentralWidget(central);
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("RStatusBar"));
+    statusPanel_ = new QLabel(QStringLiteral("Mesaj"), bar);
+    statusPanel_->setMinimumWidth(250);
+    bar->addWidget(statusPanel_, 1);
+    setStatusBar(bar);
+}
+
+void TFZidizaZodo3::bindCommands() {
+    for (const QString& name : kCommandsNotYetAvailable) {
+        actions_.value(name)->setEnabled(false);
+    }
+    connect(command(QStringLiteral("SBTara")), &QAction::triggered, this, [this] { requestScan(QString()); });
+    connect(command(QStringLiteral("LBKapat")), &QAction::triggered, this, &QWidget::close);
+    connect(command(QStringLiteral("bbKlavuz")), &QAction::triggered, this, [this] {
+        openHelpPage(ManualUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Yardim Sunucusu"));
+    });
+    connect(command(QStringLiteral("bbEgitimFilmi")), &QAction::triggered, this, [this] {
+        openHelpPage(TrainingVideoUrl(ReadSupportContacts(dm_->settings())),
+                     QStringLiteral("Yardim Sunucusu"));
+    });
+    connect(command(QStringLiteral("bbSonGuncelleme")), &QAction::triggered, this, [this] {
+        openHelpPage(UpdatesUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Guncelleme Sunucusu"));
+    });
+    connect(command(QStringLiteral("bbDestek")), &QAction::triggered, this,
+            &TFZidizaZodo3::showSupportContacts);
+    connect(command(QStringLiteral("bbEmail")), &QAction::triggered, this, &TFZidizaZodo3::openFeedbackMail);
+    // The definitions tab will ask for the access password; until the settings window exists it is open.
+    ribbon_->setTabChangeGuard([](int) { return true; });
+}
+
+void TFZidizaZodo3::initialize() {
+    resize(kDesignedClientSize);
+    hotkeys_ = CreatePlatformHotkeyService(this);
+    connect(hotkeys_, &HotkeyService::pressed, this, &TFZidizaZodo3::ScanIdentityCard);
+
+    dm_->loadFieldMapList = [](const QString&) {}; // the target-form definition fills VLE
+    dm_->create(size());
+    const AppSettings& v = dm_->values();
+    command(QStringLiteral("bbototani"))->setChecked(v.autoIdentify);
+    if (v.windowSize.isValid()) {
+        resize(v.windowSize);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    editArea_->setDebugPageVisible(v.debugPageVisible);
+    editArea_->setOriginalPageVisible(v.originalPageVisible);
+    registerHotkey();
+}
+
+void TFZidizaZodo3::registerHotkey() {
+    // The hotkey's id, as a name both sides of the grab agree on.
+    hotkeyId_ = static_cast<int>(qHash(QStringLiteral("VizorHotkey4")) & 0xBFFF);
+    hotkeyRegistered_ =
+        dm_->values().hotkeyChoice >= 0 && hotkeys_->registerHotkey(dm_->values().hotkeyChoice);
+}
+
+void TFZidizaZodo3::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        QTimer::singleShot(0, this, &TFZidizaZodo3::FormShow);
+    }
+}
+
+void TFZidizaZodo3::FormShow() {
+    // The record list's filter on today's records arrives with the record store.
+    ClearReadingForm();
+    if (options_.hasPicture) {
+        requestScan(options_.picture);
+    }
+}
+
+void TFZidizaZodo3::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !Confirm(QStringLiteral("Program kapatılacak ; Emin misiniz ?"))) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    dm_->shutdown();
+    hotkeys_->unregisterHotkey();
+    hotkeyRegistered_ = false;
+    event->accept();
+}
+
+void TFZidizaZodo3::ShowStatus(const QString& text) {
+    statusPanel_->setText(text);
+}
+
+bool TFZidizaZodo3::Confirm(const QString& text) {
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+void TFZidizaZodo3::ShowMessage(const QString& text) {
+    QMessageBox box(QMessageBox::Information, kApplicationTitle, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TFZidizaZodo3::ShowError(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}
+
+void TFZidizaZodo3::runCommand(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const EException& error) {
+        ShowError(error.text());
+    } catch (const std::exception& error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TFZidizaZodo3::requestScan(const QString& path, std::function<void()> done) {
+    pendingScans_.push_back({path, std::move(done)});
+    // A request that arrives while a scan runs (from a dialog's event loop) waits its turn.
+    if (scanRunning_) {
+        return;
+    }
+    scanRunning_ = true;
+    while (!pendingScans_.empty()) {
+        ScanRequest request = std::move(pendingScans_.front());
+        pendingScans_.pop_front();
+        runCommand([&] { ScanCommand(request.path); });
+        if (request.done) {
+            request.done();
+        }
+    }
+    scanRunning_ = false;
+}
+
+void TFZidizaZodo3::ScanCommand(const QString& path) {
+    BusyCursor busy;
+    Q_EMIT scanCommandStarted(path);
+    struct Finished {
+        TFZidizaZodo3* window;
+        const QString& path;
+        ~Finished() { Q_EMIT window->scanCommandFinished(path); }
+    } finished{this, path};
+
+    if (!intake(path)) {
+        return;
+    }
+    if (slots_.isEmpty(ImageSlot::On)) {
+        slots_.setImage(ImageSlot::On, slots_.image(ImageSlot::Temp));
+    }
+    if (!command(QStringLiteral("bbSadeceKaydet"))->isChecked()) {
+        ReadDocument();
+        if (dm_->values().transferAfterScan) {
+            TransferRecord();
+        }
+    } else {
+        SaveOnly();
+    }
+}
+
+bool TFZidizaZodo3::intake(const QString& path) {
+    if (!path.isEmpty()) {
+        return LoadGivenFile(path, slots_);
+    }
+    // Scanner acquisition and the picture chooser arrive with the capture subsystem.
+    ShowStatus(command(QStringLiteral("BBDosyadanSec"))->isChecked()
+                   ? QStringLiteral("Dosyadan seçme bu sürümde henüz yok.")
+                   : QStringLiteral("Tarayıcıdan alma bu sürümde henüz yok."));
+    return false;
+}
+
+// Reading arrives with the reading driver, saving with the record store, transfer with the
+// transfer driver; until then the intake image is shown and nothing else happens.
+void TFZidizaZodo3::ReadDocument() {
+    ShowStatus(QStringLiteral("Resim alındı."));
+}
+
+void TFZidizaZodo3::TransferRecord() {}
+
+void TFZidizaZodo3::SaveOnly() {
+    ShowStatus(QStringLiteral("Resim alındı."));
+}
+
+void TFZidizaZodo3::ClearReadingForm() {
+    form_.clear();
+}
+
+void TFZidizaZodo3::ScanIdentityCard() {
+    bringToFront();
+    requestScan(QString());
+    const QString type = form_.text(QStringLiteral("EDIT_BELGETIPI"));
+    if (!type.isEmpty() && dm_->values().autoTransferTypes.contains(type)) {
+        TransferRecord();
+        showMinimized();
+    }
+}
+
+void TFZidizaZodo3::receiveHandOver(const QString& path, std::function<void()> done) {
+    bringToFront();
+    requestScan(path, std::move(done));
+}
+
+void TFZidizaZodo3::bringToFront() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
+void TFZidizaZodo3::openHelpPage(const QUrl& url, const QString& missingKey) {
+    if (url.isEmpty()) {
+        ShowMessage(QStringLiteral("Bu sayfanın adresi tanımlanmamış.\nVizor.Ini dosyasında [%1] \"%2\" "
+                                   "anahtarına sunucu adresini yazınız.")
+                        .arg(kSupportSection, missingKey));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void TFZidizaZodo3::showSupportContacts() {
+    TFDestek window(
+        ReadSupportContacts(dm_->settings()), [](const QUrl& url) { QDesktopServices::openUrl(url); }, this);
+    window.exec();
+}
+
+void TFZidizaZodo3::openFeedbackMail() {
+    openHelpPage(FeedbackMailUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Destek EMail"));
+}

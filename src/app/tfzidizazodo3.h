@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/start_options.h"
+#include "app/tfdm.h"
+#include "form/image_slots.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class EditArea;
+class HotkeyService;
+class QAction;
+class QLabel;
+class QSplitter;
+class QTableView;
+class Ribbon;
+
+// The main window: ribbon, image and edit area, record list and status bar. It answers the
+// operator's questions for the logic (Prompter) with real dialogs.
+class TFZidizaZodo3 : public QMainWindow, public Prompter {
+    Q_OBJECT
+public:
+    TFZidizaZodo3(const StartOptions& options, const QString& programFolder, QWidget* parent = nullptr);
+    ~TFZidizaZodo3() override;
+
+    // Prompter
+    void ShowStatus(const QString& text) override;
+    bool Confirm(const QString& text) override;
+    void ShowMessage(const QString& text) override;
+    void ShowError(const QString& text) override;
+
+    // Runs the scan command for path, or queues it while another scan runs; done is called when the
+    // command for this request has finished (the second start waits for it).
+    void requestScan(const QString& path, std::function<void()> done = {});
+    // The scan command itself.
+    void ScanCommand(const QString& path);
+    // The global hotkey.
+    void ScanIdentityCard();
+    // A hand-over from a second start.
+    void receiveHandOver(const QString& path, std::function<void()> done);
+
+    QAction* command(const QString& name) const { return actions_.value(name); }
+    ReadingForm& form() { return form_; }
+    ImageSlots& imageSlots() { return slots_; }
+    TFDM& dataModule() { return *dm_; }
+    int hotkeyId() const { return hotkeyId_; }
+    bool hotkeyRegistered() const { return hotkeyRegistered_; }
+
+Q_SIGNALS:
+    void scanCommandStarted(const QString& path);
+    void scanCommandFinished(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void initialize();
+    void buildLayout();
+    void bindCommands();
+    void registerHotkey();
+    void FormShow();
+    // Runs one command; an error ends it and is shown, and the cursor is restored in any case.
+    void runCommand(const std::function<void()>& body);
+    void bringToFront();
+
+    // Intake of the scan command; true when IMAGE_TEMP holds the new image.
+    bool intake(const QString& path);
+    void SaveOnly();
+    void ReadDocument();
+    void TransferRecord();
+    void ClearReadingForm();
+
+    void openHelpPage(const QUrl& url, const QString& missingKey);
+    void showSupportContacts();
+    void openFeedbackMail();
+
+    StartOptions options_;
+    ReadingForm form_;
+    ImageSlots slots_;
+    std::unique_ptr<TFDM> dm_;
+    Ribbon* ribbon_ = nullptr;
+    EditArea* editArea_ = nullptr;
+    QTableView* recordList_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    HotkeyService* hotkeys_ = nullptr;
+    int hotkeyId_ = 0;
+    bool hotkeyRegistered_ = false;
+    bool shownOnce_ = false;
+    bool closing_ = false;
+
+    struct ScanRequest {
+        QString path;
+        std::function<void()> done;
+    };
+    std::deque<ScanRequest> pendingScans_;
+    bool scanRunning_ = false;
+};

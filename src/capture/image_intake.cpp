@@ -1,0 +1,27 @@
+#include "capture/image_intake.h"
+
+#include "form/eexception.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+QImage ReadImageFile(const QString& path) {
+    QImageReader reader(path);
+    reader.setAllocationLimit(kImageAllocationLimitMb);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        RaiseError(QStringLiteral("Resim okunamadı: %1\n%2")
+                       .arg(QDir::toNativeSeparators(path), reader.errorString()));
+    }
+    return image;
+}
+
+bool LoadGivenFile(const QString& path, ImageSlots& slots) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return false;
+    }
+    slots.setImage(ImageSlot::Temp, ReadImageFile(path));
+    return true;
+}

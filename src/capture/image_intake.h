@@ -1,0 +1,16 @@
+#pragma once
+
+#include "form/image_slots.h"
+
+#include <QString>
+
+// Largest decoded image we accept; a bigger or corrupt file ends the command with a message
+// instead of exhausting memory.
+constexpr int kImageAllocationLimitMb = 256;
+
+// Loads a picture file into the intake view. False, silently, when the path does not exist;
+// raises with a Turkish message when the file is not a usable image.
+bool LoadGivenFile(const QString& path, ImageSlots& slots);
+
+// Decodes an image file under the allocation limit; raises with a Turkish message on failure.
+QImage ReadImageFile(const QString& path);

@@ -1,0 +1,247 @@
+#include "config/app_settings.h"
+
+#include "form/eexception.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kAktarim = QStringLiteral("Aktarim");
+const QString kCommon = QStringLiteral("Common");
+const QString kScanner = QStringLiteral("Scanner");
+const QString kGorunum = QStringLiteral("Gorunum");
+const QString kOcr = QStringLiteral("OCR");
+const QString kReserved = QStringLiteral("Reserved");
+const QString kColumnChangeKey = QStringLiteral("Veritabani Guncellemeleri Yapildi 2");
+const QString kResolutionKey = QStringLiteral("Default Resolution");
+const QString kHotkeyKey = QStringLiteral("Global Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)");
+
+QString withSeparator(QString path) {
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\'))) {
+        path += QLatin1Char('/');
+    }
+    return path;
+}
+} // namespace
+
+QString DefaultArchiveFolder(const QString& programFolder) {
+    return withSeparator(programFolder) + QStringLiteral("Archive/");
+}
+
+QString ArchiveFolderFor(QString base, bool datedSubFolders, const QDate& today) {
+    // A path typed without its closing separator would otherwise glue the file names onto it.
+    base = withSeparator(base);
+    if (datedSubFolders) {
+        base += QStringLiteral("%1/%2/%3/").arg(today.year()).arg(today.month()).arg(today.day());
+    }
+    return base;
+}
+
+int ScaleBand(int configured, int resolution) {
+    if (resolution == 0) {
+        resolution = 300;
+    }
+    return static_cast<int>(configured * (300.0 / resolution));
+}
+
+int HotkeyChoiceFrom(int stored) {
+    return stored > 3 ? 0 : stored;
+}
+
+QString DefaultOcrDataFolder() {
+    const QString fromEnvironment = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (!fromEnvironment.isEmpty()) {
+        return withSeparator(fromEnvironment);
+    }
+    for (const char* candidate :
+         {"/usr/share/tesseract-ocr/5/tessdata/", "/usr/share/tesseract-ocr/4.00/tessdata/",
+          "/usr/share/tessdata/", "/usr/local/share/tessdata/"}) {
+        if (QFileInfo(QString::fromLatin1(candidate)).isDir()) {
+            return QString::fromLatin1(candidate);
+        }
+    }
+    return QStringLiteral("/usr/share/tesseract-ocr/5/tessdata/");
+}
+
+QString AppSettingsReader::read(const QString& section, const QString& key, const QString& def) const {
+    return s_.ReadSetting(kMainSettings, section, key, def);
+}
+
+bool AppSettingsReader::flag(const QString& section, const QString& key, const QString& def) const {
+    return s_.ReadFlag(kMainSettings, section, key, def);
+}
+
+int AppSettingsReader::number(const QString& section, const QString& key, int def) const {
+    return s_.ReadInt(kMainSettings, section, key, def);
+}
+
+double AppSettingsReader::resolutionSetting() const {
+    return number(kScanner, kResolutionKey, 300);
+}
+
+void AppSettingsReader::makeFolder(const QString& path) const {
+    if (!QDir().mkpath(path)) {
+        RaiseError(QStringLiteral("Klasör oluşturulamadı: %1").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+void AppSettingsReader::readTransferKeystrokes() {
+    v_.transferMethod = number(kAktarim, QStringLiteral("Aktarım Metodu 1-5"), 0);
+    readKeystrokeFlags();
+}
+
+void AppSettingsReader::readKeystrokeFlags() {
+    v_.sendKeystrokes = flag(kAktarim, QStringLiteral("Aktarırken KeyStroke Gonder"), QStringLiteral("0"));
+    v_.backspaceBeforeTyping =
+        flag(kAktarim, QStringLiteral("Aktarmadan Once Back Space Gonderilsin"), QStringLiteral("0"));
+    v_.tabAfterTyping =
+        flag(kAktarim, QStringLiteral("Aktardiktan Sonra tab Tusu Gonder"), QStringLiteral("0"));
+    v_.upperCaseWhileTyping =
+        flag(kAktarim, QStringLiteral("Aktarım Sirasinda Buyuk Harfe Cevir"), QStringLiteral("1"));
+}
+
+void AppSettingsReader::buildLocalConnectionDefault() {
+    v_.localConnectionDefault = QStringLiteral("Provider=SQLite;Data Source=") + s_.programFolder() +
+                                QStringLiteral("db/ZARODODADIVA.sqlite");
+}
+
+bool AppSettingsReader::columnChangePending() {
+    return read(kReserved, kColumnChangeKey, QStringLiteral("0")) == QLatin1String("0");
+}
+
+void AppSettingsReader::markColumnChangeDone() {
+    s_.WriteSetting(kMainSettings, kReserved, kColumnChangeKey, QStringLiteral("1"));
+}
+
+void AppSettingsReader::readWebTransferFlag() {
+    v_.webTransfer = flag(kAktarim, QStringLiteral("Web Sayfasina Aktarim Yapilacak"), QStringLiteral("0"));
+}
+
+void AppSettingsReader::readTargetForms() {
+    v_.frontOfficeConnection =
+        read(QStringLiteral("Quorvel Otel"), QStringLiteral("ConnectionStr"), QString());
+    v_.form1Name = read(kAktarim, QStringLiteral("Aktarilacak Form Adi"), QString());
+    v_.form1Class = read(kAktarim, QStringLiteral("Aktarilacak Form Class"), QString());
+    v_.form2Name = read(kAktarim, QStringLiteral("Aktarilacak 2.Form Adi"), QString());
+    v_.form2Class = read(kAktarim, QStringLiteral("Aktarilacak 2.Form Class"), QString());
+}
+
+void AppSettingsReader::prepareTempFolder() {
+    v_.tempFolder = s_.programFolder() + QStringLiteral("temp/");
+    makeFolder(v_.tempFolder);
+    v_.lastOcrImage = v_.tempFolder + QStringLiteral("LastOCRImage");
+    v_.selectionImage = v_.tempFolder + QStringLiteral("selection.tiff");
+}
+
+void AppSettingsReader::readReservationKeys() {
+    const QString section = QStringLiteral("Rezervasyon");
+    v_.copyRegistryToAddress =
+        flag(section, QStringLiteral("Misafir Adres Bilgilerine Nufus Kayıt IL ve ILCE yi aktar"),
+             QStringLiteral("1"));
+    v_.guestAddress1Column = read(section, QStringLiteral("Misafir Adres1 ALANI"), QStringLiteral("ADRES1"));
+    v_.guestAddress2Column = read(section, QStringLiteral("Misafir Adres2 ALANI"), QStringLiteral("ADRES2"));
+}
+
+void AppSettingsReader::readReferenceBands() {
+    v_.frontReferenceWord =
+        read(kAktarim, QStringLiteral("Nufus Cuzdani On Ref Alani"), QStringLiteral("NÜFUS"));
+    v_.backReferenceWord =
+        read(kAktarim, QStringLiteral("Nufus Cuzdani Arka  Ref Alani"), QStringLiteral("MAHALLE"));
+    const int resolution = static_cast<int>(resolutionSetting());
+    v_.frontBandTop =
+        ScaleBand(number(kAktarim, QStringLiteral("Nufus Cuzdani OnRef Alani YMIN"), 20), resolution);
+    v_.frontBandBottom =
+        ScaleBand(number(kAktarim, QStringLiteral("Nufus Cuzdani OnRef Alani YMAX"), 100), resolution);
+    v_.backBandTop =
+        ScaleBand(number(kAktarim, QStringLiteral("Nufus Cuzdani ArkaRef Alani YMIN"), 100), resolution);
+    v_.backBandBottom =
+        ScaleBand(number(kAktarim, QStringLiteral("Nufus Cuzdani ArkaRef Alani YMAX"), 160), resolution);
+}
+
+void AppSettingsReader::readCommonFlags() {
+    v_.showRecordOnKeyRelease =
+        flag(kCommon, QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"), QStringLiteral("1"));
+    v_.hotkeyChoice = HotkeyChoiceFrom(number(kCommon, kHotkeyKey, 0));
+    v_.autoIdentify = flag(kCommon, QStringLiteral("Nufus Cuzdanini Otomatik Tani"), QStringLiteral("1"));
+    v_.showOriginalImage = flag(kCommon, QStringLiteral("Orjinal Resmi Goster"), QStringLiteral("0"));
+    v_.transferAfterScan =
+        flag(QStringLiteral("Tarama Sonrası"), QStringLiteral("Otomatik Forma Gonder"), QStringLiteral("0"));
+}
+
+void AppSettingsReader::prepareArchiveFolder(const QDate& today) {
+    const QString base =
+        read(kCommon, QStringLiteral("ArchivePath"), DefaultArchiveFolder(s_.programFolder()));
+    const bool dated =
+        flag(kCommon, QStringLiteral("Archive\\YYYY\\MM\\DD\\ klasorunu kullan"), QStringLiteral("0"));
+    v_.archiveFolder = ArchiveFolderFor(base, dated, today);
+    makeFolder(v_.archiveFolder);
+}
+
+void AppSettingsReader::prepareConfigFolder() {
+    v_.configFolder = s_.programFolder() + QStringLiteral("Config/");
+    makeFolder(v_.configFolder);
+    v_.postInfoFile = v_.configFolder + QStringLiteral("PostInfo2.cfg");
+    v_.kimlikAktarFile = v_.configFolder + QStringLiteral("KimlikAktar2.cfg");
+    v_.kimlikTanimFile = v_.configFolder + QStringLiteral("KimlikTanim.cfg");
+    v_.barkodluKimlikTanimFile = v_.configFolder + QStringLiteral("BarkodluKimlikTanim.cfg");
+    v_.webAktarimFile = v_.configFolder + QStringLiteral("WebAktarim.cfg");
+    v_.ocrLogFile = v_.configFolder + QStringLiteral("OCRLog.txt");
+    v_.settingsFile = s_.resolve(kMainSettings);
+}
+
+void AppSettingsReader::readScannerAndUser() {
+    v_.defaultScanner = read(kCommon, QStringLiteral("Default Scanner"), QString());
+    v_.dateSeparator = read(kCommon, QStringLiteral("Tarih Ayiraci"), QStringLiteral("."));
+    v_.adminPassword = read(kCommon, QStringLiteral("Admin Sifre"), QString());
+    v_.autoTransferTypes =
+        read(kCommon, QStringLiteral("Otomatik aktarilacak kimlikturleri"), QStringLiteral("PASAPORT"));
+    v_.workingResolution = resolutionSetting();
+}
+
+void AppSettingsReader::readWindowKeys(const QSize& currentSize) {
+    readWindowSizeAndDebugPage(currentSize);
+    v_.originalPageVisible = flag(kGorunum, QStringLiteral("Orjinal Resim Aktif"), QStringLiteral("0"));
+}
+
+void AppSettingsReader::readWindowSizeAndDebugPage(const QSize& currentSize) {
+    const int width = number(kGorunum, QStringLiteral("Width"), currentSize.width());
+    const int height = number(kGorunum, QStringLiteral("Height"), currentSize.height());
+    v_.windowSize = QSize(width, height);
+    v_.debugPageVisible = flag(kGorunum, QStringLiteral("Debug Aktif"), QStringLiteral("0"));
+}
+
+void AppSettingsReader::readReadingKeys() {
+    v_.nationalityIntoBirthplace =
+        flag(kAktarim, QStringLiteral("Pasaportta Uyrugu Dogum Yerine de Yaz"), QStringLiteral("1"));
+    v_.fastModeActive = flag(QStringLiteral("Okuma"), QStringLiteral("Fast Mode Aktif"), QStringLiteral("1"));
+    readOcrProfiles();
+}
+
+void AppSettingsReader::readOcrProfiles() {
+    v_.accurateProfile =
+        read(kOcr, QStringLiteral("Hassas Profile"), QStringLiteral("DocumentArchiving_Accuracy"));
+    v_.fastProfile = read(kOcr, QStringLiteral("Hizli Profile"), QStringLiteral("DocumentArchiving_Speed"));
+    v_.minimumTypeScore = number(kOcr, QStringLiteral("Kimlik Tipi Secimi İçin Min Skor %"), 65) / 100.0;
+}
+
+void AppSettingsReader::readOcrEngineKeys() {
+    v_.ocrDataFolder =
+        read(QStringLiteral("Sistem"), QStringLiteral("OCR Veri Dizini"), DefaultOcrDataFolder());
+    v_.keepOcrLog = flag(QStringLiteral("Engine"), QStringLiteral("OCR Loglarini Tut"), QStringLiteral("0"));
+}
+
+bool AppSettingsReader::autoBackupEnabled() {
+    v_.autoBackupAtStart = flag(QStringLiteral("Yedekleme"),
+                                QStringLiteral("Acılısta Otomatik Yedekleme Aktif"), QStringLiteral("0"));
+    return v_.autoBackupAtStart;
+}
+
+void AppSettingsReader::reloadAfterSettingsWindow(const QSize& currentSize) {
+    v_.defaultScanner = read(kCommon, QStringLiteral("Default Scanner"), QString());
+    v_.dateSeparator = read(kCommon, QStringLiteral("Tarih Ayiraci"), QStringLiteral("."));
+    v_.workingResolution = resolutionSetting();
+    readWindowSizeAndDebugPage(currentSize);
+    readOcrProfiles();
+    readWebTransferFlag();
+    readKeystrokeFlags();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "config/settings.h"
+
+#include <QDate>
+#include <QSize>
+#include <QString>
+
+// The settings the data module holds in memory after start-up; each group is read by one step of
+// the start-up order, and a few again after the settings window closes.
+struct AppSettings {
+    // Transfer keystrokes.
+    int transferMethod = 0;
+    bool sendKeystrokes = false;
+    bool backspaceBeforeTyping = false;
+    bool tabAfterTyping = false;
+    bool upperCaseWhileTyping = false;
+
+    QString localConnectionDefault;
+    bool webTransfer = false;
+    QString frontOfficeConnection;
+    QString form1Name, form1Class, form2Name, form2Class;
+
+    bool copyRegistryToAddress = false;
+    QString guestAddress1Column, guestAddress2Column;
+
+    // Reference words and the bands, in the 150-units grid, in which they must lie.
+    QString frontReferenceWord, backReferenceWord;
+    int frontBandTop = 0, frontBandBottom = 0, backBandTop = 0, backBandBottom = 0;
+
+    bool showRecordOnKeyRelease = false;
+    int hotkeyChoice = 0;
+    bool autoIdentify = false;
+    bool showOriginalImage = false;
+    bool transferAfterScan = false;
+
+    QString archiveFolder;
+    QString tempFolder, lastOcrImage, selectionImage;
+    QString configFolder, settingsFile;
+    QString postInfoFile, kimlikAktarFile, kimlikTanimFile, barkodluKimlikTanimFile, webAktarimFile,
+        ocrLogFile;
+
+    QString defaultScanner;
+    QString dateSeparator = QStringLiteral(".");
+    QString adminPassword;
+    QString autoTransferTypes;
+    double workingResolution = 0;
+
+    QSize windowSize;
+    bool debugPageVisible = false;
+    bool originalPageVisible = false;
+
+    bool nationalityIntoBirthplace = false;
+    bool fastModeActive = false;
+    QString accurateProfile, fastProfile;
+    double minimumTypeScore = 0;
+
+    QString ocrDataFolder;
+    bool keepOcrLog = false;
+    bool autoBackupAtStart = false;
+};
+
+// One reader per group of keys, named after what the group is for; the data module calls them in
+// its start-up order. All read "Vizor.Ini" through the given store.
+class AppSettingsReader {
+public:
+    AppSettingsReader(const Settings& settings, AppSettings& values) : s_(settings), v_(values) {}
+
+    void readTransferKeystrokes();
+    void buildLocalConnectionDefault();
+    // The schema-upgrade guard: true when the one-off column change is still to run.
+    bool columnChangePending();
+    void markColumnChangeDone();
+    void readWebTransferFlag();
+    void readTargetForms();
+    void prepareTempFolder();
+    void readReservationKeys();
+    void readReferenceBands();
+    void readCommonFlags();
+    void prepareArchiveFolder(const QDate& today);
+    void prepareConfigFolder();
+    void readScannerAndUser();
+    void readWindowKeys(const QSize& currentSize);
+    void readReadingKeys();
+    void readOcrEngineKeys();
+    bool autoBackupEnabled();
+
+    // What the settings window may have changed; read again after it closes.
+    void reloadAfterSettingsWindow(const QSize& currentSize);
+
+private:
+    QString read(const QString& section, const QString& key, const QString& def) const;
+    bool flag(const QString& section, const QString& key, const QString& def) const;
+    int number(const QString& section, const QString& key, int def) const;
+    // The resolution setting as a number; text that is not an integer counts as 300.
+    double resolutionSetting() const;
+    void readKeystrokeFlags();
+    void readWindowSizeAndDebugPage(const QSize& currentSize);
+    void readOcrProfiles();
+    void makeFolder(const QString& path) const;
+
+    const Settings& s_;
+    AppSettings& v_;
+};
+
+// Folder names below the program folder.
+QString DefaultArchiveFolder(const QString& programFolder);
+QString ArchiveFolderFor(QString base, bool datedSubFolders, const QDate& today);
+// Band value scaled from the configured resolution to the reading grid (300 dpi values).
+int ScaleBand(int configured, int resolution);
+// The hotkey choice as it is held: above 3 counts as 0.
+int HotkeyChoiceFrom(int stored);
+QString DefaultOcrDataFolder();
