@@ -1,0 +1,185 @@
+#include "form/image_slots.h"
+#include "form/reading_form.h"
+#include "records/filter_header.h"
+#include "records/record_commands.h"
+#include "records/record_list_view.h"
+#include "records_test_support.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordListViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        commands = std::make_unique<RecordCommands>(folder.settings, prompter, form, images, folder.path);
+        commands->setScannerInfo([] { return QStringLiteral("Tarayıcı X"); }, [] { return 300.0; });
+        window.resize(900, 400);
+        view = commands->createListView(&window);
+        view->resize(window.size());
+        commands->RunOneOffColumnChange();
+        commands->RunBackupCheck();
+        commands->OpenRecords();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    qint64 saveRecord(const QString& name, const QString& surname, const QString& front = {},
+                      const QString& back = {}) {
+        commands->ClearReadingForm();
+        form.setText(QStringLiteral("EDIT_ADI"), name);
+        form.setText(QStringLiteral("EDIT_SOYADI"), surname);
+        form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("01.02.1990"));
+        form.setText(QStringLiteral("EDIT_ONYUZ"), front);
+        form.setText(QStringLiteral("EDIT_ARKAYUZ"), back);
+        commands->Kaydet();
+        return form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
+    }
+    QString image(const QString& name, Qt::GlobalColor colour) const {
+        QImage picture(40, 25, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = folder.path + name;
+        picture.save(path);
+        return path;
+    }
+    QRect cellRect(int row) const {
+        QTableView* table = view->table();
+        return table->visualRect(table->model()->index(row, 0));
+    }
+
+    ProgramFolder folder;
+    ScriptedPrompter prompter;
+    ReadingForm form;
+    ImageSlots images;
+    QWidget window;
+    std::unique_ptr<RecordCommands> commands;
+    RecordListView* view = nullptr;
+};
+
+TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
+    const QString front = image(QStringLiteral("on.png"), Qt::red);
+    const QString back = image(QStringLiteral("arka.png"), Qt::blue);
+    const qint64 first = saveRecord(QStringLiteral("AYŞE"), QStringLiteral("YILMAZ"), front, back);
+    const qint64 second = saveRecord(QStringLiteral("MEHMET"), QStringLiteral("KAYA"));
+    ASSERT_EQ(commands->model().rowCount(), 2);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("DBGxFooter"))->text(), QStringLiteral("2"));
+
+    commands->ClearReadingForm();
+    EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
+    // A double click is a press followed by a double-click event on the pressed row.
+    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(0).center());
+    QTest::mouseDClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(0).center());
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_KIMLIKID")), QString::number(first));
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("AYŞE"));
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_DOGUMTARIHI")), QStringLiteral("01.02.1990"));
+    EXPECT_EQ(images.image(ImageSlot::On).pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(images.image(ImageSlot::Arka).pixelColor(1, 1), QColor(Qt::blue));
+
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE NUR"));
+    commands->Kaydet();
+    EXPECT_EQ(commands->model().totalCount(), 2);
+    EXPECT_EQ(commands->store().recordById(first).value(QStringLiteral("ADI")).toString(),
+              QStringLiteral("AYŞE NUR"));
+    EXPECT_EQ(commands->store().recordById(second).value(QStringLiteral("ADI")).toString(),
+              QStringLiteral("MEHMET"));
+
+    // A front image that was moved away leaves its view empty; the rest is still shown.
+    QFile::remove(front);
+    commands->ShowRecord();
+    EXPECT_TRUE(images.isEmpty(ImageSlot::On));
+    EXPECT_FALSE(images.isEmpty(ImageSlot::Arka));
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), QStringLiteral("YILMAZ"));
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(RecordListViewTest, ArrowKeysShowEachRecordInTurn) {
+    saveRecord(QStringLiteral("BİR"), QStringLiteral("A"));
+    saveRecord(QStringLiteral("İKİ"), QStringLiteral("B"));
+    saveRecord(QStringLiteral("ÜÇ"), QStringLiteral("C"));
+    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(0).center());
+    QTest::keyClick(view->table(), Qt::Key_Down);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("İKİ"));
+    QTest::keyClick(view->table(), Qt::Key_Down);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("ÜÇ"));
+}
+
+TEST_F(RecordListViewTest, StartsWithTodaysRowsAndFiltersAsTheOperatorTypes) {
+    saveRecord(QStringLiteral("DÜN"), QStringLiteral("YILDIZ"));
+    saveRecord(QStringLiteral("BUGÜN"), QStringLiteral("YILMAZ"));
+    saveRecord(QStringLiteral("BUGÜN"), QStringLiteral("IŞIK"));
+    commands->store().exec(QStringLiteral("UPDATE KIMLIK SET TARIH=? WHERE ADI=?"),
+                           {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QStringLiteral("DÜN")});
+    commands->FilterToDay();
+    commands->ClearReadingForm();
+    EXPECT_EQ(prompter.statuses.last(),
+              QStringLiteral("Seçili Tarayıcı : Tarayıcı X Çözünürlük : 300 Kayıt Sayısı:3 Listelenen :2"));
+    auto* todayFilter = view->findChild<QLineEdit*>(QStringLiteral("Filter_TARIH"));
+    ASSERT_NE(todayFilter, nullptr);
+    EXPECT_EQ(todayFilter->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(todayFilter->placeholderText(), QStringLiteral("Arama yapmak için buraya yazınız"));
+
+    auto* surname = view->findChild<QLineEdit*>(QStringLiteral("Filter_SOYADI"));
+    ASSERT_NE(surname, nullptr);
+    QTest::keyClicks(surname, QStringLiteral("y"));
+    EXPECT_EQ(commands->model().filteredCount(), 1);
+    surname->insert(QStringLiteral("ıl")); // typed on a Turkish keyboard
+    EXPECT_EQ(commands->model().filteredCount(), 1);
+    EXPECT_TRUE(prompter.statuses.last().endsWith(QStringLiteral(" Listelenen :1")));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("DBGxFooter"))->text(), QStringLiteral("1"));
+    todayFilter->clear();
+    EXPECT_EQ(commands->model().filteredCount(), 2) << "YILDIZ and YILMAZ";
+}
+
+TEST_F(RecordListViewTest, ColumnsMenusAndColours) {
+    const auto& model = commands->model();
+    EXPECT_TRUE(view->isColumnVisible(QStringLiteral("ADI")));
+    EXPECT_FALSE(view->isColumnVisible(QStringLiteral("SERI")));
+    EXPECT_EQ(model.headerData(model.columnOf(QStringLiteral("DOGUMTARIHI")), Qt::Horizontal).toString(),
+              QStringLiteral("D. Tarihi"));
+    view->setColumnVisible(QStringLiteral("SERI"), true);
+    EXPECT_TRUE(view->isColumnVisible(QStringLiteral("SERI")));
+    // The visible columns share the list's width.
+    int used = 0;
+    for (int i = 0; i < model.columnCount(); ++i) {
+        used += view->table()->isColumnHidden(i) ? 0 : view->table()->columnWidth(i);
+    }
+    EXPECT_EQ(used, view->table()->viewport()->width());
+
+    QStringList texts;
+    for (QAction* action : view->popupMenu()->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Kaydı Göster"), QStringLiteral("-"),
+                                  QStringLiteral("Kaydı Sil / Geri Al"), QStringLiteral("-"),
+                                  QStringLiteral("Listeyi Yenile")}));
+
+    const qint64 id = saveRecord(QStringLiteral("ALİ"), QStringLiteral("VELİ"));
+    commands->setAktarRenkli(true);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    commands->setSilinenler(true);
+    prompter.answers = {true};
+    view->popupMenu()->actions().at(2)->trigger();
+    EXPECT_TRUE(
+        prompter.questions.last().contains(QStringLiteral("%1ID Nolu Kimlik Kaydını  Silmek ").arg(id)));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red))
+        << "deleted wins over not transferred";
+    commands->setSilinenler(false);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
