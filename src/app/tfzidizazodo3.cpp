@@ -295,7 +295,7 @@ void TFZidizaZodo3::ScanIdentityCard() {
     bringToFront();
     requestScan(QString());
     const QString type = form_.text(QStringLiteral("EDIT_BELGETIPI"));
-    if (!type.isEmpty() && dm_->values().autoTransferTypes.contains(type)) {
+    if (QualifiesForAutoTransfer(dm_->values().autoTransferTypes, type)) {
         TransferRecord();
         showMinimized();
     }

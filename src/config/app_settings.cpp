@@ -245,3 +245,7 @@ void AppSettingsReader::reloadAfterSettingsWindow(const QSize& currentSize) {
     readWebTransferFlag();
     readKeystrokeFlags();
 }
+
+bool QualifiesForAutoTransfer(const QString& autoTransferTypes, const QString& documentType) {
+    return !documentType.isEmpty() && autoTransferTypes.contains(documentType);
+}

@@ -111,3 +111,5 @@ int ScaleBand(int configured, int resolution);
 // The hotkey choice as it is held: above 3 counts as 0.
 int HotkeyChoiceFrom(int stored);
 QString DefaultOcrDataFolder();
+// A document type is transferred after a hotkey scan when its text occurs in the configured list.
+bool QualifiesForAutoTransfer(const QString& autoTransferTypes, const QString& documentType);

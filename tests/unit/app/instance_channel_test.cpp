@@ -1,0 +1,111 @@
+#include "app/instance_channel.h"
+#include "app/start_options.h"
+#include "support/temp_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithoutAWindow) {
+    int argc = 1;
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    // A display of its own, so the rendezvous cannot meet a running Vizor.
+    const QByteArray display = ":vizor-test-" + QByteArray::number(QCoreApplication::applicationPid());
+    qputenv("DISPLAY", display);
+
+    InstanceChannel channel;
+    ASSERT_TRUE(channel.listen());
+    QStringList received;
+    bool scanFinished = false;
+    channel.setReceiver([&](const QString& path, std::function<void()> done) {
+        received << path;
+        // The scan command takes a while; the sender must still be waiting when it ends.
+        QTimer::singleShot(300, [&scanFinished, done] {
+            scanFinished = true;
+            done();
+        });
+    });
+
+    TempHome home;
+    const QString picture = QStringLiteral("/tmp/misafir kimliği ş.jpg");
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(VIZOR_BINARY), {QStringLiteral("--home"), home.path(), picture});
+    ASSERT_TRUE(second.waitForStarted());
+
+    bool exitedBeforeScanFinished = false;
+    QObject::connect(&second, &QProcess::finished, [&] { exitedBeforeScanFinished = !scanFinished; });
+    QElapsedTimer timer;
+    timer.start();
+    while (second.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_EQ(second.state(), QProcess::NotRunning) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(received, QStringList{picture});
+    EXPECT_FALSE(exitedBeforeScanFinished);
+    // The second start never built its main window: the data module would have made these folders.
+    EXPECT_FALSE(QDir(home.file(QStringLiteral("temp"))).exists());
+    EXPECT_FALSE(QDir(home.file(QStringLiteral("Config"))).exists());
+}
+
+TEST(InstanceChannel, NobodyListening) {
+    EXPECT_FALSE(InstanceChannel::handOver(QStringLiteral("x"), QStringLiteral("vizor-test-nobody-listens")));
+}
+
+TEST(CommandLine, Options) {
+    struct Case {
+        QStringList args;
+        bool ok;
+        QString home, picture, readFile;
+        bool json;
+    };
+    const Case cases[] = {
+        {{}, true, {}, {}, {}, false},
+        {{QStringLiteral("--home"), QStringLiteral("/srv/v"), QStringLiteral("a.jpg"),
+          QStringLiteral("b.jpg")},
+         true,
+         QStringLiteral("/srv/v"),
+         QStringLiteral("a.jpg"),
+         {},
+         false},
+        {{QStringLiteral("--read"), QStringLiteral("k.png"), QStringLiteral("--json")},
+         true,
+         {},
+         {},
+         QStringLiteral("k.png"),
+         true},
+        {{QStringLiteral("--json")}, false, {}, {}, {}, false},
+        {{QStringLiteral("--home")}, false, {}, {}, {}, false},
+        {{QStringLiteral("--bilinmeyen")}, false, {}, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(QStringList{QStringLiteral("vizor")} + c.args);
+        ASSERT_EQ(parsed.options.has_value(), c.ok) << c.args.join(QLatin1Char(' ')).toStdString();
+        if (!c.ok) {
+            EXPECT_FALSE(parsed.error.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(parsed.options->home, c.home);
+        EXPECT_EQ(parsed.options->picture, c.picture);
+        EXPECT_EQ(parsed.options->hasPicture, !c.picture.isEmpty());
+        EXPECT_EQ(parsed.options->readFile, c.readFile);
+        EXPECT_EQ(parsed.options->json, c.json);
+    }
+    StartOptions options;
+    options.home = QStringLiteral("/srv/vizor");
+    EXPECT_EQ(ResolveProgramFolder(options, QStringLiteral("/opt/bin")), QStringLiteral("/srv/vizor/"));
+}
+
+} // namespace
