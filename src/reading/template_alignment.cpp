@@ -62,12 +62,16 @@ AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const SWords& words) 
                 const int px = scanInfos[l].x + o.dx;
                 const int py = scanInfos[l].y + o.dy;
                 for (int k : grid.candidates(px, py)) {
-                    if (WordTakesPoint(words[static_cast<std::size_t>(k)], px, py)) {
+                    // Adding 0.0 never changes a sum, so pairs that score nothing are left out.
+                    if (scores[static_cast<std::size_t>(k) * points + l] != 0.0 &&
+                        WordTakesPoint(words[static_cast<std::size_t>(k)], px, py)) {
                         pairs.emplace_back(k, static_cast<int>(l));
                     }
                 }
             }
-            std::sort(pairs.begin(), pairs.end());
+            if (!std::is_sorted(pairs.begin(), pairs.end())) {
+                std::sort(pairs.begin(), pairs.end());
+            }
             double sum = 0.0;
             for (const auto& [k, l] : pairs) {
                 sum += scores[static_cast<std::size_t>(k) * points + static_cast<std::size_t>(l)];

@@ -7,13 +7,16 @@
 
 namespace {
 
-constexpr std::int64_t kCellSize = 64;
+constexpr int kCellShift = 6; // 64 units, about the height of three lines of card text
 // Keeps the table small when a bogus word box spans an absurd range.
 constexpr std::int64_t kMaxCellsPerAxis = 512;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+int ShiftFor(std::int64_t extent) {
+    int shift = kCellShift;
+    while ((extent >> shift) >= kMaxCellsPerAxis) {
+        ++shift;
+    }
+    return shift;
 }
 
 } // namespace
@@ -34,8 +37,8 @@ WordGrid::WordGrid(const SWords& words) {
     }
     left_ = left;
     top_ = top;
-    cellWidth_ = std::max(kCellSize, (right - left) / kMaxCellsPerAxis + 1);
-    cellHeight_ = std::max(kCellSize, (bottom - top) / kMaxCellsPerAxis + 1);
+    columnShift_ = ShiftFor(right - left);
+    rowShift_ = ShiftFor(bottom - top);
     columns_ = column(right) + 1;
     rows_ = row(bottom) + 1;
     cells_.resize(static_cast<std::size_t>(columns_ * rows_));
@@ -56,12 +59,14 @@ WordGrid::WordGrid(const SWords& words) {
     }
 }
 
+// Shifting a negative value right rounds toward minus infinity, which is the cell a point left of the
+// grid would have; such points are rejected by the range test.
 std::int64_t WordGrid::column(std::int64_t x) const {
-    return FloorDiv(x - left_, cellWidth_);
+    return (x - left_) >> columnShift_;
 }
 
 std::int64_t WordGrid::row(std::int64_t y) const {
-    return FloorDiv(y - top_, cellHeight_);
+    return (y - top_) >> rowShift_;
 }
 
 const std::vector<int>& WordGrid::candidates(int px, int py) const {

@@ -20,8 +20,9 @@ private:
 
     std::int64_t left_ = 0;
     std::int64_t top_ = 0;
-    std::int64_t cellWidth_ = 1;
-    std::int64_t cellHeight_ = 1;
+    // Cells are powers of two wide and high, so finding a point's cell is a shift, not a division.
+    int columnShift_ = 0;
+    int rowShift_ = 0;
     std::int64_t columns_ = 0;
     std::int64_t rows_ = 0;
     std::vector<std::vector<int>> cells_;
