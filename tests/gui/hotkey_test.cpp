@@ -1,0 +1,85 @@
+#include "app/tfzidizazodo3.h"
+#include "support/temp_home.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void pressKeys(const QString& keys) {
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), 0);
+}
+
+} // namespace
+
+// The hotkey is grabbed on the X server, so a key synthesised by another program reaches it.
+class HotkeyTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void hotkeyOfEachChoiceStartsAScan_data() {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("missing: Print Screen") << QByteArray() << QStringLiteral("Print");
+        QTest::newRow("7 counts as 0") << QByteArray("7") << QStringLiteral("Print");
+        QTest::newRow("1: Ctrl+Alt+T") << QByteArray("1") << QStringLiteral("ctrl+alt+t");
+        QTest::newRow("2: Ctrl+W") << QByteArray("2") << QStringLiteral("ctrl+w");
+    }
+
+    void hotkeyOfEachChoiceStartsAScan() {
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, keys);
+        TempHome home;
+        if (!setting.isEmpty()) {
+            home.write(QStringLiteral("Vizor.Ini"),
+                       "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=" + setting + "\n");
+        }
+        auto window = std::make_unique<TFZidizaZodo3>(StartOptions{}, home.path());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->hotkeyRegistered());
+        QSignalSpy scans(window.get(), &TFZidizaZodo3::scanCommandStarted);
+        window->showMinimized();
+        pressKeys(keys);
+        QTRY_COMPARE_WITH_TIMEOUT(scans.size(), 1, 5000);
+        QCOMPARE(scans.first().first().toString(), QString());
+        // The scan brings the window back.
+        QVERIFY(!window->isMinimized());
+        // Another combination does nothing.
+        pressKeys(QStringLiteral("ctrl+s"));
+        QTest::qWait(300);
+        QCOMPARE(scans.size(), 1);
+    }
+
+    void noHotkeyForNegativeChoiceAndNoneAfterClose() {
+        TempHome home;
+        home.write(QStringLiteral("Vizor.Ini"), "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n");
+        {
+            TFZidizaZodo3 window(StartOptions{}, home.path());
+            QVERIFY(!window.hotkeyRegistered());
+        }
+        TempHome other;
+        TFZidizaZodo3 window(StartOptions{}, other.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.hotkeyRegistered());
+        QSignalSpy scans(&window, &TFZidizaZodo3::scanCommandStarted);
+        QTimer::singleShot(100, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        window.close();
+        QVERIFY(!window.hotkeyRegistered());
+        pressKeys(QStringLiteral("Print"));
+        QTest::qWait(300);
+        QCOMPARE(scans.size(), 0);
+    }
+};
+
+QTEST_MAIN(HotkeyTest)
+#include "hotkey_test.moc"
