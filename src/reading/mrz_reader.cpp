@@ -1,0 +1,229 @@
+#include "reading/mrz_reader.h"
+
+#include "config/ini_file.h"
+#include "config/settings.h"
+#include "form/eexception.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "reading/mrz_definitions.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kNationalityReplacements = QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir");
+const QString kNumberEdit = QStringLiteral("EDIT_PASS_NO");
+const QString kBirthEdit = QStringLiteral("EDIT_DOGUMTARIHI");
+const QString kExpiryEdit = QStringLiteral("EDIT_PASS_EXPIRE");
+const QString kNationalityEdit = QStringLiteral("EDIT_PASS_UYRUK");
+
+QString StripLeadingUnderscores(const QString& text) {
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead] == QLatin1Char('_')) {
+        ++lead;
+    }
+    return text.mid(lead);
+}
+
+// The operator reads these in the status bar, so they name the fields as people call them.
+QString CheckedFieldName(const QString& edit) {
+    if (edit == kNumberEdit) {
+        return QStringLiteral("Belge No");
+    }
+    if (edit == kBirthEdit) {
+        return QStringLiteral("Doğum Tarihi");
+    }
+    return QStringLiteral("Son Geçerlilik");
+}
+
+} // namespace
+
+MrzReader::MrzReader(ReadingForm& form, const Settings& settings, QString definitionsFile,
+                     PlaceImageForSideFn placeImageForSide, Prompter& prompter)
+    : form_(form), settings_(settings), definitionsFile_(std::move(definitionsFile)),
+      placeImageForSide_(std::move(placeImageForSide)), prompter_(prompter), checkMarks_(form) {}
+
+void MrzReader::placeImage() {
+    if (placeImageForSide_) {
+        placeImageForSide_();
+    }
+}
+
+QString MrzReader::dateText(const QString& yymmdd, MrzDateKind kind) const {
+    return MrzDateToText(yymmdd, kind, dateSeparator_, today_());
+}
+
+void MrzReader::writeName(const QString& nameField) {
+    const MrzName name = SplitMrzName(nameField);
+    form_.setText(QStringLiteral("EDIT_ADI"), name.givenNames);
+    form_.setText(QStringLiteral("EDIT_SOYADI"), name.surname);
+}
+
+void MrzReader::applyBirthplaceRule() {
+    if (!nationalityIntoBirthplace_) {
+        return;
+    }
+    // An empty nationality would become an empty key in the replacement table.
+    const QString nationality = form_.text(kNationalityEdit);
+    form_.setText(QStringLiteral("EDIT_DOGUMYERI"),
+                  nationality.isEmpty() ? QString()
+                                        : settings_.ReadSetting(kMainSettings, kNationalityReplacements,
+                                                                nationality, nationality));
+}
+
+void MrzReader::reportChecks(const std::vector<FieldCheck>& checks) {
+    QStringList failed;
+    QStringList names;
+    for (const FieldCheck& check : checks) {
+        if (CheckMrzField(check.line, check.first, check.last, check.documentNumber) == MrzCheck::Fails) {
+            failed << check.edit;
+            names << CheckedFieldName(check.edit);
+        }
+    }
+    checkMarks_.setFailed(failed);
+    checkNote_.clear();
+    if (!failed.isEmpty()) {
+        checkNote_ = QStringLiteral("Kontrol hanesi tutmayan alanlar: ") + names.join(QStringLiteral(", "));
+        prompter_.ShowStatus(checkNote_);
+    }
+}
+
+bool MrzReader::ReadPassport(const SWords& words, QString& documentName) {
+    const auto found = std::find_if(words.begin(), words.end(), [](const SWord& word) {
+        return word.text.contains(QStringLiteral("<<<<<"));
+    });
+    if (found == words.end() || !found->text.startsWith(QLatin1Char('P'))) {
+        return false;
+    }
+    QString line1 = found->text;
+    QString line2 = std::next(found) != words.end() ? std::next(found)->text : QString();
+
+    documentName = kPassportDocument;
+    placeImage();
+    line1.remove(QLatin1Char(' '));
+    line2.remove(QLatin1Char(' '));
+    passportLines_ = {line1, line2};
+
+    QString name = MrzRange(line1, 6, 49);
+    if (name.startsWith(QStringLiteral("P<"))) {
+        name = name.mid(5);
+    }
+    writeName(name);
+    form_.setText(kNumberEdit, CutMrzField(line2, 1, 9));
+    QString nationality = CutMrzField(line2, 11, 13);
+    if (nationality.isEmpty()) {
+        nationality = CutMrzField(line1, 3, 5); // the issuing state
+    }
+    form_.setText(kNationalityEdit, nationality);
+    form_.setText(kBirthEdit, dateText(CutMrzField(line2, 14, 19), MrzDateKind::Birth));
+    form_.setText(kExpiryEdit, dateText(CutMrzField(line2, 22, 27), MrzDateKind::Expiry));
+
+    // A sex letter one place off its column is common in recognised zones.
+    QString sex;
+    if (line2.size() > 21) {
+        for (const int position : {21, 20, 22}) {
+            const QChar c = line2[position - 1];
+            if (c == QLatin1Char('M') || c == QLatin1Char('F')) {
+                sex = c;
+                break;
+            }
+        }
+    }
+    form_.setText(QStringLiteral("EDIT_PASS_CINSIYET"), sex);
+    form_.setText(QStringLiteral("EDIT_PASS_IDNO"), CutMrzField(line2, 29, 42));
+    form_.setText(QStringLiteral("EDIT_BELGETIPI"), kPassportDocument);
+    applyBirthplaceRule();
+    reportChecks({{kNumberEdit, line2, 1, 9, true},
+                  {kBirthEdit, line2, 14, 19, false},
+                  {kExpiryEdit, line2, 22, 27, false}});
+    return true;
+}
+
+QString MrzReader::fieldRangeValue(const QString& documentName, const QString& field) const {
+    return settings_.ReadSetting(definitionsFile_, MrzFieldSection(documentName), MrzFieldKey(field),
+                                 kMrzFieldRangeDefault);
+}
+
+QString MrzReader::zoneLine(int number) const {
+    // Lines outside the four of the zone give nothing.
+    if (number < 1 || number > static_cast<int>(mrzLines_.size())) {
+        return {};
+    }
+    return mrzLines_[static_cast<std::size_t>(number - 1)];
+}
+
+QString MrzReader::ReadMrzField(const QString& documentName, const QString& field) const {
+    const MrzFieldRange range = ParseMrzFieldRange(fieldRangeValue(documentName, field));
+    QString text = MrzRange(zoneLine(range.line), range.first, range.last);
+    if (field == kMrzNameField && text.startsWith(QStringLiteral("P<"))) {
+        text = text.mid(5);
+    }
+    if (field != kMrzNameField && field != kMrzBirthField) {
+        text.remove(QLatin1Char('<'));
+    }
+    return StripLeadingUnderscores(text);
+}
+
+bool MrzReader::ReadMrzDocument(const SWords& words, const QString& pageText, const QString& documentName,
+                                const QString& referenceText) {
+    if (documentName.isEmpty()) {
+        RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
+    }
+    prompter_.ShowStatus(documentName + QStringLiteral(" Göre Yerleştiriliyor..."));
+    placeImage();
+    if (!pageText.contains(QStringLiteral("<<<"))) {
+        checkMarks_.setFailed({});
+        checkNote_.clear();
+        return false;
+    }
+
+    mrzLines_ = {};
+    bool stop = false;
+    for (std::size_t i = 0; i < words.size() && !stop; ++i) {
+        if (!words[i].text.contains(referenceText)) {
+            continue;
+        }
+        mrzLines_[0] = words[i].text;
+        for (std::size_t k = 1; k < mrzLines_.size(); ++k) {
+            if (i + k >= words.size() || !words[i + k].text.contains(QLatin1Char('<'))) {
+                stop = true;
+                break;
+            }
+            mrzLines_[k] = words[i + k].text;
+        }
+    }
+
+    writeName(ReadMrzField(documentName, kMrzNameField));
+    form_.setText(kNumberEdit, ReadMrzField(documentName, kMrzNumberField));
+    form_.setText(kNationalityEdit, ReadMrzField(documentName, kMrzNationalityField));
+    form_.setText(kBirthEdit, dateText(ReadMrzField(documentName, kMrzBirthField), MrzDateKind::Birth));
+    form_.setText(QStringLiteral("EDIT_PASS_CINSIYET"), ReadMrzField(documentName, kMrzSexField));
+    form_.setText(kExpiryEdit, dateText(ReadMrzField(documentName, kMrzExpiryField), MrzDateKind::Expiry));
+    // Read only where a definition places it: the general field default would put a piece of some
+    // other line into the identity number of every document.
+    QString error;
+    const auto definitions = IniFile::load(settings_.resolve(definitionsFile_), &error);
+    if (definitions && definitions->value(MrzFieldSection(documentName), MrzFieldKey(kMrzIdNumberField))) {
+        form_.setText(QStringLiteral("EDIT_TCNO"), ReadMrzField(documentName, kMrzIdNumberField));
+    }
+
+    const QString defaults = MrzDefaultsSection(documentName);
+    form_.setText(
+        QStringLiteral("EDIT_BELGETIPI"),
+        settings_.ReadSetting(definitionsFile_, defaults, QStringLiteral("BELGE TIPI"), kPassportDocument));
+    if (form_.text(kNationalityEdit).isEmpty()) {
+        form_.setText(kNationalityEdit,
+                      settings_.ReadSetting(definitionsFile_, defaults, QStringLiteral("UYRUK"), QString()));
+    }
+    applyBirthplaceRule();
+
+    std::vector<FieldCheck> checks;
+    const std::pair<QString, QString> checked[] = {
+        {kNumberEdit, kMrzNumberField}, {kBirthEdit, kMrzBirthField}, {kExpiryEdit, kMrzExpiryField}};
+    for (const auto& [edit, field] : checked) {
+        const MrzFieldRange range = ParseMrzFieldRange(fieldRangeValue(documentName, field));
+        checks.push_back({edit, zoneLine(range.line), range.first, range.last, edit == kNumberEdit});
+    }
+    reportChecks(checks);
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ocr/sword.h"
+#include "reading/card_reader.h"
+#include "reading/mrz_check_marks.h"
+#include "reading/mrz_fields.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+class Prompter;
+class ReadingForm;
+class Settings;
+
+// Reads documents with a machine-readable zone from a page's word list, where each zone line is one
+// word: passports by fixed positions, other kinds by their entry in the definitions file. Fills the
+// form; saving is the reading driver's.
+class MrzReader {
+public:
+    // definitionsFile: full path of "BarkodluKimlikTanim.cfg". The main settings file (for the
+    // nationality-to-birthplace table) is the store's own "Vizor.Ini".
+    MrzReader(ReadingForm& form, const Settings& settings, QString definitionsFile,
+              PlaceImageForSideFn placeImageForSide, Prompter& prompter);
+
+    // Values the data module holds in memory; the operator may change them while the program runs.
+    void setDateSeparator(const QString& separator) { dateSeparator_ = separator; }
+    void setNationalityIntoBirthplace(bool on) { nationalityIntoBirthplace_ = on; }
+    // The century of a two-digit year depends on today's date.
+    void setClock(std::function<QDate()> today) { today_ = std::move(today); }
+
+    // True when the first word holding "<<<<<" begins with "P"; then documentName becomes
+    // "PASAPORT" and the form is filled. Otherwise nothing changes.
+    bool ReadPassport(const SWords& words, QString& documentName);
+
+    // Reads the definition documentName, whose zone begins at the word holding referenceText. Throws
+    // EException when documentName is empty. False, with no field written, when the page text has no
+    // "<<<".
+    bool ReadMrzDocument(const SWords& words, const QString& pageText, const QString& documentName,
+                         const QString& referenceText);
+
+    // One field of documentName from the zone lines of the last ReadMrzDocument.
+    QString ReadMrzField(const QString& documentName, const QString& field) const;
+
+    // The zone of the last ReadMrzDocument, lines 1 to 4; kept until the next one.
+    const std::array<QString, 4>& MrzLines() const { return mrzLines_; }
+    // The two lines of the last passport found by ReadPassport.
+    const std::array<QString, 2>& PassportLines() const { return passportLines_; }
+
+    MrzCheckMarks& checkMarks() { return checkMarks_; }
+    // Names the fields whose check digit failed in the last reading; empty when all held. The driver
+    // may add it to its completion line, which replaces the status text this reader shows.
+    const QString& checkNote() const { return checkNote_; }
+
+private:
+    struct FieldCheck {
+        QString edit;
+        QString line;
+        int first;
+        int last;
+        bool documentNumber;
+    };
+
+    QString fieldRangeValue(const QString& documentName, const QString& field) const;
+    QString zoneLine(int number) const;
+    void placeImage();
+    void writeName(const QString& nameField);
+    void applyBirthplaceRule();
+    void reportChecks(const std::vector<FieldCheck>& checks);
+    QString dateText(const QString& yymmdd, MrzDateKind kind) const;
+
+    ReadingForm& form_;
+    const Settings& settings_;
+    QString definitionsFile_;
+    PlaceImageForSideFn placeImageForSide_;
+    Prompter& prompter_;
+    QString dateSeparator_ = QStringLiteral(".");
+    bool nationalityIntoBirthplace_ = true;
+    std::function<QDate()> today_ = [] { return QDate::currentDate(); };
+    std::array<QString, 4> mrzLines_;
+    std::array<QString, 2> passportLines_;
+    MrzCheckMarks checkMarks_;
+    QString checkNote_;
+};
