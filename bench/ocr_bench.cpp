@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && QByteArray(argv[1]) == "--probe")
         return Probe(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 300);
     const int count = argc > 1 ? std::atoi(argv[1]) : 4;
+    const bool verbose = qEnvironmentVariableIsSet("OCR_BENCH_VERBOSE");
     const std::vector<Sample> set = BuildSet(count);
     std::printf("fixture set: %zu images (%d per kind and variant), 300 dpi\n\n", set.size(), count);
 
@@ -193,11 +194,29 @@ int main(int argc, char** argv) {
             for (const QString& line : s.doc.zoneLines) {
                 ++t.zones;
                 t.zonesExact += HasWord(words, line);
+                if (verbose && !HasWord(words, line)) {
+                    QString got;
+                    for (const SWord& w : words)
+                        if (w.text.size() >= 28 && w.text.count(QLatin1Char('<')) > 0)
+                            got += w.text + QLatin1Char(' ');
+                    std::printf("  zone miss %s %s %s: want %s got %s\n", qPrintable(s.kind),
+                                qPrintable(s.variant), isFast ? "fast" : "full", qPrintable(line),
+                                qPrintable(got));
+                }
             }
+            if (verbose)
+                for (const PlacedText& v : s.doc.values)
+                    if (!HasWord(words, v.text))
+                        std::printf("  field miss %s %s %s: %s\n", qPrintable(s.kind), qPrintable(s.variant),
+                                    isFast ? "fast" : "full", qPrintable(v.text));
             if (variant == QLatin1String("turned")) {
                 ++t.turned;
                 const int turns = s.variant.mid(4).toInt();
-                t.orientationRight += orientation == (turns == 1 ? 1 : turns == 3 ? 2 : 3);
+                const int want = turns == 1 ? 1 : turns == 3 ? 2 : 3;
+                t.orientationRight += orientation == want;
+                if (verbose && orientation != want)
+                    std::printf("  orientation %s %s %s: want %d got %d\n", qPrintable(s.kind),
+                                qPrintable(s.variant), isFast ? "fast" : "full", want, orientation);
             }
         }
         images[variant]++;

@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QRect>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -34,6 +36,8 @@ struct RawSymbol {
 
 struct RawLine {
     int block = 0;
+    // Radians to turn the line's block counter-clockwise to level it.
+    float deskew = 0;
     int paragraph = 0;
     QRect box;
     std::vector<std::vector<RawSymbol>> words;
@@ -60,6 +64,10 @@ struct RawPage {
     std::vector<OcrBlockType> blocks;
     std::vector<int> paragraphBlock; // block of each paragraph
     std::vector<RawLine> lines;
+    // Words whose characters run left to right, downwards and upwards in the image.
+    int across = 0;
+    int down = 0;
+    int up = 0;
 };
 
 bool Trusted(const RawPage& page) {
@@ -134,9 +142,15 @@ RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const
     it->Begin();
     if (it->Empty(tesseract::RIL_WORD))
         return page;
+    float blockDeskew = 0;
     do {
-        if (it->IsAtBeginningOf(tesseract::RIL_BLOCK))
+        if (it->IsAtBeginningOf(tesseract::RIL_BLOCK) || page.blocks.empty()) {
             page.blocks.push_back(TypeOf(it->BlockType()));
+            tesseract::Orientation orientation;
+            tesseract::WritingDirection direction;
+            tesseract::TextlineOrder order;
+            it->Orientation(&orientation, &direction, &order, &blockDeskew);
+        }
         if (it->IsAtBeginningOf(tesseract::RIL_PARA) || page.paragraphBlock.empty())
             page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
         if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || page.lines.empty()) {
@@ -144,6 +158,7 @@ RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const
             line.block = static_cast<int>(page.blocks.size()) - 1;
             line.paragraph = static_cast<int>(page.paragraphBlock.size()) - 1;
             line.box = BoxOf(*it, tesseract::RIL_TEXTLINE);
+            line.deskew = blockDeskew;
             page.lines.push_back(std::move(line));
         }
         std::vector<RawSymbol> word;
@@ -162,32 +177,17 @@ RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const
         if (!blank) {
             page.lines.back().words.push_back(std::move(word));
             ++page.wordCount;
+            const auto& w = page.lines.back().words.back();
+            if (w.size() >= 3) {
+                const QPoint run = w.back().box.center() - w.front().box.center();
+                if (std::abs(run.x()) > 2 * std::abs(run.y()))
+                    ++page.across;
+                else if (std::abs(run.y()) > 2 * std::abs(run.x()))
+                    ++(run.y() > 0 ? page.down : page.up);
+            }
         }
     } while (it->Next(tesseract::RIL_WORD));
     return page;
-}
-
-// Reads one zone line again with the zone model and puts it on its fixed character grid.
-std::vector<ZoneSymbol> ReadZoneLine(tesseract::TessBaseAPI& zone, const QRect& area, QString* text) {
-    zone.SetRectangle(area.left(), area.top(), area.width(), area.height());
-    std::vector<ZoneSymbol> symbols;
-    if (zone.Recognize(nullptr) != 0)
-        return symbols;
-    *text = TakeText(zone.GetUTF8Text()).trimmed();
-    std::unique_ptr<tesseract::ResultIterator> it(zone.GetIterator());
-    if (!it)
-        return symbols;
-    it->Begin();
-    if (it->Empty(tesseract::RIL_SYMBOL))
-        return symbols;
-    do {
-        const QString s = TakeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
-        if (s.size() != 1)
-            continue;
-        const QRect box = BoxOf(*it, tesseract::RIL_SYMBOL);
-        symbols.push_back({s[0], box.left(), box.right() + 1, it->Confidence(tesseract::RIL_SYMBOL)});
-    } while (it->Next(tesseract::RIL_SYMBOL));
-    return symbols;
 }
 
 bool IsAlnum(QChar c) {
@@ -195,8 +195,176 @@ bool IsAlnum(QChar c) {
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
+struct ZoneRow {
+    QRect box;
+    std::vector<ZoneSymbol> symbols;
+    QString text;
+};
+
+// Reads a levelled zone band with the zone model, line by line.
+std::vector<ZoneRow> ReadZoneBand(tesseract::TessBaseAPI& zone, const QImage& band, int dpi) {
+    SetGreyImage(zone, band, dpi);
+    std::vector<ZoneRow> rows;
+    if (zone.Recognize(nullptr) != 0)
+        return rows;
+    std::unique_ptr<tesseract::ResultIterator> it(zone.GetIterator());
+    if (!it)
+        return rows;
+    it->Begin();
+    if (it->Empty(tesseract::RIL_SYMBOL))
+        return rows;
+    do {
+        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || rows.empty())
+            rows.push_back({BoxOf(*it, tesseract::RIL_TEXTLINE), {}, {}});
+        const QString text = TakeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+        if (text.size() != 1)
+            continue;
+        const QRect box = BoxOf(*it, tesseract::RIL_SYMBOL);
+        rows.back().symbols.push_back(
+            {text[0], box.left(), box.right() + 1, it->Confidence(tesseract::RIL_SYMBOL)});
+        rows.back().text += text;
+    } while (it->Next(tesseract::RIL_SYMBOL));
+    std::erase_if(rows,
+                  [](const ZoneRow& r) { return !LooksLikeZoneLine(r.text) && !LooksLikeZoneBody(r.text); });
+    return rows;
+}
+
+QImage OnWhite(const QImage& grey, const QTransform& turn) {
+    const QImage turned =
+        grey.convertToFormat(QImage::Format_ARGB32).transformed(turn, Qt::SmoothTransformation);
+    QImage out(turned.size(), QImage::Format_ARGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, turned);
+    painter.end();
+    return out.convertToFormat(QImage::Format_Grayscale8);
+}
+
+int Median(std::vector<int> values) {
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// One group of zone lines becomes one word per line of exactly the zone's length. The band is cut out
+// and levelled first: on a page lying a little askew the lines of a zone overlap in their boxes.
+void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesseract::TessBaseAPI* zone,
+                     const QImage& grey, int dpi, double factor) {
+    QRect band;
+    std::vector<int> heights;
+    std::vector<RawSymbol> general;
+    for (std::size_t i : group) {
+        band = band.united(page.lines[i].box);
+        for (const auto& word : page.lines[i].words)
+            for (const RawSymbol& sym : word) {
+                if (sym.text.size() == 1 && IsAlnum(sym.text[0]))
+                    heights.push_back(sym.box.height());
+                general.push_back(sym);
+            }
+    }
+    const int glyph = std::max(8, static_cast<int>(Median(heights) * factor));
+    band = QRect(QPoint(static_cast<int>(band.left() * factor), static_cast<int>(band.top() * factor)),
+                 QPoint(static_cast<int>(band.right() * factor), static_cast<int>(band.bottom() * factor)))
+               .adjusted(-glyph, -glyph, glyph, glyph)
+               .intersected(grey.rect());
+    const double degrees = page.lines[group.front()].deskew * 180.0 / std::numbers::pi;
+    // The engine's angle turns the band counter-clockwise; on screen (y down) that is a negative angle.
+    const QTransform turn = QImage::trueMatrix(QTransform().rotate(-degrees), band.width(), band.height());
+    const QImage level = std::abs(degrees) < 0.2 ? grey.copy(band) : OnWhite(grey.copy(band), turn);
+    const QTransform toLevel = std::abs(degrees) < 0.2 ? QTransform() : turn;
+    const QTransform toPage = toLevel.inverted() * QTransform::fromTranslate(band.left(), band.top()) *
+                              QTransform::fromScale(1 / factor, 1 / factor);
+
+    std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, level, dpi) : std::vector<ZoneRow>{};
+    std::vector<QString> lines;
+    std::vector<std::vector<QRect>> boxes;
+    if (rows.size() >= 2 || (rows.size() == 1 && group.size() == 1)) {
+        std::vector<double> pitches;
+        double first = 1e9, last = -1e9;
+        for (const ZoneRow& row : rows) {
+            if (const double p = EstimatePitch(row.symbols); p > 0)
+                pitches.push_back(p);
+            for (const ZoneSymbol& sym : row.symbols)
+                if (IsAlnum(sym.ch)) {
+                    first = std::min(first, (sym.left + sym.right) / 2.0);
+                    last = std::max(last, (sym.left + sym.right) / 2.0);
+                }
+        }
+        std::sort(pitches.begin(), pitches.end());
+        const double pitch = pitches.empty() ? 0 : pitches[pitches.size() / 2];
+        if (pitch > 0 && last > first) {
+            const int count = static_cast<int>(rows.size());
+            const int length = ZoneLineLength(count, (last - first) / pitch + 1);
+            const double origin = first - pitch / 2;
+            for (int r = 0; r < count; ++r) {
+                const ZoneRow& row = rows[static_cast<std::size_t>(r)];
+                QString text = PlaceOnGrid(row.symbols, origin, pitch, length);
+                // Places the zone model left empty take what the text model read there.
+                std::vector<ZoneSymbol> fromText;
+                for (const RawSymbol& sym : general) {
+                    if (sym.text.size() != 1)
+                        continue;
+                    const QPointF c =
+                        toLevel.map(QPointF(sym.box.center()) * factor - QPointF(band.topLeft()));
+                    if (c.y() >= row.box.top() && c.y() <= row.box.bottom()) {
+                        const double half = sym.box.width() * factor / 2.0;
+                        fromText.push_back({sym.text[0], static_cast<int>(c.x() - half),
+                                            static_cast<int>(c.x() + half), sym.confidence});
+                    }
+                }
+                const QString second = PlaceOnGrid(fromText, origin, pitch, length);
+                std::vector<QRect> cells;
+                for (int c = 0; c < length; ++c) {
+                    if (text[c] == QLatin1Char('<'))
+                        text[c] = second[c];
+                    const QRect cell(static_cast<int>(std::lround(origin + c * pitch)), row.box.top(),
+                                     static_cast<int>(std::lround(pitch)), row.box.height());
+                    const QRect inner =
+                        cell.adjusted(static_cast<int>(pitch * 0.05), 0, -static_cast<int>(pitch * 0.05), 0);
+                    if (text[c] != QLatin1Char('<') && LooksLikeFiller(level, inner))
+                        text[c] = QLatin1Char('<');
+                    cells.push_back(toPage.mapRect(cell));
+                }
+                lines.push_back(RepairZoneLine(text, r, count));
+                boxes.push_back(std::move(cells));
+            }
+        }
+    }
+    if (lines.empty()) {
+        // No zone model, or it found no grid: the text model's lines, fitted to the zone's length.
+        int longest = 0;
+        for (std::size_t i : group)
+            longest =
+                std::max(longest, static_cast<int>(page.lines[i].text().remove(QLatin1Char(' ')).size()));
+        const int count = static_cast<int>(group.size());
+        const int length = ZoneLineLength(count, longest);
+        for (int g = 0; g < count; ++g) {
+            const RawLine& line = page.lines[group[static_cast<std::size_t>(g)]];
+            lines.push_back(RepairZoneLine(FitZoneText(line.text(), length), g, count));
+            std::vector<QRect> cells;
+            for (int c = 0; c < length; ++c) {
+                const int l = line.box.left() + line.box.width() * c / length;
+                const int r = line.box.left() + line.box.width() * (c + 1) / length;
+                cells.push_back(QRect(QPoint(l, line.box.top()), QPoint(r - 1, line.box.bottom())));
+            }
+            boxes.push_back(std::move(cells));
+        }
+    }
+    for (std::size_t i : group)
+        page.lines[i].words.clear();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        RawLine& line = page.lines[group[std::min(k, group.size() - 1)]];
+        std::vector<RawSymbol> word;
+        for (int c = 0; c < lines[k].size(); ++c)
+            word.push_back({QString(lines[k][c]), boxes[k][static_cast<std::size_t>(c)], 100});
+        line.words.push_back(std::move(word));
+    }
+}
+
 // Replaces each group of zone lines by one word per line of exactly the zone's length.
-void RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey, int dpi) {
+// grey is the upright page at full resolution, factor its size over the size the page was read at.
+void RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey, int dpi, double factor) {
     const std::size_t n = page.lines.size();
     std::vector<char> zoneLine(n, 0);
     for (std::size_t i = 0; i < n; ++i)
@@ -239,99 +407,8 @@ void RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey
         else
             groups.push_back({i});
     }
-    if (groups.empty())
-        return;
-    if (zone)
-        SetGreyImage(*zone, grey, dpi);
-    for (const auto& group : groups) {
-        int left = grey.width(), right = 0;
-        for (std::size_t i : group) {
-            left = std::min(left, page.lines[i].box.left());
-            right = std::max(right, page.lines[i].box.right());
-        }
-        std::vector<std::vector<ZoneSymbol>> symbols(group.size());
-        std::vector<QString> texts(group.size());
-        std::vector<double> pitches;
-        for (std::size_t g = 0; g < group.size(); ++g) {
-            const RawLine& line = page.lines[group[g]];
-            texts[g] = line.text();
-            if (zone) {
-                const int pad = line.box.height() / 3;
-                const QRect area = QRect(QPoint(left - line.box.height() / 2, line.box.top() - pad),
-                                         QPoint(right + line.box.height() / 2, line.box.bottom() + pad))
-                                       .intersected(grey.rect());
-                QString zoneText;
-                symbols[g] = ReadZoneLine(*zone, area, &zoneText);
-                std::erase_if(symbols[g], [&](const ZoneSymbol& s) {
-                    const int centre = (s.left + s.right) / 2;
-                    return centre < left || centre > right;
-                });
-                if (!zoneText.isEmpty())
-                    texts[g] = zoneText;
-            }
-            if (const double p = EstimatePitch(symbols[g]); p > 0)
-                pitches.push_back(p);
-        }
-        double pitch = 0;
-        if (!pitches.empty()) {
-            std::sort(pitches.begin(), pitches.end());
-            pitch = pitches[pitches.size() / 2];
-        }
-        double first = 1e9, last = -1e9;
-        for (const auto& line : symbols)
-            for (const ZoneSymbol& s : line)
-                if (IsAlnum(s.ch)) {
-                    first = std::min(first, (s.left + s.right) / 2.0);
-                    last = std::max(last, (s.left + s.right) / 2.0);
-                }
-        int length = 0;
-        if (pitch > 0 && last > first) {
-            length = ZoneLineLength(static_cast<int>(group.size()), (last - first) / pitch + 1);
-        } else {
-            int longest = 0;
-            for (const QString& t : texts)
-                longest = std::max(longest, static_cast<int>(QString(t).remove(QLatin1Char(' ')).size()));
-            length = ZoneLineLength(static_cast<int>(group.size()), longest);
-        }
-        for (std::size_t g = 0; g < group.size(); ++g) {
-            RawLine& line = page.lines[group[g]];
-            const bool onGrid = pitch > 0 && last > first;
-            QString text;
-            if (onGrid) {
-                text = PlaceOnGrid(symbols[g], first - pitch / 2, pitch, length);
-                // Places the zone model left as fillers take what the text model read there.
-                std::vector<ZoneSymbol> general;
-                for (const auto& word : line.words)
-                    for (const RawSymbol& s : word)
-                        if (s.text.size() == 1)
-                            general.push_back({s.text[0], s.box.left(), s.box.right() + 1, s.confidence});
-                const QString second = PlaceOnGrid(general, first - pitch / 2, pitch, length);
-                for (int c = 0; c < length; ++c) {
-                    if (text[c] == QLatin1Char('<'))
-                        text[c] = second[c];
-                    const int l = static_cast<int>(std::lround(first - pitch / 2 + (c + 0.05) * pitch));
-                    const QRect cell(l, line.box.top(), static_cast<int>(pitch * 0.9), line.box.height());
-                    if (text[c] != QLatin1Char('<') && LooksLikeFiller(grey, cell))
-                        text[c] = QLatin1Char('<');
-                }
-            } else {
-                text = FitZoneText(texts[g], length);
-            }
-            text = RepairZoneLine(text, static_cast<int>(g), static_cast<int>(group.size()));
-            // Character boxes inside filler runs are meaningless; the grid gives every place its box.
-            const double x0 = onGrid ? first - pitch / 2 : line.box.left();
-            const double step = onGrid ? pitch : static_cast<double>(line.box.width()) / length;
-            std::vector<RawSymbol> word;
-            for (int c = 0; c < length; ++c) {
-                const int l = static_cast<int>(std::lround(x0 + c * step));
-                const int r = static_cast<int>(std::lround(x0 + (c + 1) * step)) - 1;
-                word.push_back(
-                    {QString(text[c]), QRect(QPoint(l, line.box.top()), QPoint(r, line.box.bottom())), 100});
-            }
-            line.words.clear();
-            line.words.push_back(std::move(word));
-        }
-    }
+    for (const auto& group : groups)
+        RepairZoneGroup(page, group, zone, grey, dpi, factor);
 }
 
 OcrPage Assemble(const RawPage& raw, double scaleBack) {
@@ -380,6 +457,11 @@ int CodeFromOrientationId(int id) {
     default:
         return 0;
     }
+}
+
+// True when most words run down or up the image rather than across it.
+bool QuarterTurnOf(const RawPage& page) {
+    return page.down + page.up > page.across;
 }
 
 } // namespace
@@ -468,7 +550,7 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
                                         &zoneNames, &zoneValues, false) == 0;
     if (models->hasZone) {
         models->zone.SetVariable("tessedit_char_whitelist", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<");
-        models->zone.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+        models->zone.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     }
     if (!models->hasOsd)
         *message = QStringLiteral("OCR yön verisi (osd) \"%1\" klasöründe bulunamadı; döndürülmüş sayfalar "
@@ -522,36 +604,49 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         if (again.wordCount > page.wordCount)
             page = std::move(again);
     }
-    if (!Trusted(page) && models_->hasOsd) {
-        // A page read the wrong way up still gives words, but with low confidence. Ask the orientation
-        // model first (on the full image: at lower resolutions it loses the upside-down pages), then try
-        // the other turns until one reads with confidence.
+    // A page read the wrong way up still gives words, but with low confidence. A page lying a quarter
+    // turn off is often read as vertical text: good words, but boxes in the turned frame, and Tesseract
+    // reads vertical lines top to bottom whichever way the page lies. Either way the turns are tried,
+    // the orientation model's answer first, until one reads upright with confidence.
+    const bool quarter = QuarterTurnOf(page);
+    if (quarter || !Trusted(page)) {
         std::vector<int> turns;
-        SetGreyImage(models_->osd, grey, dpi);
-        tesseract::OSResults os;
-        if (models_->osd.DetectOS(&os))
-            turns.push_back(CodeFromOrientationId(os.best_result.orientation_id));
-        for (int code : {3, 1, 2})
-            if (turns.empty() || turns.front() != code)
+        if (models_->hasOsd) {
+            SetGreyImage(models_->osd, grey, dpi);
+            tesseract::OSResults os;
+            if (models_->osd.DetectOS(&os))
+                turns.push_back(CodeFromOrientationId(os.best_result.orientation_id));
+        }
+        static constexpr int kQuarterTurns[] = {1, 2, 0};
+        static constexpr int kAllTurns[] = {3, 1, 2};
+        for (int code : quarter ? kQuarterTurns : kAllTurns)
+            if (std::find(turns.begin(), turns.end(), code) == turns.end())
                 turns.push_back(code);
+        const QImage asGiven = work;
+        RawPage best = std::move(page);
+        int bestCode = 0;
+        int bestConfidence = quarter ? -1 : best.meanConfidence;
         int step = 0;
         for (int code : turns) {
-            if (code == 0)
+            if (code == 0 || (quarter && code == 3))
                 continue;
-            const int from = 55 + 40 * step / 3;
-            ++step;
-            const QImage turned = TurnUpright(work, code);
-            RawPage candidate = ReadPage(models_->text, turned, workDpi, progress, from, from + 13);
-            if (candidate.meanConfidence > page.meanConfidence) {
-                page = std::move(candidate);
-                result.orientation = code;
+            const int from = 50 + 15 * step++;
+            const QImage turned = TurnUpright(asGiven, code);
+            RawPage candidate = ReadPage(models_->text, turned, workDpi, progress, from, from + 15);
+            if (!QuarterTurnOf(candidate) && candidate.meanConfidence > bestConfidence) {
+                bestConfidence = candidate.meanConfidence;
+                best = std::move(candidate);
+                bestCode = code;
                 work = turned;
             }
-            if (Trusted(page))
+            if (bestCode != 0 && Trusted(best))
                 break;
         }
+        page = std::move(best);
+        result.orientation = bestCode;
     }
-    RepairZones(page, models_->hasZone ? &models_->zone : nullptr, work, workDpi);
+    RepairZones(page, models_->hasZone ? &models_->zone : nullptr, TurnUpright(grey, result.orientation), dpi,
+                1.0 / scale);
     result.plainText = page.text;
     result.page = Assemble(page, 1.0 / scale);
     if (progress)
