@@ -1,6 +1,7 @@
 #include "capture/image_intake.h"
 
 #include "form/eexception.h"
+#include "form/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,5 +24,19 @@ bool LoadGivenFile(const QString& path, ImageSlots& slots) {
         return false;
     }
     slots.setImage(ImageSlot::Temp, ReadImageFile(path));
+    return true;
+}
+
+bool LoadChosenFile(const PictureChoice& choose, ImageSlots& slots, Prompter& prompter) {
+    const std::optional<QString> chosen = choose();
+    if (!chosen) {
+        return false;
+    }
+    if (!QFileInfo(*chosen).isFile()) {
+        prompter.ShowStatus(QStringLiteral("Resim Bulunamadı..."));
+        return false;
+    }
+    slots.setImage(ImageSlot::Temp, ReadImageFile(*chosen));
+    prompter.ShowStatus(QStringLiteral("Resim Yüklendi..."));
     return true;
 }

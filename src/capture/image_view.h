@@ -2,9 +2,15 @@
 
 #include "form/image_slots.h"
 
+#include <QPointF>
 #include <QWidget>
+#include <optional>
 
-// Shows one image slot, fitted into the widget on a chessboard background.
+enum class ViewBackground { Chessboard, PhotoLike };
+
+// Shows one image slot. It starts fitted to the widget; the wheel zooms around the pointer, a drag
+// with the left button draws the selection rectangle (kept in the slot, in image pixels), a drag
+// with the right or middle button pans. A new image is fitted again.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
@@ -13,12 +19,38 @@ public:
     ImageSlot slot() const { return slot_; }
     QSize sizeHint() const override { return {320, 220}; }
 
+    void fitToWindow();
+    bool isFitted() const { return fitted_; }
+    // Widget pixels per image pixel.
+    double zoom() const;
+    void setBackground(ViewBackground background);
+    ViewBackground background() const { return background_; }
+
+    QPointF imageToWidget(const QPointF& point) const;
+    QPointF widgetToImage(const QPointF& point) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QRect targetRect() const;
+    double fittedZoom() const;
+    QRectF imageRectOnWidget() const;
+    QPoint imagePixelAt(const QPointF& widgetPoint) const;
+    QRect dragRect() const;
+    void paintBackground(QPainter& painter);
 
     ImageSlots& slots_;
     ImageSlot slot_;
+    ViewBackground background_;
+    bool fitted_ = true;
+    double zoom_ = 1.0;
+    // Widget position of the image's top-left corner while zoomed.
+    QPointF origin_;
+    std::optional<QPoint> selectFrom_;
+    QPoint selectTo_;
+    std::optional<QPointF> panFrom_;
 };

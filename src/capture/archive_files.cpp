@@ -1,0 +1,88 @@
+#include "capture/archive_files.h"
+
+#include "form/eexception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+QString nameWithSuffix(const QString& base, int attempt) {
+    if (attempt == 1) {
+        return base + QStringLiteral(".jpg");
+    }
+    return base + QStringLiteral("_%1.jpg").arg(attempt);
+}
+
+[[noreturn]] void raiseWriteError(const QString& path, const QString& reason) {
+    RaiseError(QStringLiteral("Resim kaydedilemedi: %1\n%2").arg(QDir::toNativeSeparators(path), reason));
+}
+} // namespace
+
+std::uint32_t DosFileDateNumber(const QDateTime& moment) {
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    // Seven bits of year: the format ends in 2107, and starts in 1980.
+    const std::uint32_t year = static_cast<std::uint32_t>(std::clamp(date.year() - 1980, 0, 127));
+    return year << 25 | std::uint32_t(date.month()) << 21 | std::uint32_t(date.day()) << 16 |
+           std::uint32_t(time.hour()) << 11 | std::uint32_t(time.minute()) << 5 |
+           std::uint32_t(time.second() / 2);
+}
+
+QString ArchiveName(const QString& archiveFolder, const QDateTime& moment) {
+    return nameWithSuffix(
+        archiveFolder + QStringLiteral("kimlik") + QString::number(DosFileDateNumber(moment)), 1);
+}
+
+QString SaveSideImage(const QImage& image, const QString& archiveFolder, const QDateTime& moment) {
+    if (image.isNull()) {
+        RaiseError(QStringLiteral("Kaydedilecek resim yok."));
+    }
+    const QString base =
+        archiveFolder + QStringLiteral("kimlik") + QString::number(DosFileDateNumber(moment));
+    // Claiming the name with an exclusive create keeps two saves from ever sharing one.
+    for (int attempt = 1;; ++attempt) {
+        const QString path = nameWithSuffix(base, attempt);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path)) {
+                continue;
+            }
+            raiseWriteError(path, file.errorString());
+        }
+        if (!image.save(&file, "JPG")) {
+            file.remove();
+            raiseWriteError(path, QStringLiteral("JPEG yazılamadı"));
+        }
+        return path;
+    }
+}
+
+void WriteImageFile(const QImage& image, const QString& path, const char* format) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        raiseWriteError(path, file.errorString());
+    }
+    QByteArray chosen = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1();
+    if (!image.save(&file, chosen.isEmpty() ? nullptr : chosen.constData())) {
+        file.cancelWriting();
+        raiseWriteError(path, QStringLiteral("Bu biçimde yazılamıyor: %1").arg(QString::fromLatin1(chosen)));
+    }
+    if (!file.commit()) {
+        raiseWriteError(path, file.errorString());
+    }
+}
+
+void SaveLastOcrImage(const QImage& image, const QString& lastOcrImagePath) {
+    WriteImageFile(image, lastOcrImagePath, "JPG");
+}
+
+void SaveSelectionImage(const QImage& image, const QRect& selection, const QString& selectionImagePath) {
+    const QRect part = selection.intersected(image.rect());
+    if (part.isEmpty()) {
+        RaiseError(QStringLiteral("Resim üzerinde bir alan seçiniz."));
+    }
+    WriteImageFile(image.copy(part), selectionImagePath, "TIFF");
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+
+// The access password prompt: one masked edit, "Devam" accepts, "Vazgeç" cancels.
+class TFSifreSor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFSifreSor(QWidget* parent = nullptr);
+
+    QString password() const;
+
+    // Shows a prompt centred on parent; nullopt when cancelled.
+    static std::optional<QString> ask(QWidget* parent);
+
+private:
+    QLineEdit* editSifre_;
+};

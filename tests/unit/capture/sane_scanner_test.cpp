@@ -1,0 +1,96 @@
+#include "capture/acquire_from_scanner.h"
+#include "capture/sane_scanner.h"
+#include "recording_prompter.h"
+#include "sane_test_devices.h"
+#include "support/temp_home.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real driver, with a note of which device the intake opened.
+class WatchedSane : public Scanner {
+public:
+    std::vector<ScanSource> sources() override { return sane_.sources(); }
+    std::unique_ptr<ScannerSession> open(const QString& device) override {
+        opened << device;
+        return sane_.open(device);
+    }
+    QStringList opened;
+
+private:
+    SaneScanner sane_;
+};
+
+class SaneScannerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseSaneTestDevices(); }
+
+    bool acquire(const QString& name, const QString& resolution) {
+        home_.write(QStringLiteral("Vizor.Ini"),
+                    QStringLiteral("[Common]\nDefault Scanner=%1\n[Scanner]\nDefault Resolution=%2\n")
+                        .arg(name, resolution)
+                        .toUtf8());
+        ScannerIntake intake{
+            scanner_, settings_, values_, prompter_, {}, {}, [this](int p) { progress_.push_back(p); }};
+        return AcquireFromScanner(slots_, ImageSlot::Temp, intake);
+    }
+
+    TempHome home_;
+    Settings settings_{home_.path()};
+    AppSettings values_;
+    RecordingPrompter prompter_;
+    WatchedSane scanner_;
+    ImageSlots slots_;
+    std::vector<int> progress_;
+};
+
+TEST_F(SaneScannerTest, TestDriverListsTwoSourcesUnderOneReadableName) {
+    SaneScanner sane;
+    const std::vector<ScanSource> sources = sane.sources();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0].name, kSaneTestDeviceName);
+    EXPECT_EQ(sources[1].name, kSaneTestDeviceName);
+    EXPECT_EQ(sources[0].device, QStringLiteral("test:0"));
+    EXPECT_EQ(sources[1].device, QStringLiteral("test:1"));
+
+    // A range of 1..1200 dpi in steps of one is offered as the customary values.
+    const std::vector<int> offered = sane.open(QStringLiteral("test:0"))->xResolutions();
+    EXPECT_EQ(offered.front(), 1);
+    EXPECT_EQ(offered.back(), 1200);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), 300), offered.end());
+}
+
+TEST_F(SaneScannerTest, RealAcquisitionLandsInTheIntakeViewAtTheChosenResolution) {
+    for (const auto& [configured, chosen] :
+         {std::pair{QStringLiteral("300"), 300}, {QStringLiteral("160"), 200}}) {
+        progress_.clear();
+        ASSERT_TRUE(acquire(kSaneTestDeviceName, configured));
+        EXPECT_EQ(values_.workingResolution, chosen);
+        const QImage page = slots_.image(ImageSlot::Temp);
+        // 80 × 50 mm, a quarter turn later 50 mm wide and 80 mm high.
+        EXPECT_NEAR(page.width(), 50 / 25.4 * chosen, 1.5);
+        EXPECT_NEAR(page.height(), 80 / 25.4 * chosen, 1.5);
+        EXPECT_NEAR(page.dotsPerMeterX() * 0.0254, chosen, 0.5);
+        ASSERT_FALSE(progress_.empty());
+        EXPECT_EQ(progress_.back(), 100);
+        EXPECT_TRUE(std::is_sorted(progress_.begin(), progress_.end()));
+    }
+}
+
+TEST_F(SaneScannerTest, OfTwoSourcesWithTheConfiguredNameTheLaterIsUsed) {
+    ASSERT_TRUE(acquire(kSaneTestDeviceName, QStringLiteral("100")));
+    EXPECT_EQ(scanner_.opened, QStringList{QStringLiteral("test:1")});
+}
+
+TEST_F(SaneScannerTest, NameDifferingOnlyInLetterCaseIsNotInstalled) {
+    EXPECT_FALSE(acquire(kSaneTestDeviceName.toLower(), QStringLiteral("100")));
+    EXPECT_TRUE(scanner_.opened.isEmpty());
+    EXPECT_EQ(prompter_.shown.last(),
+              QStringLiteral("message: ") + kSaneTestDeviceName.toLower() +
+                  QStringLiteral(" Adlı Tarayıcı Yüklü Değil ! Lütfen Önce Yükleyiniz."));
+    EXPECT_TRUE(slots_.isEmpty(ImageSlot::Temp));
+}
+
+} // namespace
