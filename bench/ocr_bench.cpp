@@ -96,6 +96,10 @@ struct Ours {
         options.fast = fast;
         options.dpi = 300;
         const PageRecognition r = engine.Recognize(image, options);
+        if (qEnvironmentVariableIsSet("OCR_BENCH_VERBOSE"))
+            for (const OcrBlock& b : r.page.blocks)
+                std::printf("block type %d: %zu paragraphs, %zu cells\n", static_cast<int>(b.type),
+                            b.paragraphs.size(), b.cells.size());
         SWords words;
         int resolution = 300;
         StringRecognitionSink sink;
@@ -110,7 +114,14 @@ struct Ours {
 
 int Probe(const QString& file, int dpi) {
     QImageReader reader(file);
-    const QImage image = reader.read();
+    QImage image = reader.read();
+    if (file == QLatin1String("table"))
+        image = RenderTablePage({{"AD", "SOYAD", "ODA"},
+                                 {"MEHMET", "YILMAZ", "101"},
+                                 {"AYŞE", "KAYA", "102"},
+                                 {"ALİ", "DEMİR", "103"}},
+                                300)
+                    .image;
     Ours ours;
     for (bool fast : {false, true}) {
         const auto start = Clock::now();

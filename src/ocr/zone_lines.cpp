@@ -88,6 +88,8 @@ QChar AsLetter(QChar c) {
 
 // Look-alikes to try in a field whose check digit fails.
 QChar Twin(QChar c) {
+    if (c == QLatin1Char('7'))
+        return QLatin1Char('Z');
     const QChar d = AsDigit(c);
     if (d != c)
         return d;
@@ -129,7 +131,7 @@ QChar ZoneCheckDigit(const QString& field) {
 
 namespace {
 
-bool ZoneLike(const QString& text, int minimumLength, int minimumFillers) {
+bool ZoneLike(const QString& text, int minimumLength, int minimumFillers, int percentGood) {
     int fillers = 0, good = 0, total = 0;
     for (QChar c : text) {
         if (c.isSpace())
@@ -140,17 +142,17 @@ bool ZoneLike(const QString& text, int minimumLength, int minimumFillers) {
         if (IsFiller(c) || IsUpper(c) || IsDigit(c))
             ++good;
     }
-    return total >= minimumLength && fillers >= minimumFillers && good * 10 >= total * 9;
+    return total >= minimumLength && fillers >= minimumFillers && good * 100 >= total * percentGood;
 }
 
 } // namespace
 
 bool LooksLikeZoneLine(const QString& text) {
-    return ZoneLike(text, 20, 2);
+    return ZoneLike(text, 20, 2, 90);
 }
 
 bool LooksLikeZoneBody(const QString& text) {
-    return ZoneLike(text, 25, 0);
+    return ZoneLike(text, 25, 0, 97);
 }
 
 int ZoneLineLength(int lineCount, double widthInPitches) {
@@ -249,6 +251,8 @@ QString RepairZoneLine(const QString& input, int lineIndex, int lineCount) {
     }
     if (lineIndex == 1 && (line.size() == 44 || line.size() == 36))
         MendField(line, 0, 9, 9);
+    if (lineIndex == 1 && line.size() == 44)
+        MendField(line, 28, 14, 42);
     if (lineIndex == 0 && line.size() == 30 && lineCount == 3)
         MendField(line, 5, 9, 14);
     return line;
