@@ -1,0 +1,363 @@
+#include "config/ini_file.h"
+#include "config/settings.h"
+#include "form/eexception.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "qstring_printer.h"
+#include "reading/mrz_definitions.h"
+#include "reading/mrz_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const QString kIcaoTd3Line1 = QStringLiteral("P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<");
+const QString kIcaoTd3Line2 = QStringLiteral("L898902C36UTO7408122F1204159ZE184226B<<<<<10");
+const QStringList kIcaoTd2 = {QStringLiteral("I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<"),
+                              QStringLiteral("D231458907UTO7408122F1204159<<<<<<<6")};
+const QStringList kIcaoTd1 = {QStringLiteral("I<UTOD231458907<<<<<<<<<<<<<<<"),
+                              QStringLiteral("7408122F1204159UTO<<<<<<<<<<<6"),
+                              QStringLiteral("ERIKSSON<<ANNA<MARIA<<<<<<<<<<")};
+// A Turkish identity card of 2017 on: number A12Z34567, identity number 10000000146, born 5 December
+// 1992, valid until 17 May 2031; check digits computed by hand.
+const QStringList kTurkishCard = {QStringLiteral("I<TURA12Z345673<10000000146<<<"),
+                                  QStringLiteral("9212059F3105179TUR<<<<<<<<<<<0"),
+                                  QStringLiteral("YILMAZ<<AYSE<NUR<<<<<<<<<<<<<<")};
+
+SWords Words(const QStringList& texts) {
+    SWords words;
+    for (const QString& text : texts) {
+        words.push_back({text, 0, 0, 0, 0});
+    }
+    return words;
+}
+
+class RecordingPrompter : public Prompter {
+public:
+    void ShowStatus(const QString& text) override { statuses << text; }
+    bool Confirm(const QString&) override { return false; }
+    void ShowMessage(const QString&) override {}
+    void ShowError(const QString&) override {}
+    QStringList statuses;
+};
+
+class MrzReaderTest : public ::testing::Test {
+protected:
+    MrzReaderTest() {
+        QDir(dir.path()).mkpath(QStringLiteral("Config"));
+        reader.setClock([] { return QDate(2026, 12, 16); });
+    }
+
+    QString text(const char* field) const { return form.text(QString::fromLatin1(field)); }
+
+    // Looks into a file without writing anything back.
+    static std::optional<QString> Stored(const QString& path, const QString& section, const QString& key) {
+        QString error;
+        const auto ini = IniFile::load(path, &error);
+        return ini ? ini->value(section, key) : std::nullopt;
+    }
+    std::optional<QString> stored(const QString& section, const QString& key) const {
+        return Stored(definitions, section, key);
+    }
+    std::optional<QString> storedSetting(const QString& section, const QString& key) const {
+        return Stored(settings.resolve(kMainSettings), section, key);
+    }
+
+    void writeDefinitions(const char* text) const {
+        QFile file(definitions);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    bool readDocument(const QStringList& lines, const QString& name, const QString& reference) {
+        QStringList words = {QStringLiteral("KIMLIK")};
+        words << lines << QStringLiteral("0123");
+        return reader.ReadMrzDocument(Words(words), words.join(QLatin1Char('\n')), name, reference);
+    }
+
+    QTemporaryDir dir;
+    Settings settings{dir.path()};
+    QString definitions = dir.path() + QStringLiteral("/Config/BarkodluKimlikTanim.cfg");
+    ReadingForm form;
+    RecordingPrompter prompter;
+    int placed = 0;
+    MrzReader reader{form, settings, definitions, [this] { ++placed; }, prompter};
+    QString documentName = QStringLiteral("EARLIER");
+};
+
+TEST_F(MrzReaderTest, ReadsTheIcaoPassportSpecimen) {
+    ASSERT_TRUE(reader.ReadPassport(Words({QStringLiteral("PASSPORT"), QStringLiteral("UTOPIA"),
+                                           kIcaoTd3Line1, kIcaoTd3Line2, QStringLiteral("9")}),
+                                    documentName));
+    EXPECT_EQ(documentName, QStringLiteral("PASAPORT"));
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("ERIKSSON"));
+    EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("ANNA MARIA"));
+    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("L898902C3"));
+    EXPECT_EQ(text("EDIT_PASS_UYRUK"), QStringLiteral("UTO"));
+    EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.08.1974"));
+    EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2012"));
+    EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QStringLiteral("F"));
+    EXPECT_EQ(text("EDIT_PASS_IDNO"), QStringLiteral("ZE184226B"));
+    EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("PASAPORT"));
+    // The birthplace rule adds the code to the site's replacement table and uses it as it stands.
+    EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("UTO"));
+    EXPECT_EQ(storedSetting(QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"), QStringLiteral("UTO")),
+              QStringLiteral("UTO"));
+    EXPECT_EQ(reader.checkNote(), QString());
+    EXPECT_EQ(reader.PassportLines()[1], kIcaoTd3Line2);
+}
+
+TEST_F(MrzReaderTest, ReadsPassportVariantsOfRecognisedZones) {
+    struct Case {
+        const char* what;
+        QString line1, line2;
+        const char* field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sex one place early", kIcaoTd3Line1, QStringLiteral("L898902C36UTO740812M<1204159ZE184226B<<<<<10"),
+         "EDIT_PASS_CINSIYET", "M"},
+        {"sex one place late", kIcaoTd3Line1, QStringLiteral("L898902C36UTO7408122<F204159ZE184226B<<<<<10"),
+         "EDIT_PASS_CINSIYET", "F"},
+        {"small letters are no sex", kIcaoTd3Line1,
+         QStringLiteral("L898902C36UTO7408122m1204159ZE184226B<<<<<1"), "EDIT_PASS_CINSIYET", ""},
+        {"line 2 of 21 characters", kIcaoTd3Line1, QStringLiteral("L898902C36UTO7408122F"),
+         "EDIT_PASS_CINSIYET", ""},
+        {"no nationality: the issuing state", QStringLiteral("P<XYZERIKSSON<<ANNA<<<<<<<<<<<<<<<<<<<<<<<<<"),
+         QStringLiteral("L898902C36<<<7408122F1204159ZE184226B<<<<<10"), "EDIT_PASS_UYRUK", "XYZ"},
+        {"type and state recognised twice", QStringLiteral("P<UTOP<UTOERIKSSON<<ANNA<<<<<<<<<<<<<<<<<<<<"),
+         kIcaoTd3Line2, "EDIT_SOYADI", "ERIKSSON"},
+        {"blanks inside the lines", QStringLiteral("P<UTO ERIKSSON<<ANNA <<<<<<<<<<<<<<<<<<<<<<<<"),
+         QStringLiteral("L898902C36 UTO7408122F1204159ZE184226B<<<<<10"), "EDIT_PASS_UYRUK", "UTO"},
+        {"a child born after 2020", kIcaoTd3Line1,
+         QStringLiteral("L898902C36UTO2103019M3105179<<<<<<<<<<<<<<<<"), "EDIT_DOGUMTARIHI", "01.03.2021"},
+        {"a passport valid into the 2030s", kIcaoTd3Line1,
+         QStringLiteral("L898902C36UTO2103019M3105179<<<<<<<<<<<<<<<<"), "EDIT_PASS_EXPIRE", "17.05.2031"},
+        {"the zone's last word", kIcaoTd3Line1, QString(), "EDIT_PASS_NO", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.clear();
+        QStringList words = {QStringLiteral("PASSPORT"), c.line1};
+        if (!c.line2.isNull()) {
+            words << c.line2;
+        }
+        ASSERT_TRUE(reader.ReadPassport(Words(words), documentName));
+        EXPECT_EQ(form.text(QString::fromLatin1(c.field)), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST_F(MrzReaderTest, LeavesEverythingAloneWhenTheFirstZoneLineIsNoPassport) {
+    form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("KEPT"));
+    const QStringList pages[] = {
+        kIcaoTd1, // the first word with "<<<<<" begins with "I", though a passport line follows
+        {kIcaoTd1[0], kIcaoTd3Line1, kIcaoTd3Line2},
+        {QStringLiteral("PASSPORT"), QStringLiteral("P<UTO<<<<")}, // too little filler
+        {},
+    };
+    for (const QStringList& page : pages) {
+        EXPECT_FALSE(reader.ReadPassport(Words(page), documentName))
+            << page.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(documentName, QStringLiteral("EARLIER"));
+    EXPECT_EQ(placed, 0);
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("KEPT"));
+    EXPECT_FALSE(QFile::exists(settings.resolve(kMainSettings)));
+}
+
+TEST_F(MrzReaderTest, MarksFieldsWhoseCheckDigitFailsUntilTheyChange) {
+    std::vector<std::pair<QString, bool>> changes;
+    QObject::connect(
+        &reader.checkMarks(), &MrzCheckMarks::markChanged,
+        [&changes](const QString& field, bool warning) { changes.emplace_back(field, warning); });
+
+    // Number "L898902C3" misread as "L898902G3", birth month 08 as 09.
+    ASSERT_TRUE(reader.ReadPassport(
+        Words({kIcaoTd3Line1, QStringLiteral("L898902G36UTO7409122F1204159ZE184226B<<<<<10")}),
+        documentName));
+    EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_NO")));
+    EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
+    EXPECT_FALSE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_EXPIRE")));
+    EXPECT_EQ(reader.checkNote(), QStringLiteral("Kontrol hanesi tutmayan alanlar: Belge No, Doğum Tarihi"));
+    EXPECT_EQ(prompter.statuses.value(prompter.statuses.size() - 1), reader.checkNote());
+    // Nothing is blocked: the fields hold what the zone says.
+    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("L898902G3"));
+
+    form.setText(QStringLiteral("EDIT_PASS_NO"), QStringLiteral("L898902C3")); // the operator corrects it
+    EXPECT_FALSE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_NO")));
+    EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
+
+    // A zone with a wrong check digit but the same date, then the right one: the date's text does not
+    // change, yet the clean reading must end its mark.
+    ASSERT_TRUE(reader.ReadPassport(
+        Words({kIcaoTd3Line1, QStringLiteral("L898902C36UTO7408123F1204159ZE184226B<<<<<10")}),
+        documentName));
+    ASSERT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
+    changes.clear();
+    ASSERT_TRUE(reader.ReadPassport(Words({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
+    EXPECT_FALSE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
+    EXPECT_EQ(reader.checkNote(), QString());
+    const std::vector<std::pair<QString, bool>> expected = {{QStringLiteral("EDIT_DOGUMTARIHI"), false}};
+    EXPECT_EQ(changes, expected);
+}
+
+TEST_F(MrzReaderTest, TakesTheBirthplaceFromTheSitesNationalityTable) {
+    settings.WriteSetting(kMainSettings, QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"),
+                          QStringLiteral("UTO"), QStringLiteral("Utopya"));
+    ASSERT_TRUE(reader.ReadPassport(Words({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
+    EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("Utopya"));
+
+    reader.setNationalityIntoBirthplace(false);
+    CompleteMrzDefinitions(settings, definitions);
+    form.setText(QStringLiteral("EDIT_DOGUMYERI"), QStringLiteral("ANKARA"));
+    ASSERT_TRUE(readDocument(kTurkishCard, kTurkishIdCardDocument, QStringLiteral("I<TUR")));
+    EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("ANKARA"));
+    EXPECT_EQ(storedSetting(QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"), QStringLiteral("TUR")),
+              std::nullopt);
+}
+
+TEST_F(MrzReaderTest, ReadsTheTurkishIdentityCard) {
+    CompleteMrzDefinitions(settings, definitions);
+    ASSERT_TRUE(readDocument(kTurkishCard, kTurkishIdCardDocument, QStringLiteral("I<TUR")));
+    EXPECT_EQ(prompter.statuses.value(0), QStringLiteral("TC KIMLIK KARTI Göre Yerleştiriliyor..."));
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("10000000146"));
+    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("A12Z34567"));
+    EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("05.12.1992"));
+    EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("17.05.2031"));
+    EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QStringLiteral("F"));
+    EXPECT_EQ(text("EDIT_PASS_UYRUK"), QStringLiteral("TUR"));
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILMAZ"));
+    EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("AYSE NUR"));
+    EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("TC KIMLIK KARTI"));
+    EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("TUR"));
+    const std::array<QString, 4> lines = {kTurkishCard[0], kTurkishCard[1], kTurkishCard[2], QString()};
+    EXPECT_EQ(reader.MrzLines(), lines);
+    EXPECT_EQ(reader.checkNote(), QString());
+}
+
+TEST_F(MrzReaderTest, GivesTheBuiltInIdentityCardsTheNationalityOfTheirDefaults) {
+    CompleteMrzDefinitions(settings, definitions);
+    struct Case {
+        const char* name;
+        QStringList zone;
+        const char* nationality;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"ALMAN KIMLIK", kIcaoTd2, "DEU", "ALMAN KIMLIGI"},
+        {"BELCIKA KIMLIK", kIcaoTd1, "BEL", "BELCIKA KIMLIGI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.clear();
+        form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("KEPT"));
+        ASSERT_TRUE(readDocument(c.zone, QString::fromLatin1(c.name), QStringLiteral("I<UTO")));
+        EXPECT_EQ(text("EDIT_PASS_UYRUK"), QString::fromLatin1(c.nationality));
+        EXPECT_EQ(text("EDIT_BELGETIPI"), QString::fromLatin1(c.type));
+        EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("ERIKSSON"));
+        EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("ANNA MARIA"));
+        EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("D23145890"));
+        EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.08.1974"));
+        EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2012"));
+        EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QStringLiteral("F"));
+        EXPECT_EQ(reader.checkNote(), QString());
+        // A definition that does not place the identity number leaves it alone and gains no key for it.
+        EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("KEPT"));
+        EXPECT_EQ(stored(MrzFieldSection(QString::fromLatin1(c.name)), MrzFieldKey(QStringLiteral("TCNO"))),
+                  std::nullopt);
+    }
+}
+
+TEST_F(MrzReaderTest, RefusesADocumentWithoutAName) {
+    try {
+        readDocument(kTurkishCard, QString(), QStringLiteral("I<TUR"));
+        FAIL() << "no error raised";
+    } catch (const EException& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("Kimlik Adı Belirlenmemiş !"));
+    }
+    EXPECT_EQ(placed, 0);
+}
+
+TEST_F(MrzReaderTest, PlacesTheImageButReadsNothingFromAPageWithoutZone) {
+    EXPECT_FALSE(reader.ReadMrzDocument(Words({QStringLiteral("P<UTO<<")}), QStringLiteral("P<UTO<<"),
+                                        kPassportDocument, QStringLiteral("P<")));
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(prompter.statuses, QStringList{QStringLiteral("PASAPORT Göre Yerleştiriliyor...")});
+    EXPECT_EQ(text("EDIT_BELGETIPI"), QString());
+    EXPECT_FALSE(QFile::exists(definitions));
+}
+
+TEST_F(MrzReaderTest, FindsTheZoneLinesFromTheReferenceWord) {
+    struct Case {
+        const char* what;
+        QStringList words;
+        std::array<QString, 4> lines;
+    };
+    const Case cases[] = {
+        {"a word without filler ends the zone",
+         {QStringLiteral("REF<1"), QStringLiteral("NOFILLER"), QStringLiteral("A<B")},
+         {QStringLiteral("REF<1"), QString(), QString(), QString()}},
+        {"four lines at most",
+         {QStringLiteral("X<"), QStringLiteral("REF<1"), QStringLiteral("A<"), QStringLiteral("B<"),
+          QStringLiteral("C<"), QStringLiteral("D<")},
+         {QStringLiteral("REF<1"), QStringLiteral("A<"), QStringLiteral("B<"), QStringLiteral("C<")}},
+        {"a later reference word starts over",
+         {QStringLiteral("REF<1"), QStringLiteral("A<"), QStringLiteral("REF<2"), QStringLiteral("B<"),
+          QStringLiteral("C<"), QStringLiteral("D<")},
+         {QStringLiteral("REF<2"), QStringLiteral("B<"), QStringLiteral("C<"), QStringLiteral("D<")}},
+        {"no reference word", {QStringLiteral("A<<<")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Lines of an earlier reading never linger.
+        readDocument(
+            {QStringLiteral("REF<0"), QStringLiteral("Q<"), QStringLiteral("R<"), QStringLiteral("S<")},
+            QStringLiteral("OZEL"), QStringLiteral("REF"));
+        ASSERT_TRUE(reader.ReadMrzDocument(Words(c.words), QStringLiteral("<<<"), QStringLiteral("OZEL"),
+                                           QStringLiteral("REF")));
+        EXPECT_EQ(reader.MrzLines(), c.lines);
+    }
+}
+
+TEST_F(MrzReaderTest, ReadsASiteDefinitionAndCompletesItsMissingKeys) {
+    writeDefinitions("[OZEL Alan Tanimlari]\n"
+                     "NO SatirNo,Baslangic,Bitis=12,1,3\n" // the line is the first character only
+                     "TCNO SatirNo,Baslangic,Bitis=2,1,11\n"
+                     "CINSIYET SatirNo,Baslangic,Bitis=5,1,1\n" // no such zone line
+                     "SOYADAD SatirNo,Baslangic,Bitis=3,1,30\n");
+    ASSERT_TRUE(readDocument({QStringLiteral("OZ<ABC<DEF<GHIJ<KLMNOP<"), QStringLiteral("12345678901<<<"),
+                              QStringLiteral("SOYAD<<AD<<<")},
+                             QStringLiteral("OZEL"), QStringLiteral("OZ<")));
+    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("OZ"));
+    EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("12345678901"));
+    EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QString());
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("SOYAD"));
+    EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("AD"));
+    // Unplaced fields read the general default, positions 10 to 20 of line 1, filler removed.
+    EXPECT_EQ(text("EDIT_PASS_UYRUK"), QStringLiteral("FGHIJKLMN"));
+    EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("PASAPORT"));
+    const QString fields = MrzFieldSection(QStringLiteral("OZEL"));
+    for (const char* field : {"UYRUK", "SONGECERLILIK", "DOGUMTARIHI"}) {
+        EXPECT_EQ(stored(fields, MrzFieldKey(QString::fromLatin1(field))), QStringLiteral("1,10,20"))
+            << field;
+    }
+    EXPECT_EQ(stored(fields, MrzFieldKey(QStringLiteral("NO"))), QStringLiteral("12,1,3"));
+    EXPECT_EQ(stored(QStringLiteral("OZEL DEFAULTS"), QStringLiteral("BELGE TIPI")),
+              QStringLiteral("PASAPORT"));
+    // The nationality came from the zone, so its default was not needed.
+    EXPECT_EQ(stored(QStringLiteral("OZEL DEFAULTS"), QStringLiteral("UYRUK")), std::nullopt);
+}
+
+TEST_F(MrzReaderTest, KeepsTheUnreadBirthDateFillerAsTheZoneHasIt) {
+    writeDefinitions("[OZEL Alan Tanimlari]\nDOGUMTARIHI SatirNo,Baslangic,Bitis=1,3,8\n");
+    ASSERT_TRUE(readDocument({QStringLiteral("X<85<<12<<<")}, QStringLiteral("OZEL"), QStringLiteral("X<")));
+    EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.<<.1985"));
+}
+
+} // namespace
