@@ -1,0 +1,154 @@
+// Real recognition of the committed sample pages.
+#include "ocr/recognize_page.h"
+#include "qt_print.h"
+#include "support/temp_home.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Expected {
+    int dpi = 300;
+    std::vector<std::pair<QString, QRect>> values; // text, box in grid units
+    QStringList zoneLines;
+};
+
+QString Sample(const char* name) {
+    return QStringLiteral(VIZOR_SOURCE_DIR "/tests/fixtures/images/") + QLatin1String(name);
+}
+
+Expected ReadExpected(const char* name) {
+    Expected e;
+    QFile file(Sample(name) + QStringLiteral(".txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return e;
+    static const QRegularExpression value(
+        QStringLiteral("^value [^=]*=(.*) @(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)$"));
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("dpi=")))
+            e.dpi = line.mid(4).toInt();
+        else if (line.startsWith(QLatin1String("zone=")))
+            e.zoneLines << line.mid(5);
+        else if (const auto m = value.match(line); m.hasMatch())
+            e.values.push_back({m.captured(1), QRect(QPoint(m.captured(2).toInt(), m.captured(3).toInt()),
+                                                     QPoint(m.captured(4).toInt(), m.captured(5).toInt()))});
+    }
+    return e;
+}
+
+const SWord* Find(const SWords& words, const QString& text) {
+    for (const SWord& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+class Recognition : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine_ = new OcrEngine;
+        QString message;
+        ASSERT_TRUE(engine_->Load(OcrEngine::DefaultDataFolder(), QString(), &message))
+            << message.toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete engine_;
+        engine_ = nullptr;
+    }
+
+    // RecognizePage on a file, as the reading driver calls it.
+    int Recognize(const QString& file, int dpi, SWords& words, StringRecognitionSink& sink,
+                  bool fast = true) {
+        int resolution = dpi;
+        return RecognizePage(*engine_, file, words, resolution, fast, sink);
+    }
+
+    static OcrEngine* engine_;
+};
+
+OcrEngine* Recognition::engine_ = nullptr;
+
+TEST_F(Recognition, CardFrontGivesEveryValueWithItsBox) {
+    const Expected expected = ReadExpected("card_front");
+    SWords words;
+    StringRecognitionSink sink;
+    EXPECT_EQ(Recognize(Sample("card_front.png"), expected.dpi, words, sink), 0);
+    ASSERT_EQ(expected.values.size(), 9u);
+    for (const auto& [text, box] : expected.values) {
+        const SWord* w = Find(words, text);
+        ASSERT_NE(w, nullptr) << text.toStdString() << " not in\n" << sink.wordListing.toStdString();
+        // Ink boxes: the engine's character boxes lie within a few units of the drawn glyphs.
+        EXPECT_NEAR(w->x1, box.left(), 3) << text.toStdString();
+        EXPECT_NEAR(w->y1, box.top(), 3) << text.toStdString();
+        EXPECT_NEAR(w->x2, box.right(), 3) << text.toStdString();
+        EXPECT_NEAR(w->y2, box.bottom(), 3) << text.toStdString();
+    }
+    EXPECT_TRUE(sink.plainText.contains(QStringLiteral("NÜFUS"))) << sink.plainText.toStdString();
+    EXPECT_TRUE(sink.wordListing.endsWith(QStringLiteral("]\n\n###############")));
+}
+
+TEST_F(Recognition, ZoneLinesComeOutWholeAndExactInBothModes) {
+    const Expected expected = ReadExpected("passport_td3");
+    ASSERT_EQ(expected.zoneLines.size(), 2);
+    for (bool fast : {true, false}) {
+        SWords words;
+        StringRecognitionSink sink;
+        Recognize(Sample("passport_td3.png"), expected.dpi, words, sink, fast);
+        for (const QString& line : expected.zoneLines)
+            EXPECT_NE(Find(words, line), nullptr)
+                << (fast ? "fast: " : "full: ") << line.toStdString() << " not in\n"
+                << sink.wordListing.toStdString();
+    }
+}
+
+TEST_F(Recognition, TurnedPagesAreReadUprightAndReportHowTheyLay) {
+    const Expected expected = ReadExpected("id_td1");
+    ASSERT_EQ(expected.zoneLines.size(), 3);
+    const QImage page(Sample("id_td1.png"));
+    SWords upright;
+    StringRecognitionSink sink;
+    ASSERT_EQ(Recognize(Sample("id_td1.png"), expected.dpi, upright, sink), 0);
+    TempHome home;
+    // Clockwise quarter turns on the glass and the code that turns the page back.
+    const struct { int degrees, code; } cases[] = {{90, 1}, {180, 3}, {270, 2}};
+    for (const auto& c : cases) {
+        const QString file = home.file(QStringLiteral("turned%1.png").arg(c.degrees));
+        ASSERT_TRUE(page.transformed(QTransform().rotate(c.degrees)).save(file));
+        SWords words;
+        EXPECT_EQ(Recognize(file, expected.dpi, words, sink), c.code) << c.degrees;
+        EXPECT_TRUE(TurnUpright(QImage(file), c.code) == page) << c.degrees;
+        // The boxes are those of the upright page.
+        for (const QString& line : expected.zoneLines) {
+            const SWord* w = Find(words, line);
+            const SWord* u = Find(upright, line);
+            ASSERT_TRUE(w && u) << c.degrees << ": " << line.toStdString() << " not in\n"
+                                << sink.wordListing.toStdString();
+            EXPECT_NEAR(w->x1, u->x1, 2) << c.degrees;
+            EXPECT_NEAR(w->y1, u->y1, 2) << c.degrees;
+            EXPECT_NEAR(w->x2, u->x2, 2) << c.degrees;
+            EXPECT_NEAR(w->y2, u->y2, 2) << c.degrees;
+        }
+    }
+}
+
+TEST_F(Recognition, TableCellsArePartOfTheWordList) {
+    const Expected expected = ReadExpected("table");
+    OcrOptions options;
+    options.dpi = expected.dpi;
+    const PageRecognition r = engine_->Recognize(QImage(Sample("table.png")), options);
+    EXPECT_TRUE(std::any_of(r.page.blocks.begin(), r.page.blocks.end(), [](const OcrBlock& b) {
+        return b.type == OcrBlockType::Table && !b.cells.empty();
+    }));
+    SWords words;
+    int resolution = expected.dpi;
+    StringRecognitionSink sink;
+    ApplyRecognition(r, words, resolution, sink);
+    for (const auto& [text, box] : expected.values)
+        EXPECT_NE(Find(words, text), nullptr) << text.toStdString() << " not in\n"
+                                              << sink.wordListing.toStdString();
+}
+
+} // namespace
