@@ -539,6 +539,9 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
         return false;
     }
     models->text.SetPageSegMode(tesseract::PSM_AUTO);
+    // Documents are dark print on light ground; reading every doubtful line again as light on dark
+    // costs time and finds nothing.
+    models->text.SetVariable("tessedit_do_invert", "0");
     models->hasOsd = models->osd.Init(path.constData(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
     if (models->hasOsd)
         models->osd.SetPageSegMode(tesseract::PSM_OSD_ONLY);

@@ -1,11 +1,15 @@
 // Real recognition of the committed sample pages.
+#include "form/eexception.h"
+#include "ocr/recognize_in_background.h"
 #include "ocr/recognize_page.h"
 #include "qt_print.h"
 #include "support/temp_home.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +53,11 @@ const SWord* Find(const SWords& words, const QString& text) {
 class Recognition : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "ocr_recognition_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
         engine_ = new OcrEngine;
         QString message;
         ASSERT_TRUE(engine_->Load(OcrEngine::DefaultDataFolder(), QString(), &message))
@@ -149,6 +158,45 @@ TEST_F(Recognition, TableCellsArePartOfTheWordList) {
     for (const auto& [text, box] : expected.values)
         EXPECT_NE(Find(words, text), nullptr) << text.toStdString() << " not in\n"
                                               << sink.wordListing.toStdString();
+}
+
+// Progress, texts and words arrive on the calling thread, exactly as a direct call gives them.
+class ThreadRecordingSink : public StringRecognitionSink {
+public:
+    void SetPlainText(const QString& text) override {
+        onCaller = onCaller && QThread::currentThread() == qApp->thread();
+        StringRecognitionSink::SetPlainText(text);
+    }
+    void Progress(int percent) override {
+        onCaller = onCaller && QThread::currentThread() == qApp->thread();
+        progress.push_back(percent);
+    }
+    bool onCaller = true;
+    std::vector<int> progress;
+};
+
+TEST_F(Recognition, BackgroundRecognitionReportsOnTheCallingThread) {
+    const QString file = Sample("table.png");
+    SWords direct{{QStringLiteral("ÖNCE"), 0, 0, 10, 10}};
+    SWords background = direct;
+    StringRecognitionSink directSink;
+    ThreadRecordingSink sink;
+    int resolution = 200;
+    const int code = RecognizePage(*engine_, file, direct, resolution, true, directSink);
+    resolution = 200;
+    EXPECT_EQ(RecognizePageInBackground(*engine_, file, background, resolution, true, sink), code);
+    EXPECT_TRUE(sink.onCaller);
+    ASSERT_FALSE(sink.progress.empty());
+    EXPECT_TRUE(std::is_sorted(sink.progress.begin(), sink.progress.end()));
+    EXPECT_EQ(sink.progress.back(), 100);
+    EXPECT_EQ(sink.plainText, directSink.plainText);
+    EXPECT_EQ(sink.wordListing, directSink.wordListing);
+
+    SWords unchanged = background;
+    resolution = 200;
+    EXPECT_THROW(RecognizePageInBackground(*engine_, Sample("yok.png"), unchanged, resolution, true, sink),
+                 EException);
+    EXPECT_EQ(unchanged.size(), background.size());
 }
 
 } // namespace

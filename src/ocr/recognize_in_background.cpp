@@ -1,0 +1,69 @@
+#include "ocr/recognize_in_background.h"
+
+#include "form/eexception.h"
+#include "ocr/word_list.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+
+namespace {
+
+// Collects what the worker reports and hands it to the real sink on the waiting thread.
+class RelaySink : public RecognitionSink {
+public:
+    RelaySink(QObject* context, RecognitionSink& target) : context_(context), target_(target) {}
+    void SetPlainText(const QString& text) override { plainText = text; }
+    void SetWordListing(const QString& listing) override { wordListing = listing; }
+    void Progress(int percent) override {
+        QMetaObject::invokeMethod(
+            context_, [this, percent] { target_.Progress(percent); }, Qt::QueuedConnection);
+    }
+    QString plainText;
+    QString wordListing;
+
+private:
+    QObject* context_;
+    RecognitionSink& target_;
+};
+
+} // namespace
+
+int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, SWords& words,
+                              int& workingResolution, bool fastMode, RecognitionSink& sink) {
+    QObject context;
+    RelaySink relay(&context, sink);
+    SWords found;
+    int resolution = workingResolution;
+    std::exception_ptr failure;
+    QFutureWatcher<int> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<int>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&]() -> int {
+        try {
+            return RecognizePage(engine, imageFile, found, resolution, fastMode, relay);
+        } catch (...) {
+            failure = std::current_exception();
+            return 0;
+        }
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    // Progress reports still queued belong to this recognition; deliver them before the result.
+    QCoreApplication::sendPostedEvents(&context);
+    if (failure)
+        std::rethrow_exception(failure);
+    const int orientation = watcher.result();
+    workingResolution = resolution;
+    sink.SetPlainText(relay.plainText);
+    if (!found.empty()) {
+        // The page's own entries were joined among themselves only; appending them keeps the rule that
+        // a call's first word never joins the last entry of the list.
+        words.insert(words.end(), found.begin(), found.end());
+        sink.SetWordListing(WordListing(words));
+    }
+    return orientation;
+}
