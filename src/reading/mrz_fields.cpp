@@ -1,5 +1,7 @@
 #include "reading/mrz_fields.h"
 
+#include "ocr/zone_lines.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -7,15 +9,9 @@ namespace {
 
 const QChar kFiller = QLatin1Char('<');
 
-// -1 for a character outside the zone's alphabet.
-int MrzCharValue(QChar c) {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-        return c.unicode() - '0';
-    }
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-        return c.unicode() - 'A' + 10;
-    }
-    return c == kFiller ? 0 : -1;
+bool InZoneAlphabet(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == kFiller;
 }
 
 bool IsTwoDigits(const QString& text) {
@@ -99,15 +95,6 @@ MrzFieldRange ParseMrzFieldRange(const QString& value) {
     return range;
 }
 
-QChar MrzCheckDigit(const QString& field) {
-    static constexpr int kWeights[3] = {7, 3, 1};
-    int sum = 0;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        sum += std::max(MrzCharValue(field[i]), 0) * kWeights[i % 3];
-    }
-    return QLatin1Char(static_cast<char>('0' + sum % 10));
-}
-
 MrzCheck CheckMrzField(const QString& line, int first, int last, bool documentNumber) {
     const QString field = MrzRange(line, first, last);
     const qsizetype checkIndex = std::max(first, 1) - 1 + (last - first + 1);
@@ -119,7 +106,7 @@ MrzCheck CheckMrzField(const QString& line, int first, int last, bool documentNu
         return MrzCheck::NotChecked;
     }
     for (const QChar c : field) {
-        if (MrzCharValue(c) < 0) {
+        if (!InZoneAlphabet(c)) {
             return MrzCheck::Fails;
         }
     }
@@ -127,5 +114,5 @@ MrzCheck CheckMrzField(const QString& line, int first, int last, bool documentNu
     if (check == kFiller) {
         return field.count(kFiller) == field.size() ? MrzCheck::Holds : MrzCheck::Fails;
     }
-    return check == MrzCheckDigit(field) ? MrzCheck::Holds : MrzCheck::Fails;
+    return check == ZoneCheckDigit(field) ? MrzCheck::Holds : MrzCheck::Fails;
 }

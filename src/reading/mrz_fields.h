@@ -40,12 +40,10 @@ struct MrzFieldRange {
 // that is not a number counts as 1 for the line and 0 for the positions.
 MrzFieldRange ParseMrzFieldRange(const QString& value);
 
-// ICAO 9303 check digit: weights 7, 3, 1; "<" counts 0, A to Z count 10 to 35.
-QChar MrzCheckDigit(const QString& field);
-
 enum class MrzCheck { Holds, Fails, NotChecked };
 
-// Checks the field MrzRange(line, first, last) against the character right after it. A field that the line
+// Checks the field MrzRange(line, first, last) against the character right after it by ICAO 9303
+// (weights 7, 3, 1; "<" counts 0, A to Z count 10 to 35). A field that the line
 // does not reach is not checked. A document number whose check position holds "<" continues in the optional
 // data (the long-number form) and is not checked either.
 MrzCheck CheckMrzField(const QString& line, int first, int last, bool documentNumber);

@@ -106,15 +106,6 @@ TEST(MrzFieldsTest, ParsesFieldDefinitions) {
     }
 }
 
-TEST(MrzFieldsTest, ComputesTheCheckDigitsOfTheIcaoSpecimens) {
-    const std::pair<const char*, char> cases[] = {
-        {"L898902C3", '6'}, {"740812", '2'}, {"120415", '9'}, {"D23145890", '7'}, {"<<<<<<", '0'},
-    };
-    for (const auto& [field, digit] : cases) {
-        EXPECT_EQ(MrzCheckDigit(QString::fromLatin1(field)), QLatin1Char(digit)) << field;
-    }
-}
-
 TEST(MrzFieldsTest, ChecksAFieldAgainstTheCharacterAfterIt) {
     struct Case {
         const char* line;

@@ -1,0 +1,126 @@
+// The zone reader on real recognition: a passport and a Turkish identity card rendered at 300 dpi by
+// the fixture generator, recognised by the OCR layer, read into the form.
+#include "config/settings.h"
+#include "documents.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "ocr/ocr_engine.h"
+#include "ocr/recognize_page.h"
+#include "qstring_printer.h"
+#include "reading/mrz_definitions.h"
+#include "reading/mrz_reader.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecognitionEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        QString message;
+        ASSERT_TRUE(engine.Load(OcrEngine::DefaultDataFolder(), QString(), &message))
+            << message.toStdString();
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        app_.reset();
+    }
+
+    static inline OcrEngine engine;
+
+private:
+    int argc_ = 1;
+    char name_[32] = "mrz_recognition_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new RecognitionEnvironment);
+
+class MrzRecognitionTest : public ::testing::Test {
+protected:
+    MrzRecognitionTest() {
+        QDir(dir.path()).mkpath(QStringLiteral("Config"));
+        CompleteMrzDefinitions(settings, definitions);
+        reader.setClock([] { return QDate(2026, 12, 16); });
+    }
+
+    void recognise(const RenderedDocument& doc) {
+        const QString file = dir.filePath(QStringLiteral("page.png"));
+        ASSERT_TRUE(doc.image.save(file));
+        int resolution = doc.dpi;
+        RecognizePage(RecognitionEnvironment::engine, file, words, resolution, true, sink);
+    }
+
+    QString listing() const {
+        QString out;
+        for (const SWord& w : words) {
+            out += w.text + QLatin1Char('\n');
+        }
+        return out;
+    }
+
+    QString text(const char* field) const { return form.text(QString::fromLatin1(field)); }
+
+    QTemporaryDir dir;
+    Settings settings{dir.path()};
+    QString definitions = dir.path() + QStringLiteral("/Config/BarkodluKimlikTanim.cfg");
+    ReadingForm form;
+    SilentPrompter prompter;
+    MrzReader reader{form, settings, definitions, {}, prompter};
+    SWords words;
+    StringRecognitionSink sink;
+    QString documentName;
+};
+
+TEST_F(MrzRecognitionTest, ReadsARecognisedPassport) {
+    MrzPerson person = IcaoSpecimen();
+    person.expiry = QStringLiteral("310415");
+    recognise(RenderPassport(person, 300));
+    ASSERT_TRUE(reader.ReadPassport(words, documentName)) << listing().toStdString();
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("ERIKSSON"));
+    EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("ANNA MARIA"));
+    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("L898902C3"));
+    EXPECT_EQ(text("EDIT_PASS_UYRUK"), QStringLiteral("UTO"));
+    EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.08.1974"));
+    EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2031"));
+    EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QStringLiteral("F"));
+    EXPECT_EQ(reader.checkNote(), QString()) << listing().toStdString();
+}
+
+TEST_F(MrzRecognitionTest, ReadsARecognisedTurkishIdentityCard) {
+    MrzPerson person;
+    person.documentType = QStringLiteral("I");
+    person.issuer = QStringLiteral("TUR");
+    person.surname = QStringLiteral("YILMAZ");
+    person.givenNames = QStringLiteral("AYSE NUR");
+    person.number = QStringLiteral("A12Z34567");
+    person.nationality = QStringLiteral("TUR");
+    person.birth = QStringLiteral("210301");
+    person.sex = QLatin1Char('F');
+    person.expiry = QStringLiteral("310517");
+    person.optional = QStringLiteral("<10000000146");
+    recognise(RenderTd1Card(person, 300));
+
+    EXPECT_FALSE(reader.ReadPassport(words, documentName));
+    ASSERT_TRUE(sink.plainText.contains(QStringLiteral("I<TUR"))) << sink.plainText.toStdString();
+    ASSERT_TRUE(
+        reader.ReadMrzDocument(words, sink.plainText, kTurkishIdCardDocument, QStringLiteral("I<TUR")));
+    EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("10000000146")) << listing().toStdString();
+    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("A12Z34567"));
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILMAZ"));
+    EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("AYSE NUR"));
+    EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("01.03.2021"));
+    EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("17.05.2031"));
+    EXPECT_EQ(text("EDIT_PASS_UYRUK"), QStringLiteral("TUR"));
+    EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("TC KIMLIK KARTI"));
+    EXPECT_EQ(reader.checkNote(), QString());
+}
+
+} // namespace
