@@ -1,0 +1,137 @@
+// The card readers on real recognition: generated cards rendered at 300 dpi, recognised by the OCR
+// layer, read into the form.
+#include "documents.h"
+#include "form/reading_form.h"
+#include "ocr/ocr_engine.h"
+#include "ocr/recognize_page.h"
+#include "qstring_printer.h"
+#include "reading/card_cleaning.h"
+#include "reading/card_reader.h"
+#include "reading/template_alignment.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecognitionEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        QString message;
+        ASSERT_TRUE(engine.Load(OcrEngine::DefaultDataFolder(), QString(), &message))
+            << message.toStdString();
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        app_.reset();
+    }
+
+    static inline OcrEngine engine;
+
+private:
+    int argc_ = 1;
+    char name_[32] = "reading_recognition_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new RecognitionEnvironment);
+
+SWords Recognise(const RenderedDocument& doc) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.png"));
+    EXPECT_TRUE(doc.image.save(file));
+    SWords words;
+    int resolution = doc.dpi;
+    StringRecognitionSink sink;
+    RecognizePage(RecognitionEnvironment::engine, file, words, resolution, true, sink);
+    return words;
+}
+
+QString Listing(const SWords& words) {
+    QString out;
+    for (const SWord& w : words) {
+        out += QStringLiteral("  %1 @%2,%3,%4,%5\n").arg(w.text).arg(w.x1).arg(w.y1).arg(w.x2).arg(w.y2);
+    }
+    return out;
+}
+
+// What the reader must make of the word that recognition put under a printed value.
+QString Cleaned(const QString& field, const QString& text) {
+    if (field == QLatin1String("EDIT_DOGUMTARIHI")) {
+        return FormatCardDate(CleanDigitText(text), QStringLiteral("."));
+    }
+    if (field == QLatin1String("EDIT_SERI")) {
+        return CleanSeries(text);
+    }
+    if (field == QLatin1String("EDIT_SERINO")) {
+        return CleanNumber(text);
+    }
+    static const QStringList kDigitFields = {QStringLiteral("EDIT_TCNO"), QStringLiteral("EDIT_NKO_CILTNO"),
+                                             QStringLiteral("EDIT_NKO_AILESIRANO"),
+                                             QStringLiteral("EDIT_NKO_SIRANO")};
+    if (kDigitFields.contains(field)) {
+        return CleanDigitText(text);
+    }
+    return text;
+}
+
+// Recognition may misread a letter (a dotless I, "+" as "*"), which no reader can repair; what the
+// reader answers for is that every field receives, cleaned by its rule, the word recognised where the
+// value is printed, with captions and neighbours around it. Exact texts are counted by the card
+// reading benchmark.
+void ExpectEveryValueInItsEdit(const RenderedDocument& doc, const SWords& words, const ReadingForm& form,
+                               unsigned seed) {
+    for (const PlacedText& value : doc.values) {
+        if (value.field == QLatin1String("EDIT_NULL")) {
+            continue;
+        }
+        const QPoint centre = value.box.center();
+        std::vector<const SWord*> under;
+        for (const SWord& w : words) {
+            if (w.x1 <= centre.x() && centre.x() <= w.x2 && w.y1 <= centre.y() && centre.y() <= w.y2) {
+                under.push_back(&w);
+            }
+        }
+        ASSERT_EQ(under.size(), 1u) << "seed " << seed << ' ' << value.field.toStdString() << '\n'
+                                    << Listing(words).toStdString();
+        EXPECT_EQ(form.text(value.field), Cleaned(value.field, under.front()->text))
+            << "seed " << seed << ' ' << value.field.toStdString() << " printed " << value.text.toStdString()
+            << '\n'
+            << Listing(words).toStdString();
+    }
+}
+
+constexpr unsigned kSeeds[] = {1000, 1001, 1002, 1003};
+
+TEST(CardRecognition, FillsEveryFieldOfCleanFrontsFromTheWordPrintedThere) {
+    const CardTemplates templates = BuildCardTemplates();
+    for (unsigned seed : kSeeds) {
+        const RenderedDocument doc = RenderCardFront(SampleCardFront(seed), 300);
+        const SWords words = Recognise(doc);
+        ReadingForm form;
+        CardReader(form, templates, {}).ReadCardFront(words);
+        ExpectEveryValueInItsEdit(doc, words, form, seed);
+        EXPECT_GT(AlignTemplate(templates.front, words).average,
+                  AlignTemplate(templates.back, words).average);
+    }
+}
+
+TEST(CardRecognition, FillsEveryFieldOfCleanBacksFromTheWordPrintedThere) {
+    const CardTemplates templates = BuildCardTemplates();
+    for (unsigned seed : kSeeds) {
+        const RenderedDocument doc = RenderCardBack(SampleCardBack(seed), 300);
+        const SWords words = Recognise(doc);
+        ReadingForm form;
+        CardReader(form, templates, {}).ReadCardBack(words);
+        ExpectEveryValueInItsEdit(doc, words, form, seed);
+        EXPECT_GT(AlignTemplate(templates.back, words).average,
+                  AlignTemplate(templates.front, words).average);
+    }
+}
+
+} // namespace
