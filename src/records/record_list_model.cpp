@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kPageRows = 100;
 constexpr std::size_t kCachedPages = 6;
+constexpr qint64 kIndexedPagingLimit = 20000;
 
 } // namespace
 
@@ -49,7 +50,7 @@ QString RecordListModel::selectColumns() const {
     return names.join(QStringLiteral(", "));
 }
 
-SqlCondition RecordListModel::condition(const QString& skipColumn) const {
+SqlCondition RecordListModel::condition(const QString& skipColumn, bool useIndex) const {
     const SqlDialect& dialect = store_.dialect();
     SqlCondition result{store_.listWhere(), {}};
     for (auto it = filters_.cbegin(); it != filters_.cend(); ++it) {
@@ -59,10 +60,12 @@ SqlCondition RecordListModel::condition(const QString& skipColumn) const {
             continue;
         }
         switch (column->type) {
-        case ColumnType::Text:
-            result.sql += QStringLiteral(" AND ") + dialect.prefixMatch(column->name);
-            result.values << dialect.prefixMatchValue(text);
+        case ColumnType::Text: {
+            const SqlCondition match = dialect.textPrefixMatch(column->name, text, useIndex);
+            result.sql += match.sql;
+            result.values += match.values;
             break;
+        }
         case ColumnType::Integer:
         case ColumnType::AutoIncrement: {
             bool ok = false;
@@ -107,13 +110,21 @@ qint64 RecordListModel::count(const SqlCondition& c) const {
 }
 
 void RecordListModel::reload() {
+    recount(true);
+}
+
+void RecordListModel::recount(bool total) {
     beginResetModel();
     pages_.clear();
-    total_ = 0;
+    if (total) {
+        total_ = 0;
+    }
     filtered_ = 0;
     if (store_.isOpen() && store_.isConnected()) {
         try {
-            total_ = count({store_.listWhere(), {}});
+            if (total) {
+                total_ = count({store_.listWhere(), {}});
+            }
             filtered_ = filters_.isEmpty() ? total_ : count(condition());
         } catch (const EException&) {
             total_ = 0;
@@ -134,7 +145,7 @@ void RecordListModel::setColumnFilter(const QString& column, const QString& text
     } else {
         filters_.insert(column, text);
     }
-    reload();
+    recount(false);
     Q_EMIT filterChanged();
 }
 
@@ -143,7 +154,7 @@ void RecordListModel::clearFilters() {
         return;
     }
     filters_.clear();
-    reload();
+    recount(false);
     Q_EMIT filterChanged();
 }
 
@@ -198,7 +209,8 @@ void RecordListModel::loadPage(int page) const {
     // Pages near the end are read backwards, so opening the list at its last row is as quick as at its first.
     const bool backwards = start > filtered_ / 2;
     const qint64 offset = backwards ? filtered_ - end : start;
-    const SqlCondition c = condition();
+    // Many matches are found soonest along the key; few are quicker through a filter's index.
+    const SqlCondition c = condition({}, filtered_ < kIndexedPagingLimit);
     Page loaded;
     try {
         QSqlQuery query = store_.exec(store_.dialect().pageQuery(selectColumns(), c.sql, backwards,
@@ -250,6 +262,14 @@ qint64 RecordListModel::idAt(int row) const {
 int RecordListModel::rowOfId(qint64 id) const {
     if (id < 0 || filtered_ == 0) {
         return -1;
+    }
+    // The row asked for is nearly always on a page already read (the last one after a reopen).
+    for (const auto& [page, cached] : pages_) {
+        for (int i = 0; i < cached.rows.size(); ++i) {
+            if (cached.rows[i].at(0).toLongLong() == id) {
+                return page * kPageRows + i;
+            }
+        }
     }
     try {
         SqlCondition c = condition();

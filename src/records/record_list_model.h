@@ -56,7 +56,8 @@ private:
         QVector<Row> rows;
         quint64 lastUse = 0;
     };
-    SqlCondition condition(const QString& skipColumn = {}) const;
+    void recount(bool total);
+    SqlCondition condition(const QString& skipColumn = {}, bool useIndex = true) const;
     const Row* rowAt(int row) const;
     void loadPage(int page) const;
     qint64 count(const SqlCondition& condition) const;

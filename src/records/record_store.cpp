@@ -144,6 +144,11 @@ bool RecordStore::Connect() {
     if (spec_.kind == DatabaseKind::SQLite) {
         dialect_ = SqlDialect(DialectKind::SQLite);
         RegisterSqliteFunctions(db);
+        if (!spec_.readOnly) {
+            // Write-ahead logging: one flush per saved record instead of several, and other
+            // programs may read the file while the desk writes it.
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        }
     } else if (spec_.kind == DatabaseKind::PostgreSQL || db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
         // An ODBC string may lead to PostgreSQL as well: the statements follow the server reached.
         dialect_ = SqlDialect(DialectKind::PostgreSQL);
@@ -165,16 +170,53 @@ bool RecordStore::ensureConnected() {
 }
 
 void RecordStore::createTableIfMissing() {
-    const QSqlDatabase db = database();
-    for (const QString& table : db.tables()) {
-        if (table.compare(kKimlikTable, Qt::CaseInsensitive) == 0) {
-            return;
-        }
-    }
     if (spec_.readOnly) {
         return;
     }
-    exec(dialect_.createTableStatement());
+    const QSqlDatabase db = database();
+    bool exists = false;
+    for (const QString& table : db.tables()) {
+        exists = exists || table.compare(kKimlikTable, Qt::CaseInsensitive) == 0;
+    }
+    if (!exists) {
+        exec(dialect_.createTableStatement());
+    }
+    for (const QString& statement : dialect_.indexStatements()) {
+        try {
+            exec(statement);
+        } catch (const EException&) {
+            // Without the right to create an index the list is slower, nothing else.
+        }
+    }
+    if (dialect_.kind() == DialectKind::SQLite) {
+        refreshSqliteStatistics();
+    }
+}
+
+void RecordStore::refreshSqliteStatistics() {
+    // Without statistics SQLite takes the deleted-mark index for selective and walks it for every
+    // list query. Sampled statistics mislead it the same way, so the table is measured in full, but
+    // only when it has doubled since the last measurement.
+    qint64 measured = -1;
+    qint64 size = 0;
+    try {
+        QSqlQuery stat =
+            exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl='KIMLIK' AND idx='KIMLIK_SILINDI'"));
+        if (stat.next()) {
+            measured = stat.value(0).toString().section(u' ', 0, 0).toLongLong();
+        }
+    } catch (const EException&) {
+        // no statistics table yet
+    }
+    try {
+        QSqlQuery max = exec(QStringLiteral("SELECT MAX(KIMLIKID) FROM KIMLIK"));
+        size = max.next() ? max.value(0).toLongLong() : 0;
+        if (measured < 0 || size > 2 * measured + 1000) {
+            exec(QStringLiteral("ANALYZE KIMLIK"));
+        }
+    } catch (const EException&) {
+        // a busy file: measured at a later start
+    }
 }
 
 QSqlQuery RecordStore::exec(const QString& sql, const QVariantList& values) const {

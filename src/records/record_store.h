@@ -14,12 +14,6 @@ class Prompter;
 class ReadingForm;
 class Settings;
 
-// A WHERE clause with its bound values.
-struct SqlCondition {
-    QString sql;
-    QVariantList values;
-};
-
 // The program's own record database: the connection, the table KIMLIK, saving the reading form into
 // a row, the soft delete, the list query and the table upgrades. The current row is the one the
 // record list has focused, or the row saved last.
@@ -86,6 +80,7 @@ private:
     bool tryOpen();
     bool ensureConnected();
     void createTableIfMissing();
+    void refreshSqliteStatistics();
     QStringList tableColumns(const QString& table, bool* ok) const;
     QString errorText(const QString& driverText) const;
     bool beginRecordSave(ReadingForm& form);

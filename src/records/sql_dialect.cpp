@@ -137,26 +137,87 @@ QString SqlDialect::pageQuery(const QString& columns, const QString& where, bool
     return head + order + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
 }
 
-QString SqlDialect::prefixMatch(const QString& column) const {
-    switch (kind_) {
-    case DialectKind::SqlServer:
-        // The Turkish collation folds i/İ and ı/I itself.
-        return column + QStringLiteral(" COLLATE Turkish_CI_AS LIKE ?");
-    case DialectKind::PostgreSQL:
-        // Spelled out rather than upper(), which depends on the server's locale.
-        return QStringLiteral("translate(") + column + QStringLiteral(", '") + kTurkishLower +
-               QStringLiteral("', '") + kTurkishUpper + QStringLiteral("') LIKE ?");
-    case DialectKind::SQLite:
-        break;
-    }
-    return QStringLiteral("TRUPPER(") + column + QStringLiteral(") LIKE ?");
+namespace {
+
+QString translated(const QString& column) {
+    // Spelled out rather than upper(), whose result depends on the server's locale.
+    return QStringLiteral("translate(") + column + QStringLiteral(", '") + kTurkishLower +
+           QStringLiteral("', '") + kTurkishUpper + QStringLiteral("')");
 }
 
-QVariant SqlDialect::prefixMatchValue(const QString& text) const {
+// The leading part of a folded pattern that SQLite's own LIKE (ASCII case-insensitive) may match
+// through an index: it ends before a wildcard, before a letter outside ASCII and before "I", which
+// can also stand for a dotless ı.
+QString asciiPrefix(const QString& folded) {
+    QString prefix;
+    for (QChar c : folded) {
+        if (c.unicode() >= 0x80 || c == u'I' || c == u'%' || c == u'_') {
+            break;
+        }
+        prefix += c;
+    }
+    return prefix;
+}
+
+} // namespace
+
+SqlCondition SqlDialect::textPrefixMatch(const QString& column, const QString& text, bool useIndex) const {
     QString pattern = text;
     pattern.replace(u'*', u'%');
     pattern += u'%';
-    return kind_ == DialectKind::SqlServer ? pattern : TurkishUpper(pattern);
+    switch (kind_) {
+    case DialectKind::SqlServer:
+        // The Turkish collation folds i/İ and ı/I itself.
+        return {QStringLiteral(" AND ") + column + QStringLiteral(" COLLATE Turkish_CI_AS LIKE ?"),
+                {pattern}};
+    case DialectKind::PostgreSQL:
+        return {QStringLiteral(" AND ") + translated(column) + QStringLiteral(" LIKE ?"),
+                {TurkishUpper(pattern)}};
+    case DialectKind::SQLite:
+        break;
+    }
+    const QString folded = TurkishUpper(pattern);
+    SqlCondition condition{QStringLiteral(" AND TRUPPER(") + column + QStringLiteral(") LIKE ?"), {folded}};
+    const QString prefix = asciiPrefix(folded).toLower();
+    if (useIndex && !prefix.isEmpty() && prefix.back().unicode() < 0x7f &&
+        kIndexedTextColumns.contains(column)) {
+        // A coarser range first, which the NOCASE index answers without reading every row; NOCASE
+        // compares ASCII letters as lower case, so the range ends after the lower-case prefix.
+        QString end = prefix;
+        end.back() = QChar(end.back().unicode() + 1);
+        const QString nocase = column + QStringLiteral(" COLLATE NOCASE");
+        condition.sql = QStringLiteral(" AND ") + nocase + QStringLiteral(">=? AND ") + nocase +
+                        QStringLiteral("<?") + condition.sql;
+        condition.values = QVariantList{prefix, end, folded};
+    }
+    return condition;
+}
+
+QStringList SqlDialect::indexStatements() const {
+    QStringList statements;
+    auto add = [&](const QString& name, const QString& definition) {
+        if (kind_ == DialectKind::SqlServer) {
+            statements << QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name='%1') "
+                                         "CREATE INDEX %1 ON KIMLIK (%2)")
+                              .arg(name, definition);
+        } else {
+            statements
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON KIMLIK (%2)").arg(name, definition);
+        }
+    };
+    add(QStringLiteral("KIMLIK_TARIH"), QStringLiteral("TARIH"));
+    add(QStringLiteral("KIMLIK_SILINDI"), QStringLiteral("SILINDI, AKTARILDI"));
+    for (const QString& column : kIndexedTextColumns) {
+        const QString name = QStringLiteral("KIMLIK_") + column;
+        if (kind_ == DialectKind::SQLite) {
+            add(name, column + QStringLiteral(" COLLATE NOCASE"));
+        } else if (kind_ == DialectKind::PostgreSQL) {
+            add(name, translated(column) + QStringLiteral(" text_pattern_ops"));
+        } else {
+            add(name, column);
+        }
+    }
+    return statements;
 }
 
 QVariant SqlDialect::boolValue(bool value) const {

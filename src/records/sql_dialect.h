@@ -5,6 +5,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
+
+// A WHERE clause or a part of one, with its bound values.
+struct SqlCondition {
+    QString sql;
+    QVariantList values;
+};
+
+// Text columns of the list whose filter is backed by an index.
+inline const QStringList kIndexedTextColumns = {QStringLiteral("SOYADI"), QStringLiteral("ADI"),
+                                                QStringLiteral("TCNO"), QStringLiteral("PASS_NO")};
 
 enum class DialectKind { SQLite, SqlServer, PostgreSQL };
 
@@ -37,9 +48,13 @@ public:
     QString pageQuery(const QString& columns, const QString& where, bool backwards, int limit,
                       qint64 offset) const;
 
-    // A case-insensitive (Turkish rules) "begins with" match: SQL with one placeholder and its value.
-    QString prefixMatch(const QString& column) const;
-    QVariant prefixMatchValue(const QString& text) const;
+    // A case-insensitive (Turkish rules) "begins with" match of a text column, with " AND " before
+    // it; "*", "%" and "_" in the text are wildcards.
+    // Without useIndex the match leaves the column's index alone, for reading many matching rows
+    // in key order, where walking the key is quicker than sorting what the index finds.
+    SqlCondition textPrefixMatch(const QString& column, const QString& text, bool useIndex = true) const;
+    // Indexes that keep the list's filters quick on a large table; run at every connect.
+    QStringList indexStatements() const;
 
     QVariant boolValue(bool value) const;
 

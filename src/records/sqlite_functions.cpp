@@ -13,7 +13,26 @@ void trUpper(sqlite3_context* context, int argc, sqlite3_value** argv) {
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray upper = TurkishUpper(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    const int size = sqlite3_value_bytes(argv[0]);
+    // The list filter calls this once per row of a possibly large table: plain ASCII, the usual
+    // case for most letters, is folded in place; only other text goes through QString.
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i) {
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    }
+    if (ascii) {
+        QByteArray upper(text, size);
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c == 'i' ? 'i' : c - 'a' + 'A');
+            }
+        }
+        if (!upper.contains('i')) {
+            sqlite3_result_text(context, upper.constData(), size, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QByteArray upper = TurkishUpper(QString::fromUtf8(text, size)).toUtf8();
     sqlite3_result_text(context, upper.constData(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
 }
 

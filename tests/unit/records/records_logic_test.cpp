@@ -129,8 +129,9 @@ TEST(SqlDialect, SqlServerStatementTexts) {
               QStringLiteral(
                   "SELECT KIMLIKID FROM KIMLIK WHERE 1=1 ORDER BY KIMLIKID DESC OFFSET 200 ROWS FETCH NEXT "
                   "100 ROWS ONLY"));
-    EXPECT_EQ(server.prefixMatch(QStringLiteral("SOYADI")),
-              QStringLiteral("SOYADI COLLATE Turkish_CI_AS LIKE ?"));
+    const SqlCondition match = server.textPrefixMatch(QStringLiteral("SOYADI"), QStringLiteral("yıl*z"));
+    EXPECT_EQ(match.sql, QStringLiteral(" AND SOYADI COLLATE Turkish_CI_AS LIKE ?"));
+    EXPECT_EQ(match.values, QVariantList{QStringLiteral("yıl%z%")});
     EXPECT_TRUE(
         server.createTableStatement().contains(QStringLiteral("KIMLIKID INT IDENTITY(1,1) PRIMARY KEY")));
     EXPECT_EQ(
@@ -145,8 +146,36 @@ TEST(TurkishUpper, FoldsDottedAndDotlessI) {
     EXPECT_EQ(TurkishUpper(QStringLiteral("yılmaz işçi çağrı öğün")),
               QStringLiteral("YILMAZ İŞÇİ ÇAĞRI ÖĞÜN"));
     EXPECT_EQ(TurkishUpper(QStringLiteral("İI")), QStringLiteral("İI"));
-    EXPECT_EQ(SqlDialect(DialectKind::PostgreSQL).prefixMatchValue(QStringLiteral("yıl")).toString(),
-              QStringLiteral("YIL%"));
+    EXPECT_EQ(SqlDialect(DialectKind::PostgreSQL)
+                  .textPrefixMatch(QStringLiteral("ADI"), QStringLiteral("yıl"))
+                  .values,
+              QVariantList{QStringLiteral("YIL%")});
+}
+
+TEST(SqlDialect, SqliteNarrowsTheFilterOnlyWhereAsciiCaseIsEnough) {
+    const SqlDialect sqlite(DialectKind::SQLite);
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        // column, typed text, range of the NOCASE index (none when it cannot be narrowed)
+        {"SOYADI", "kaya", "kaya", "kayb"}, {"SOYADI", "yıl", "y", "z"},      {"SOYADI", "yil", "y", "z"},
+        {"SOYADI", "KAYZ", "kayz", "kay{"}, {"TCNO", "1239", "1239", "123:"}, {"ADI", "a_b", "a", "b"},
+        {"SOYADI", "ışık", "", ""},         {"SOYADI", "işçi", "", ""},       {"ADI", "*ma", "", ""},
+        {"DOGUMYERI", "ankara", "", ""},
+    };
+    for (const auto& [column, text, from, to] : cases) {
+        const SqlCondition match =
+            sqlite.textPrefixMatch(QString::fromLatin1(column), QString::fromUtf8(text));
+        const QVariant folded = TurkishUpper(QString::fromUtf8(text).replace(u'*', u'%') + u'%');
+        if (*from == 0) {
+            EXPECT_EQ(match.values, QVariantList{folded}) << text;
+        } else {
+            EXPECT_EQ(match.values,
+                      (QVariantList{QString::fromLatin1(from), QString::fromLatin1(to), folded}))
+                << text;
+        }
+        const SqlCondition unindexed =
+            sqlite.textPrefixMatch(QString::fromLatin1(column), QString::fromUtf8(text), false);
+        EXPECT_EQ(unindexed.values, QVariantList{folded}) << text;
+    }
 }
 
 TEST(DateText, ReadsTheTurkishShortDateOnly) {
