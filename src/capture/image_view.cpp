@@ -77,11 +77,11 @@ QPointF ImageView::widgetToImage(const QPointF& point) const {
     return (point - imageRectOnWidget().topLeft()) / zoom();
 }
 
-QPoint ImageView::imagePixelAt(const QPointF& widgetPoint) const {
+QPoint ImageView::imageEdgeAt(const QPointF& widgetPoint) const {
     const QSize size = slots_.image(slot_).size();
     const QPointF p = widgetToImage(widgetPoint);
-    return QPoint(std::clamp(int(std::floor(p.x())), 0, size.width()),
-                  std::clamp(int(std::floor(p.y())), 0, size.height()));
+    return QPoint(std::clamp(int(std::lround(p.x())), 0, size.width()),
+                  std::clamp(int(std::lround(p.y())), 0, size.height()));
 }
 
 void ImageView::wheelEvent(QWheelEvent* event) {
@@ -105,7 +105,7 @@ void ImageView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        selectFrom_ = imagePixelAt(event->position());
+        selectFrom_ = imageEdgeAt(event->position());
         selectTo_ = *selectFrom_;
         update();
     } else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
@@ -120,7 +120,7 @@ void ImageView::mousePressEvent(QMouseEvent* event) {
 
 void ImageView::mouseMoveEvent(QMouseEvent* event) {
     if (selectFrom_) {
-        selectTo_ = imagePixelAt(event->position());
+        selectTo_ = imageEdgeAt(event->position());
         update();
     } else if (panFrom_) {
         origin_ += event->position() - *panFrom_;
@@ -133,7 +133,7 @@ QRect ImageView::dragRect() const {
     if (!selectFrom_) {
         return {};
     }
-    // Corners are pixel edges, so the rectangle covers the pixels between them.
+    // Corners snap to the nearest pixel edge, so the rectangle covers the pixels between them.
     const QPoint a = *selectFrom_;
     const QPoint b = selectTo_;
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
@@ -142,7 +142,7 @@ QRect ImageView::dragRect() const {
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && selectFrom_) {
-        selectTo_ = imagePixelAt(event->position());
+        selectTo_ = imageEdgeAt(event->position());
         const QRect rect = dragRect();
         selectFrom_.reset();
         const bool click = rect.width() * zoom() < kMinSelection || rect.height() * zoom() < kMinSelection;

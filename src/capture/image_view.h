@@ -39,7 +39,7 @@ protected:
 private:
     double fittedZoom() const;
     QRectF imageRectOnWidget() const;
-    QPoint imagePixelAt(const QPointF& widgetPoint) const;
+    QPoint imageEdgeAt(const QPointF& widgetPoint) const;
     QRect dragRect() const;
     void paintBackground(QPainter& painter);
 
