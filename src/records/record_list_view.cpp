@@ -32,6 +32,7 @@ RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidg
     table_->setWordWrap(false);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     table_->installEventFilter(this);
+    table_->viewport()->installEventFilter(this);
     header_->setContextMenuPolicy(Qt::CustomContextMenu);
     header_->rebuildEditors();
 
@@ -134,13 +135,10 @@ void RecordListView::updateFooter() {
 bool RecordListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyRelease) {
         Q_EMIT keyReleased();
+    } else if (watched == table_->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void RecordListView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitColumns();
 }
 
 void RecordListView::fitColumns() {

@@ -74,6 +74,12 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
 
     commands->ClearReadingForm();
     EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
+    // VIZOR_SCREENSHOT_DIR=docs/screenshots keeps a picture of the list for the user guide.
+    if (const QByteArray dir = qgetenv("VIZOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        commands->setAktarRenkli(true);
+        view->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/record_list.png"));
+        commands->setAktarRenkli(false);
+    }
     // A double click is a press followed by a double-click event on the pressed row.
     QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(0).center());
     QTest::mouseDClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(0).center());
