@@ -36,8 +36,6 @@ struct RawSymbol {
 
 struct RawLine {
     int block = 0;
-    // Radians to turn the line's block counter-clockwise to level it.
-    float deskew = 0;
     int paragraph = 0;
     QRect box;
     std::vector<std::vector<RawSymbol>> words;
@@ -142,15 +140,9 @@ RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const
     it->Begin();
     if (it->Empty(tesseract::RIL_WORD))
         return page;
-    float blockDeskew = 0;
     do {
-        if (it->IsAtBeginningOf(tesseract::RIL_BLOCK) || page.blocks.empty()) {
+        if (it->IsAtBeginningOf(tesseract::RIL_BLOCK) || page.blocks.empty())
             page.blocks.push_back(TypeOf(it->BlockType()));
-            tesseract::Orientation orientation;
-            tesseract::WritingDirection direction;
-            tesseract::TextlineOrder order;
-            it->Orientation(&orientation, &direction, &order, &blockDeskew);
-        }
         if (it->IsAtBeginningOf(tesseract::RIL_PARA) || page.paragraphBlock.empty())
             page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
         if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || page.lines.empty()) {
@@ -158,7 +150,6 @@ RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const
             line.block = static_cast<int>(page.blocks.size()) - 1;
             line.paragraph = static_cast<int>(page.paragraphBlock.size()) - 1;
             line.box = BoxOf(*it, tesseract::RIL_TEXTLINE);
-            line.deskew = blockDeskew;
             page.lines.push_back(std::move(line));
         }
         std::vector<RawSymbol> word;
@@ -263,16 +254,18 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
                 general.push_back(sym);
             }
     }
+    // The band reaches a line above and below: on a page lying askew the engine may miss one line of a zone.
     const int glyph = std::max(8, static_cast<int>(Median(heights) * factor));
     band = QRect(QPoint(static_cast<int>(band.left() * factor), static_cast<int>(band.top() * factor)),
                  QPoint(static_cast<int>(band.right() * factor), static_cast<int>(band.bottom() * factor)))
-               .adjusted(-glyph, -glyph, glyph, glyph)
+               .adjusted(-glyph, -2 * glyph, glyph, 2 * glyph)
                .intersected(grey.rect());
-    const double degrees = page.lines[group.front()].deskew * 180.0 / std::numbers::pi;
-    // The engine's angle turns the band counter-clockwise; on screen (y down) that is a negative angle.
-    const QTransform turn = QImage::trueMatrix(QTransform().rotate(-degrees), band.width(), band.height());
-    const QImage level = std::abs(degrees) < 0.2 ? grey.copy(band) : OnWhite(grey.copy(band), turn);
-    const QTransform toLevel = std::abs(degrees) < 0.2 ? QTransform() : turn;
+    // The layout's own skew angle is often 0 for a zone lying askew on a card; the ink profile is not.
+    const QImage crop = grey.copy(band);
+    const double degrees = LevellingAngle(crop);
+    const QTransform turn = QImage::trueMatrix(QTransform().rotate(degrees), band.width(), band.height());
+    const QImage level = degrees == 0 ? crop : OnWhite(crop, turn);
+    const QTransform toLevel = degrees == 0 ? QTransform() : turn;
     const QTransform toPage = toLevel.inverted() * QTransform::fromTranslate(band.left(), band.top()) *
                               QTransform::fromScale(1 / factor, 1 / factor);
 

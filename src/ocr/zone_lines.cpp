@@ -86,6 +86,10 @@ QChar AsLetter(QChar c) {
     }
 }
 
+bool Checks(const QString& line, int start, int length, int checkAt) {
+    return ZoneCheckDigit(line.mid(start, length)) == line[checkAt];
+}
+
 // Look-alikes to try in a field whose check digit fails.
 QChar Twin(QChar c) {
     if (c == QLatin1Char('7'))
@@ -94,10 +98,6 @@ QChar Twin(QChar c) {
     if (d != c)
         return d;
     return AsLetter(c);
-}
-
-bool Checks(const QString& line, int start, int length, int checkAt) {
-    return ZoneCheckDigit(line.mid(start, length)) == line[checkAt];
 }
 
 // When a field fails its check digit, one look-alike change that makes it pass is taken.
@@ -313,4 +313,50 @@ bool LooksLikeFiller(const QImage& grey, const QRect& area) {
     const int middle = bandLeft(0.4, 0.6);
     const int bottom = bandLeft(0.8, 1.0);
     return top - middle > 0.4 * width && bottom - middle > 0.4 * width;
+}
+
+double LevellingAngle(const QImage& grey, double maxDegrees) {
+    if (grey.isNull())
+        return 0;
+    int lo = 255, hi = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            lo = std::min<int>(lo, line[x]);
+            hi = std::max<int>(hi, line[x]);
+        }
+    }
+    const int threshold = (lo + hi) / 2;
+    std::vector<QPoint> ink;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            if (line[x] < threshold)
+                ink.emplace_back(x, y);
+    }
+    if (ink.empty())
+        return 0;
+    const double centre = grey.width() / 2.0;
+    const int margin =
+        static_cast<int>(std::ceil(grey.width() * std::tan(maxDegrees * std::acos(-1.0) / 180)));
+    double bestScore = -1, bestAngle = 0;
+    std::vector<long> rows(static_cast<std::size_t>(grey.height() + 2 * margin + 2));
+    for (double degrees = -maxDegrees; degrees <= maxDegrees + 1e-9; degrees += 0.1) {
+        const double slope = std::tan(degrees * std::acos(-1.0) / 180);
+        std::fill(rows.begin(), rows.end(), 0);
+        for (const QPoint& p : ink) {
+            const long row = std::lround(p.y() + (p.x() - centre) * slope) + margin;
+            if (row >= 0 && row < static_cast<long>(rows.size()))
+                ++rows[static_cast<std::size_t>(row)];
+        }
+        double score = 0;
+        for (long r : rows)
+            score += static_cast<double>(r) * r;
+        // Ties (an image without lines) keep the angle nearest to level.
+        if (score > bestScore * 1.0001 || (score >= bestScore && std::abs(degrees) < std::abs(bestAngle))) {
+            bestScore = score;
+            bestAngle = degrees;
+        }
+    }
+    return std::abs(bestAngle) < 0.05 ? 0 : bestAngle;
 }

@@ -42,6 +42,10 @@ QString RepairZoneLine(const QString& line, int lineIndex, int lineCount);
 
 QChar ZoneCheckDigit(const QString& field);
 
+// Angle in degrees (the sense of QTransform::rotate: clockwise on screen) that levels the text lines of a
+// grey image, searched within +-maxDegrees by the sharpness of the rows' ink profile.
+double LevellingAngle(const QImage& grey, double maxDegrees = 3.0);
+
 // True when the ink in cell (one character place of a grey image) has the shape of the filler "<":
 // its left end is a point in the middle, its arms reach far to the right at the top and the bottom.
 // The engine's letters for a filler ("K", "X", "C", "E") all have ink at the left in the top rows.

@@ -3,6 +3,7 @@
 #include "qt_print.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +122,28 @@ TEST(LooksLikeFiller, TellsTheFillerFromEveryOtherCharacterOfAPrintedZone) {
             EXPECT_EQ(LooksLikeFiller(page, cell), lines[l][i] == QLatin1Char('<'))
                 << "line " << l + 1 << " place " << i << " '" << lines[l][i].toLatin1() << "'";
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevellingAngle, FindsTheTurnThatLevelsAZone) {
+    const QImage page = QImage(QStringLiteral(VIZOR_SOURCE_DIR "/tests/fixtures/images/passport_td3.png"))
+                            .convertToFormat(QImage::Format_Grayscale8);
+    const QImage band = page.copy(100, 920, 1400, 150);
+    EXPECT_NEAR(LevellingAngle(band), 0.0, 0.15);
+    for (double degrees : {-1.5, 0.8, 2.0}) {
+        QImage turned(band.size(), QImage::Format_Grayscale8);
+        turned.fill(255);
+        QPainter p(&turned);
+        p.translate(band.width() / 2.0, band.height() / 2.0);
+        p.rotate(degrees);
+        p.translate(-band.width() / 2.0, -band.height() / 2.0);
+        p.drawImage(0, 0, band);
+        p.end();
+        EXPECT_NEAR(LevellingAngle(turned), -degrees, 0.25) << degrees;
     }
 }
 
