@@ -2,13 +2,18 @@
 
 #include "form/eexception.h"
 #include "form/prompter.h"
+#include "records/record_commands.h"
+#include "records/record_list_view.h"
 
 #include <QDate>
 #include <QFileInfo>
 
-TFDM::TFDM(const QString& programFolder, Prompter& prompter)
+TFDM::TFDM(const QString& programFolder, Prompter& prompter, ReadingForm& form, ImageSlots& slots)
     : prompter_(prompter),
-      settings_(programFolder, [&prompter](const QString& message) { prompter.ShowMessage(message); }) {}
+      settings_(programFolder, [&prompter](const QString& message) { prompter.ShowMessage(message); }),
+      records_(std::make_unique<RecordCommands>(settings_, prompter, form, slots, programFolder)) {}
+
+TFDM::~TFDM() = default;
 
 void TFDM::create(const QSize& currentWindowSize) {
     try {
@@ -63,8 +68,9 @@ void TFDM::shutdown() {
 // The OCR engine's parameter objects arrive with the engine layer.
 void TFDM::releaseOcrParameters() {}
 
-// The record store brings the one-off column change of older tables.
-void TFDM::runOneOffColumnChange() {}
+void TFDM::runOneOffColumnChange() {
+    records_->RunOneOffColumnChange();
+}
 
 // Teach mode brings its drag state.
 void TFDM::resetTeachDrag() {}
@@ -78,8 +84,10 @@ void TFDM::loadOcrEngine() {}
 // The identity-card reader builds its templates.
 void TFDM::buildCardTemplates() {}
 
-// The record store brings the weekday backup.
-void TFDM::runBackupCheck() {}
+void TFDM::runBackupCheck() {
+    records_->RunBackupCheck();
+}
 
-// The record store opens the record list.
-void TFDM::openRecordDataset() {}
+void TFDM::openRecordDataset() {
+    records_->OpenRecords();
+}

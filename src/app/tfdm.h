@@ -5,14 +5,19 @@
 
 #include <QSize>
 #include <functional>
+#include <memory>
 
+class ImageSlots;
 class Prompter;
+class ReadingForm;
+class RecordCommands;
 
 // The data module: the settings held in memory, and later the database connections, the OCR engine
 // and the card templates. Its creation step prepares everything in a fixed order.
 class TFDM {
 public:
-    TFDM(const QString& programFolder, Prompter& prompter);
+    TFDM(const QString& programFolder, Prompter& prompter, ReadingForm& form, ImageSlots& slots);
+    ~TFDM();
 
     // The creation step. An error it does not handle itself is shown and skips the remaining steps;
     // the main window opens all the same.
@@ -22,6 +27,7 @@ public:
 
     const Settings& settings() const { return settings_; }
     AppSettings& values() { return values_; }
+    RecordCommands& records() { return *records_; }
     const AppSettings& values() const { return values_; }
 
     // Called at step 13 when "PostInfo2.cfg" exists, to fill the main window's field map list.
@@ -42,4 +48,5 @@ private:
     Prompter& prompter_;
     Settings settings_;
     AppSettings values_;
+    std::unique_ptr<RecordCommands> records_;
 };

@@ -4,28 +4,39 @@
 #include "app/hotkey_service.h"
 #include "app/ribbon.h"
 #include "app/ribbon_commands.h"
+#include "capture/acquire_from_scanner.h"
+#include "capture/archive_files.h"
+#include "capture/blocking_step.h"
 #include "capture/image_intake.h"
+#include "capture/image_operations.h"
+#include "capture/image_view.h"
+#include "capture/sane_scanner.h"
+#include "config/access_password.h"
+#include "config/tfimageayar.h"
+#include "config/tfsifresor.h"
 #include "form/app_title.h"
 #include "form/eexception.h"
 #include "output/support_contacts.h"
 #include "output/tfdestek.h"
+#include "records/record_commands.h"
+#include "records/record_list_view.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,13 +50,9 @@ const QStringList kCommandsNotYetAvailable = {
     QStringLiteral("SBAra"),
     QStringLiteral("LBTemizle"),
     QStringLiteral("SBSadeceOCR"),
-    QStringLiteral("SBZoom"),
-    QStringLiteral("SBRotate"),
-    QStringLiteral("sbCrop"),
     QStringLiteral("bbSadeceAktarilacaklar"),
     QStringLiteral("bbAktarRenkli"),
     QStringLiteral("bbSilinenler"),
-    QStringLiteral("SBAyar"),
     QStringLiteral("SBYazdirDesign"),
     QStringLiteral("sbOtelBaglanti"),
     QStringLiteral("sbGonderilecekForm"),
@@ -65,7 +72,8 @@ public:
 } // namespace
 
 TFZidizaZodo3::TFZidizaZodo3(const StartOptions& options, const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), options_(options), dm_(std::make_unique<TFDM>(programFolder, *this)) {
+    : QMainWindow(parent), options_(options),
+      dm_(std::make_unique<TFDM>(programFolder, *this, form_, slots_)) {
     setObjectName(kMainWindowClass);
     setWindowTitle(kMainWindowCaption);
     buildLayout();
@@ -94,10 +102,7 @@ void TFZidizaZodo3::buildLayout() {
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     editArea_ = new EditArea(form_, slots_, splitter);
-    recordList_ = new QTableView(splitter);
-    recordList_->setObjectName(QStringLiteral("cxGrid1"));
-    recordList_->setModel(new QStandardItemModel(0, 0, recordList_));
-    recordList_->horizontalHeader()->setStretchLastSection(true);
+    recordList_ = dm_->records().createListView(splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     column->addWidget(splitter, 1);
@@ -117,6 +122,19 @@ void TFZidizaZodo3::bindCommands() {
     }
     connect(command(QStringLiteral("SBTara")), &QAction::triggered, this, [this] { requestScan(QString()); });
     connect(command(QStringLiteral("LBKapat")), &QAction::triggered, this, &QWidget::close);
+    RecordCommands& records = dm_->records();
+    connect(command(QStringLiteral("SBKaydet")), &QAction::triggered, this,
+            [this] { runCommand([this] { SaveRecord(); }); });
+    connect(command(QStringLiteral("LBTemizle")), &QAction::triggered, this,
+            &TFZidizaZodo3::ClearReadingForm);
+    connect(command(QStringLiteral("bbSadeceAktarilacaklar")), &QAction::toggled, &records,
+            &RecordCommands::setSadeceAktarilacaklar);
+    connect(command(QStringLiteral("bbAktarRenkli")), &QAction::toggled, &records,
+            &RecordCommands::setAktarRenkli);
+    connect(command(QStringLiteral("bbSilinenler")), &QAction::toggled, &records,
+            &RecordCommands::setSilinenler);
+    records.setScannerInfo([this] { return dm_->values().defaultScanner; },
+                           [this] { return dm_->values().workingResolution; });
     connect(command(QStringLiteral("bbKlavuz")), &QAction::triggered, this, [this] {
         openHelpPage(ManualUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Yardim Sunucusu"));
     });
@@ -130,8 +148,14 @@ void TFZidizaZodo3::bindCommands() {
     connect(command(QStringLiteral("bbDestek")), &QAction::triggered, this,
             &TFZidizaZodo3::showSupportContacts);
     connect(command(QStringLiteral("bbEmail")), &QAction::triggered, this, &TFZidizaZodo3::openFeedbackMail);
-    // The definitions tab will ask for the access password; until the settings window exists it is open.
-    ribbon_->setTabChangeGuard([](int) { return true; });
+    connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, &TFZidizaZodo3::fitSideViews);
+    connect(command(QStringLiteral("SBRotate")), &QAction::triggered, this,
+            [this] { runCommand([this] { rotateActiveSide(); }); });
+    connect(command(QStringLiteral("sbCrop")), &QAction::triggered, this,
+            [this] { runCommand([this] { CropToSelection(); }); });
+    connect(command(QStringLiteral("SBAyar")), &QAction::triggered, this,
+            [this] { runCommand([this] { ReloadSettings(); }); });
+    ribbon_->setTabChangeGuard([this](int index) { return tabChangeAllowed(index); });
 }
 
 void TFZidizaZodo3::initialize() {
@@ -170,7 +194,7 @@ void TFZidizaZodo3::showEvent(QShowEvent* event) {
 }
 
 void TFZidizaZodo3::FormShow() {
-    // The record list's filter on today's records arrives with the record store.
+    dm_->records().FilterToDay(QDate::currentDate());
     ClearReadingForm();
     if (options_.hasPicture) {
         requestScan(options_.picture);
@@ -268,11 +292,10 @@ bool TFZidizaZodo3::intake(const QString& path) {
     if (!path.isEmpty()) {
         return LoadGivenFile(path, slots_);
     }
-    // Scanner acquisition and the picture chooser arrive with the capture subsystem.
-    ShowStatus(command(QStringLiteral("BBDosyadanSec"))->isChecked()
-                   ? QStringLiteral("Dosyadan seçme bu sürümde henüz yok.")
-                   : QStringLiteral("Tarayıcıdan alma bu sürümde henüz yok."));
-    return false;
+    if (command(QStringLiteral("BBDosyadanSec"))->isChecked()) {
+        return LoadChosenFile([this] { return pictureChooser_.choose(this); }, slots_, *this);
+    }
+    return acquireFromScanner();
 }
 
 // Reading arrives with the reading driver, saving with the record store, transfer with the
@@ -284,11 +307,141 @@ void TFZidizaZodo3::ReadDocument() {
 void TFZidizaZodo3::TransferRecord() {}
 
 void TFZidizaZodo3::SaveOnly() {
-    ShowStatus(QStringLiteral("Resim alındı."));
+    if (editArea_->pages()->currentIndex() == EditArea::kFrontPage) {
+        ClearReadingForm();
+    }
+    form_.setText(QStringLiteral("EDIT_BELGETIPI"), QStringLiteral("Sadece Kaydet !"));
+    const QString path = SaveSideImage(slots_.image(ImageSlot::Temp), dm_->values().archiveFolder);
+    const bool back = editArea_->pages()->currentIndex() == EditArea::kBackPage;
+    form_.setText(back ? QStringLiteral("EDIT_ARKAYUZ") : QStringLiteral("EDIT_ONYUZ"), path);
+    CopyImage(slots_, ImageSlot::Temp, back ? ImageSlot::Arka : ImageSlot::On);
+    SaveRecord();
+}
+
+// Scanning, the picture chooser, the side-view commands, the settings window and its password.
+
+bool TFZidizaZodo3::acquireFromScanner() {
+    if (!scanner_) {
+        scanner_ = std::make_unique<SaneScanner>();
+    }
+    // Progress that arrives after the scan has ended must not overwrite later status texts.
+    scanProgressShown_ = true;
+    struct EndProgress {
+        bool& shown;
+        ~EndProgress() { shown = false; }
+    } endProgress{scanProgressShown_};
+    const QPointer<TFZidizaZodo3> self(this);
+    ScannerIntake scannerIntake{*scanner_,
+                                dm_->settings(),
+                                dm_->values(),
+                                *this,
+                                [this] {
+                                    if (accessPasswordAccepted()) {
+                                        ReloadSettings();
+                                    }
+                                },
+                                RunBlockingStep,
+                                [self](int percent) {
+                                    QMetaObject::invokeMethod(
+                                        self,
+                                        [self, percent] {
+                                            if (self)
+                                                self->showScanProgress(percent);
+                                        },
+                                        Qt::QueuedConnection);
+                                }};
+    return AcquireFromScanner(slots_, ImageSlot::Temp, scannerIntake);
+}
+
+void TFZidizaZodo3::showScanProgress(int percent) {
+    if (scanProgressShown_) {
+        ShowStatus(kScanningStatus + QStringLiteral(" %") + QString::number(percent));
+    }
+}
+
+QStringList TFZidizaZodo3::scannerNames() {
+    if (!scanner_) {
+        scanner_ = std::make_unique<SaneScanner>();
+    }
+    std::vector<ScanSource> sources;
+    RunBlockingStep([&] { sources = scanner_->sources(); });
+    QStringList names;
+    for (const ScanSource& source : sources) {
+        names << source.name;
+    }
+    return names;
+}
+
+bool TFZidizaZodo3::backSideActive() const {
+    return editArea_->pages()->currentIndex() != EditArea::kFrontPage;
+}
+
+void TFZidizaZodo3::fitSideViews() {
+    for (ImageSlot slot : {ImageSlot::On, ImageSlot::Arka}) {
+        if (auto* view = editArea_->findChild<ImageView*>(ImageSlots::objectNameOf(slot))) {
+            view->fitToWindow();
+        }
+    }
+}
+
+void TFZidizaZodo3::rotateActiveSide() {
+    const ImageSlot slot = backSideActive() ? ImageSlot::Arka : ImageSlot::On;
+    slots_.setImage(slot, RotateImage(slots_.image(slot), 90));
+}
+
+void TFZidizaZodo3::CropToSelection() {
+    const bool back = backSideActive();
+    const ImageSlot slot = back ? ImageSlot::Arka : ImageSlot::On;
+    if (!CropSlotToSelection(slots_, slot)) {
+        return;
+    }
+    const QString path = form_.text(back ? QStringLiteral("EDIT_ARKAYUZ") : QStringLiteral("EDIT_ONYUZ"));
+    // A side that came from no file has nothing on disk to rewrite.
+    if (!path.isEmpty()) {
+        WriteImageFile(slots_.image(slot), path);
+    }
+}
+
+bool TFZidizaZodo3::accessPasswordAccepted() {
+    return CheckAccessPassword([this] { return TFSifreSor::ask(this); }, dm_->settings(), dm_->values());
+}
+
+bool TFZidizaZodo3::tabChangeAllowed(int index) {
+    if (ribbon_->tabTitle(index) != kTabTanimlamalar) {
+        return true;
+    }
+    bool allowed = false;
+    runCommand([&] {
+        if (!accessPasswordAccepted()) {
+            RaiseError(QStringLiteral("Yetki Şifreniz Hatalı"));
+        }
+        allowed = true;
+    });
+    return allowed;
+}
+
+void TFZidizaZodo3::ReloadSettings() {
+    {
+        TFImageAyar window(
+            dm_->values(), dm_->settings(), *this, [this] { return scannerNames(); }, this);
+        window.exec();
+    }
+    AppSettings& v = dm_->values();
+    AppSettingsReader(dm_->settings(), v).reloadAfterSettingsWindow(size());
+    if (v.windowSize.isValid()) {
+        resize(v.windowSize);
+    }
+    editArea_->setDebugPageVisible(v.debugPageVisible);
+    ShowStatus(QStringLiteral("Seçili Tarayıcı : ") + v.defaultScanner + QStringLiteral(" Çözünürlük : ") +
+               QString::number(v.workingResolution, 'g', QLocale::FloatingPointShortest));
 }
 
 void TFZidizaZodo3::ClearReadingForm() {
-    form_.clear();
+    dm_->records().ClearReadingForm();
+}
+
+void TFZidizaZodo3::SaveRecord() {
+    dm_->records().Kaydet();
 }
 
 void TFZidizaZodo3::ScanIdentityCard() {

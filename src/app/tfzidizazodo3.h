@@ -2,6 +2,8 @@
 
 #include "app/start_options.h"
 #include "app/tfdm.h"
+#include "capture/picture_chooser.h"
+#include "capture/scanner.h"
 #include "form/image_slots.h"
 #include "form/prompter.h"
 #include "form/reading_form.h"
@@ -17,7 +19,7 @@ class HotkeyService;
 class QAction;
 class QLabel;
 class QSplitter;
-class QTableView;
+class RecordListView;
 class Ribbon;
 
 // The main window: ribbon, image and edit area, record list and status bar. It answers the
@@ -75,10 +77,25 @@ private:
     void ReadDocument();
     void TransferRecord();
     void ClearReadingForm();
+    void SaveRecord();
 
     void openHelpPage(const QUrl& url, const QString& missingKey);
     void showSupportContacts();
     void openFeedbackMail();
+
+    // The settings window, then the settings it may have changed.
+    void ReloadSettings();
+    bool accessPasswordAccepted();
+    // The "Tanımlamalar" tab opens only with the access password.
+    bool tabChangeAllowed(int index);
+    bool acquireFromScanner();
+    void showScanProgress(int percent);
+    QStringList scannerNames();
+    // Any page but the front page makes the back side the one the side commands work on.
+    bool backSideActive() const;
+    void fitSideViews();
+    void rotateActiveSide();
+    void CropToSelection();
 
     StartOptions options_;
     ReadingForm form_;
@@ -86,7 +103,7 @@ private:
     std::unique_ptr<TFDM> dm_;
     Ribbon* ribbon_ = nullptr;
     EditArea* editArea_ = nullptr;
-    QTableView* recordList_ = nullptr;
+    RecordListView* recordList_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     QHash<QString, QAction*> actions_;
     HotkeyService* hotkeys_ = nullptr;
@@ -101,4 +118,8 @@ private:
     };
     std::deque<ScanRequest> pendingScans_;
     bool scanRunning_ = false;
+
+    std::unique_ptr<Scanner> scanner_;
+    PictureChooser pictureChooser_;
+    bool scanProgressShown_ = false;
 };

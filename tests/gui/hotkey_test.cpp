@@ -2,6 +2,7 @@
 #include "support/temp_home.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -14,6 +15,22 @@ namespace {
 void pressKeys(const QString& keys) {
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), 0);
 }
+
+// The scan that the hotkey starts may ask the operator (no scanner chosen yet); decline every question.
+class ModalDismisser {
+public:
+    ModalDismisser() {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+        timer_.start(100);
+    }
+
+private:
+    QTimer timer_;
+};
 
 } // namespace
 
@@ -43,6 +60,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->hotkeyRegistered());
         QSignalSpy scans(window.get(), &TFZidizaZodo3::scanCommandStarted);
+        ModalDismisser dismisser;
         window->showMinimized();
         pressKeys(keys);
         QTRY_COMPARE_WITH_TIMEOUT(scans.size(), 1, 5000);

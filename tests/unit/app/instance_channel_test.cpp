@@ -12,10 +12,6 @@
 namespace {
 
 TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithoutAWindow) {
-    int argc = 1;
-    char name[] = "app_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
     // A display of its own, so the rendezvous cannot meet a running Vizor.
     const QByteArray display = ":vizor-test-" + QByteArray::number(QCoreApplication::applicationPid());
     qputenv("DISPLAY", display);

@@ -1,6 +1,8 @@
 #include "app/tfdm.h"
 #include "config/ini_file.h"
+#include "form/image_slots.h"
 #include "form/prompter.h"
+#include "form/reading_form.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -65,6 +67,14 @@ std::vector<Key> startupKeys(const QString& home) {
     };
 }
 
+// The data module with the form and images the main window would give it.
+struct DataModule {
+    DataModule(const TempHome& home, Prompter& prompter) : dm(home.path(), prompter, form, slots) {}
+    ReadingForm form;
+    ImageSlots slots;
+    TFDM dm;
+};
+
 IniFile iniOf(const TempHome& home) {
     return IniFile::fromText(QString::fromUtf8(home.read(QStringLiteral("Vizor.Ini"))));
 }
@@ -72,7 +82,8 @@ IniFile iniOf(const TempHome& home) {
 TEST(Startup, FirstStartWritesEveryStartupKeyWithItsDefaultAndCreatesTheFolders) {
     TempHome home;
     SilentPrompter prompter;
-    TFDM dm(home.path(), prompter);
+    DataModule module(home, prompter);
+    TFDM& dm = module.dm;
     dm.create(QSize(873, 672));
 
     const IniFile ini = iniOf(home);
@@ -105,7 +116,8 @@ TEST(Startup, KeepsTheOperatorsFileAndAppliesItsValues) {
                                 "Kimlik Tipi Secimi İçin Min Skor %=abc\r\n";
     home.write(QStringLiteral("Vizor.Ini"), original);
     SilentPrompter prompter;
-    TFDM dm(home.path(), prompter);
+    DataModule module(home, prompter);
+    TFDM& dm = module.dm;
     dm.create(QSize(800, 600));
 
     const QByteArray after = home.read(QStringLiteral("Vizor.Ini"));
@@ -135,7 +147,8 @@ TEST(Startup, AFolderThatCannotBeCreatedIsShownAndTheRestIsSkipped) {
         QStringList errors;
         void ShowError(const QString& text) override { errors << text; }
     } prompter;
-    TFDM dm(home.path(), prompter);
+    DataModule module(home, prompter);
+    TFDM& dm = module.dm;
     dm.create(QSize(873, 672));
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Klasör oluşturulamadı")))
