@@ -1,6 +1,6 @@
 // Field accuracy of the card readers on the fixture cards: clean, noisy, skewed and turned pages at
-// 300 dpi, recognised by the OCR layer and read into the form. Prints, per variant and per field, how
-// many fields came out exactly as printed, and the share of exact fields over all.
+// 300 dpi, recognised by the OCR layer and read into the form. Prints, per variant and per field, the
+// share of fields that came out exactly as printed.
 //   card_reading_bench [COUNT_PER_SIDE] [--full]     (--full: recognition without fast mode)
 #include "documents.h"
 #include "form/reading_form.h"
