@@ -20,7 +20,7 @@ RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, Rea
       showOnKeyRelease_(settings.ReadSetting(kMainSettings, QStringLiteral("Common"),
                                              QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"),
                                              QStringLiteral("1")) == QLatin1String("1")) {
-    connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::ShowListStatus);
+    connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::DBGxDataControllerFilterChanged);
 }
 
 RecordListView* RecordCommands::createListView(QWidget* parent) {
@@ -35,12 +35,14 @@ RecordListView* RecordCommands::createListView(QWidget* parent) {
             prompter_.ShowError(e.text());
         }
     });
-    connect(view, &RecordListView::keyReleased, this, [this] {
-        if (showOnKeyRelease_) {
-            ShowRecord();
-        }
-    });
+    connect(view, &RecordListView::keyReleased, this, &RecordCommands::DBGxKeyUp);
     return view;
+}
+
+void RecordCommands::DBGxKeyUp() {
+    if (showOnKeyRelease_) {
+        ShowRecord();
+    }
 }
 
 void RecordCommands::RunOneOffColumnChange() {

@@ -55,6 +55,11 @@ public:
     QString listStatusText() const;
     void ShowListStatus();
 
+    // The list's filter changed: the status line shows the new counts.
+    void DBGxDataControllerFilterChanged() { ShowListStatus(); }
+    // A key released in the list shows the record under the cursor, when the site wants it.
+    void DBGxKeyUp();
+
 Q_SIGNALS:
     // Both side views have new images and should fit them to their windows.
     void sideViewsLoaded();

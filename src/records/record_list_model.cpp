@@ -254,6 +254,22 @@ const RecordListModel::Row* RecordListModel::rowAt(int row) const {
     return inPage < it->second.rows.size() ? &it->second.rows[inPage] : nullptr;
 }
 
+QVariant RecordListModel::DBGxCustomDrawCell(int row) const {
+    const Row* r = rowAt(row);
+    if (r == nullptr) {
+        return {};
+    }
+    if (r->at(silindiColumn_).toBool()) {
+        return QColor(Qt::red);
+    }
+    // An empty AKTARILDI is not "0": only a row known to be untransferred is marked.
+    const QVariant& transfers = r->at(aktarildiColumn_);
+    if (colourNotTransferred_ && !transfers.isNull() && transfers.toString() == QLatin1String("0")) {
+        return QColor(Qt::yellow);
+    }
+    return {};
+}
+
 qint64 RecordListModel::idAt(int row) const {
     const Row* r = rowAt(row);
     return r == nullptr ? -1 : r->at(0).toLongLong();
@@ -300,19 +316,12 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     const QVariant& value = row->at(index.column());
     switch (role) {
     case Qt::BackgroundRole:
-    case Qt::ForegroundRole: {
-        const bool deleted = row->at(silindiColumn_).toBool();
-        const QVariant& transfers = row->at(aktarildiColumn_);
-        // An empty AKTARILDI is not "0": only a row known to be untransferred is marked.
-        const bool notTransferred = !transfers.isNull() && transfers.toString() == QLatin1String("0");
-        if (!deleted && !(colourNotTransferred_ && notTransferred)) {
-            return {};
-        }
-        if (role == Qt::ForegroundRole) {
+        return DBGxCustomDrawCell(index.row());
+    case Qt::ForegroundRole:
+        if (DBGxCustomDrawCell(index.row()).isValid()) {
             return QGuiApplication::palette().color(QPalette::WindowText);
         }
-        return deleted ? QColor(Qt::red) : QColor(Qt::yellow);
-    }
+        return {};
     case Qt::CheckStateRole:
         if (column != nullptr && column->type == ColumnType::Boolean) {
             return value.toBool() ? Qt::Checked : Qt::Unchecked;

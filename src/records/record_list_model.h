@@ -39,6 +39,9 @@ public:
     qint64 totalCount() const { return total_; }
     qint64 filteredCount() const { return filtered_; }
 
+    // The background of every cell of a row; invalid for the list's normal colours.
+    QVariant DBGxCustomDrawCell(int row) const;
+
     qint64 idAt(int row) const;
     // -1 when the row is not in the filtered list.
     int rowOfId(qint64 id) const;

@@ -100,9 +100,12 @@ QString RecordStore::errorText(const QString& driverText) const {
     return text;
 }
 
+QString RecordStore::DBBeforeConnect() const {
+    return settings_.ReadSetting(kMainSettings, kSection, kKey, DefaultConnectionString(programFolder_));
+}
+
 bool RecordStore::Connect() {
-    connectionString_ =
-        settings_.ReadSetting(kMainSettings, kSection, kKey, DefaultConnectionString(programFolder_));
+    connectionString_ = DBBeforeConnect();
     spec_ = ParseConnectionString(connectionString_, programFolder_);
     const QString settingsFile = QDir::toNativeSeparators(settings_.resolve(kMainSettings));
     if (spec_.kind == DatabaseKind::Jet) {
@@ -390,7 +393,7 @@ QSqlRecord RecordStore::currentRecord() const {
     return recordById(currentId_);
 }
 
-bool RecordStore::beginRecordSave(ReadingForm& form) {
+bool RecordStore::BeginRecordSave(ReadingForm& form) {
     if (!open_ || !isConnected()) {
         OpenRecords();
     }
@@ -404,7 +407,7 @@ bool RecordStore::beginRecordSave(ReadingForm& form) {
     return currentRecord().isEmpty();
 }
 
-void RecordStore::writeEditsToRecord(ReadingForm& form, bool inserting) {
+void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
     QStringList columns;
     QVariantList values;
     auto set = [&](const QString& column, const QVariant& value) {
@@ -417,13 +420,7 @@ void RecordStore::writeEditsToRecord(ReadingForm& form, bool inserting) {
         }
     };
     if (inserting) {
-        const QDateTime now = QDateTime::currentDateTime();
-        set(QStringLiteral("KAYITZAMANI"), now);
-        set(QStringLiteral("TARIH"), QDateTime(now.date(), QTime(0, 0)));
-        // A time of day alone is stored on the day the Windows databases use for it.
-        set(QStringLiteral("SAAT"), QDateTime(QDate(1899, 12, 30), now.time()));
-        set(QStringLiteral("SILINDI"), dialect_.boolValue(false));
-        set(QStringLiteral("AKTARILDI"), 0);
+        TKIMLIKNewRecord(columns, values);
     }
     for (const QString& edit : form.names()) {
         const QString text = form.text(edit);
@@ -460,11 +457,7 @@ void RecordStore::writeEditsToRecord(ReadingForm& form, bool inserting) {
                  values + QVariantList{id});
         }
     } catch (const EException& e) {
-        const QString message = QStringLiteral("Kayıt yazılamadı: ") + e.text();
-        if (prompter_.Confirm(message + QStringLiteral(" Close & Open ?"))) {
-            ReopenRecords();
-        }
-        RaiseError(message);
+        TKIMLIKPostError(QStringLiteral("Kayıt yazılamadı: ") + e.text());
     }
     currentId_ = id;
     form.setText(QStringLiteral("EDIT_KIMLIKID"), QString::number(id));
@@ -472,9 +465,25 @@ void RecordStore::writeEditsToRecord(ReadingForm& form, bool inserting) {
     Q_EMIT currentChanged(id);
 }
 
+void RecordStore::TKIMLIKNewRecord(QStringList& columns, QVariantList& values) const {
+    const QDateTime now = QDateTime::currentDateTime();
+    columns << QStringLiteral("KAYITZAMANI") << QStringLiteral("TARIH") << QStringLiteral("SAAT")
+            << QStringLiteral("SILINDI") << QStringLiteral("AKTARILDI");
+    // A time of day alone is stored on the day the Windows databases use for it.
+    values << now << QDateTime(now.date(), QTime(0, 0)) << QDateTime(QDate(1899, 12, 30), now.time())
+           << dialect_.boolValue(false) << 0;
+}
+
+void RecordStore::TKIMLIKPostError(const QString& message) {
+    if (prompter_.Confirm(message + QStringLiteral(" Close & Open ?"))) {
+        ReopenRecords();
+    }
+    RaiseError(message);
+}
+
 void RecordStore::Kaydet(ReadingForm& form) {
-    const bool inserting = beginRecordSave(form);
-    writeEditsToRecord(form, inserting);
+    const bool inserting = BeginRecordSave(form);
+    WriteEditsToRecord(form, inserting);
 }
 
 void RecordStore::KayitSilveyaGeriAl() {

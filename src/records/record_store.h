@@ -24,6 +24,8 @@ public:
                 QObject* parent = nullptr);
     ~RecordStore() override;
 
+    // The connection string, read at every connect.
+    QString DBBeforeConnect() const;
     // Reads [Kimlik Veritabani] "Connection String" and connects; an embedded database and its
     // table are created when missing. Shows why when it cannot connect and returns false.
     bool Connect();
@@ -83,8 +85,13 @@ private:
     void refreshSqliteStatistics();
     QStringList tableColumns(const QString& table, bool* ok) const;
     QString errorText(const QString& driverText) const;
-    bool beginRecordSave(ReadingForm& form);
-    void writeEditsToRecord(ReadingForm& form, bool inserting);
+    // Whether the save makes a new row (true) or edits the current one.
+    bool BeginRecordSave(ReadingForm& form);
+    void WriteEditsToRecord(ReadingForm& form, bool inserting);
+    // The defaults of a new row.
+    void TKIMLIKNewRecord(QStringList& columns, QVariantList& values) const;
+    // The question after a failed write; always ends with the error.
+    [[noreturn]] void TKIMLIKPostError(const QString& message);
     qint64 lastRowId() const;
 
     const Settings& settings_;
