@@ -28,13 +28,8 @@ RecordListView* RecordCommands::createListView(QWidget* parent) {
     view_ = view;
     connect(view, &RecordListView::showRecordRequested, this, &RecordCommands::ShowRecord);
     connect(view, &RecordListView::refreshRequested, this, &RecordCommands::ReopenRecords);
-    connect(view, &RecordListView::deleteRestoreRequested, this, [this] {
-        try {
-            KayitSilveyaGeriAl();
-        } catch (const EException& e) {
-            prompter_.ShowError(e.text());
-        }
-    });
+    connect(view, &RecordListView::deleteRestoreRequested, this,
+            [this] { guarded([this] { KayitSilveyaGeriAl(); }); });
     connect(view, &RecordListView::keyReleased, this, &RecordCommands::DBGxKeyUp);
     return view;
 }
@@ -72,7 +67,8 @@ void RecordCommands::FilterToDay(const QDate& day) {
 
 void RecordCommands::ShowRecord() {
     if (store_.isOpen()) {
-        const QSqlRecord record = store_.currentRecord();
+        QSqlRecord record;
+        guarded([this, &record] { record = store_.currentRecord(); });
         if (!record.isEmpty()) {
             QStringList columns;
             for (int i = 0; i < record.count(); ++i) {
@@ -126,11 +122,11 @@ void RecordCommands::KayitSilveyaGeriAl() {
 }
 
 void RecordCommands::ReopenRecords() {
-    store_.ReopenRecords();
+    guarded([this] { store_.ReopenRecords(); });
 }
 
 void RecordCommands::setSadeceAktarilacaklar(bool down) {
-    store_.setOnlyNotTransferred(down);
+    guarded([this, down] { store_.setOnlyNotTransferred(down); });
 }
 
 void RecordCommands::setAktarRenkli(bool down) {
@@ -138,7 +134,16 @@ void RecordCommands::setAktarRenkli(bool down) {
 }
 
 void RecordCommands::setSilinenler(bool down) {
-    store_.setShowDeleted(down);
+    guarded([this, down] { store_.setShowDeleted(down); });
+}
+
+void RecordCommands::guarded(const std::function<void()>& step) {
+    // These run from toggles, menus and list events, where no command handler catches.
+    try {
+        step();
+    } catch (const EException& e) {
+        prompter_.ShowError(e.text());
+    }
 }
 
 void RecordCommands::setScannerInfo(std::function<QString()> scannerName,

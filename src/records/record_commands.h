@@ -65,6 +65,8 @@ Q_SIGNALS:
     void sideViewsLoaded();
 
 private:
+    void guarded(const std::function<void()>& step);
+
     const Settings& settings_;
     Prompter& prompter_;
     ReadingForm& form_;
