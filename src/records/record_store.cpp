@@ -115,7 +115,8 @@ bool RecordStore::Connect() {
                                            "düzeltiniz. Kayıt listesi boş açılıyor."));
         return false;
     }
-    if (spec_.kind == DatabaseKind::Unknown) {
+    if (spec_.kind == DatabaseKind::Unknown ||
+        (spec_.kind == DatabaseKind::SQLite && spec_.dataSource.isEmpty())) {
         prompter_.ShowError(QStringLiteral("Kimlik veritabanı bağlantı cümlesi tanınmadı: ") +
                             RedactConnectionString(connectionString_) + QStringLiteral("\n") + settingsFile +
                             QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "

@@ -349,6 +349,7 @@ TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
 TEST_F(StoreFailureTest, PasswordsNeverReachAMessage) {
     const QString strings[] = {
         QStringLiteral("Provider=Whatever;Data Source=x;Password=Gizli123"),
+        QStringLiteral("Provider=SQLite;Password=Gizli123"), // no file: never a throw-away in-memory database
         QStringLiteral("Provider=PostgreSQL;Host=/nonexistent-socket-dir;Port=5432;Database=v;User "
                        "ID=u;Password=Gizli123"),
         QStringLiteral(
