@@ -86,6 +86,7 @@ struct Reference {
 
 struct Ours {
     OcrEngine engine;
+    bool showBlocks = false;
     Ours() {
         QString message;
         if (!engine.Load(OcrEngine::DefaultDataFolder(), QString(), &message))
@@ -96,7 +97,7 @@ struct Ours {
         options.fast = fast;
         options.dpi = 300;
         const PageRecognition r = engine.Recognize(image, options);
-        if (qEnvironmentVariableIsSet("OCR_BENCH_VERBOSE"))
+        if (showBlocks)
             for (const OcrBlock& b : r.page.blocks)
                 std::printf("block type %d: %zu paragraphs, %zu cells\n", static_cast<int>(b.type),
                             b.paragraphs.size(), b.cells.size());
@@ -123,6 +124,7 @@ int Probe(const QString& file, int dpi) {
                                 300)
                     .image;
     Ours ours;
+    ours.showBlocks = qEnvironmentVariableIsSet("OCR_BENCH_VERBOSE");
     for (bool fast : {false, true}) {
         const auto start = Clock::now();
         int orientation = 0;

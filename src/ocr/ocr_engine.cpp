@@ -12,7 +12,6 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -35,7 +34,6 @@ struct RawSymbol {
 };
 
 struct RawLine {
-    int block = 0;
     int paragraph = 0;
     QRect box;
     std::vector<std::vector<RawSymbol>> words;
@@ -51,9 +49,6 @@ struct RawLine {
         return parts.join(QLatin1Char(' '));
     }
 };
-
-struct RawPage;
-bool Trusted(const RawPage& page);
 
 struct RawPage {
     QString text;
@@ -147,7 +142,6 @@ RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const
             page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
         if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || page.lines.empty()) {
             RawLine line;
-            line.block = static_cast<int>(page.blocks.size()) - 1;
             line.paragraph = static_cast<int>(page.paragraphBlock.size()) - 1;
             line.box = BoxOf(*it, tesseract::RIL_TEXTLINE);
             page.lines.push_back(std::move(line));
@@ -592,11 +586,11 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
     }
     const int workDpi = static_cast<int>(std::lround(dpi * scale));
     PageRecognition result;
-    RawPage page = ReadPage(models_->text, work, workDpi, progress, 0, 50);
+    RawPage page = ReadPage(models_->text, work, workDpi, progress, 0, 40);
     if (page.wordCount < 3) {
         // At its true resolution the layout analysis sometimes takes a whole tinted card lying slightly
         // askew for a picture and finds no text; told a lower resolution it finds the lines.
-        RawPage again = ReadPage(models_->text, work, kRetryDpi, progress, 0, 50);
+        RawPage again = ReadPage(models_->text, work, kRetryDpi, progress, 40, 50);
         if (again.wordCount > page.wordCount)
             page = std::move(again);
     }

@@ -100,19 +100,48 @@ QChar Twin(QChar c) {
     return AsLetter(c);
 }
 
-// When a field fails its check digit, one look-alike change that makes it pass is taken.
-void MendField(QString& line, int start, int length, int checkAt) {
+// Less common misreadings of the zone font, tried when no twin mends a field.
+QString LookAlikes(QChar c) {
+    switch (c.unicode()) {
+    case '0':
+        return QStringLiteral("89");
+    case '1':
+        return QStringLiteral("79");
+    case '5':
+        return QStringLiteral("6");
+    case '6':
+        return QStringLiteral("5");
+    case '8':
+        return QStringLiteral("0");
+    case 'O':
+        return QStringLiteral("9");
+    case 'D':
+        return QStringLiteral("0");
+    case 'S':
+        return QStringLiteral("9");
+    default:
+        return {};
+    }
+}
+
+// When a field fails its check digit, one look-alike change that makes it pass is taken: the usual twin
+// of each place first, then the rarer misreadings. digitsOnly keeps letters out of date fields.
+void MendField(QString& line, int start, int length, int checkAt, bool digitsOnly = false) {
     if (checkAt >= line.size() || !IsDigit(line[checkAt]) || Checks(line, start, length, checkAt))
         return;
-    for (int i = start; i < start + length; ++i) {
-        const QChar original = line[i];
-        const QChar twin = Twin(original);
-        if (twin == original)
-            continue;
-        line[i] = twin;
-        if (Checks(line, start, length, checkAt))
-            return;
-        line[i] = original;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = start; i < start + length; ++i) {
+            const QChar original = line[i];
+            const QString candidates = pass == 0 ? QString(Twin(original)) : LookAlikes(original);
+            for (QChar twin : candidates) {
+                if (twin == original || (digitsOnly && !IsDigit(twin)))
+                    continue;
+                line[i] = twin;
+                if (Checks(line, start, length, checkAt))
+                    return;
+            }
+            line[i] = original;
+        }
     }
 }
 
@@ -249,12 +278,19 @@ QString RepairZoneLine(const QString& input, int lineIndex, int lineCount) {
         else if (layout[i] == QLatin1Char(Letter))
             line[i] = AsLetter(line[i]);
     }
-    if (lineIndex == 1 && (line.size() == 44 || line.size() == 36))
+    if (lineIndex == 1 && (line.size() == 44 || line.size() == 36)) {
         MendField(line, 0, 9, 9);
+        MendField(line, 13, 6, 19, true);
+        MendField(line, 21, 6, 27, true);
+    }
     if (lineIndex == 1 && line.size() == 44)
         MendField(line, 28, 14, 42);
     if (lineIndex == 0 && line.size() == 30 && lineCount == 3)
         MendField(line, 5, 9, 14);
+    if (lineIndex == 1 && line.size() == 30 && lineCount == 3) {
+        MendField(line, 0, 6, 6, true);
+        MendField(line, 8, 6, 14, true);
+    }
     return line;
 }
 

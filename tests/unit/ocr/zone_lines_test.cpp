@@ -98,6 +98,10 @@ TEST(RepairZoneLine, LookAlikesByPlaceAndCheckDigit) {
          "L898902C36UTO7408122F1204159ZE184226B<<<<<10"},
         {"LB98902C36UTO7408122F1204159ZE184226B<<<<<10", 1, 2,
          "L898902C36UTO7408122F1204159ZE184226B<<<<<10"},
+        // A date whose check digit fails takes the one rarer misreading that mends it.
+        {"L898902C36UTO1408122F1204159ZE184226B<<<<<10", 1, 2,
+         "L898902C36UTO7408122F1204159ZE184226B<<<<<10"},
+        {"P<GBRDO5E543609<<<<<<<<<<<<<<<", 0, 3, "P<GBRD95E543609<<<<<<<<<<<<<<<"},
         // Three-line zone: the number on the first line, dates on the second.
         {"I<UTOD23I458907<<<<<<<<<<<<<<<", 0, 3, "I<UTOD231458907<<<<<<<<<<<<<<<"},
         {"74O8I22F12O4I59UTO<<<<<<<<<<<6", 1, 3, "7408122F1204159UTO<<<<<<<<<<<6"},
