@@ -1,0 +1,273 @@
+#include "app/ribbon.h"
+#include "app/ribbon_commands.h"
+#include "app/tfzidizazodo3.h"
+#include "capture/image_view.h"
+#include "capture/sane_test_devices.h"
+#include "config/tfimageayar.h"
+#include "config/tfsifresor.h"
+#include "modal_helpers.h"
+#include "support/temp_home.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QString statusText(TFZidizaZodo3& window) {
+    return window.statusBar()->findChild<QLabel*>()->text();
+}
+
+void answerPassword(const QString& text) {
+    whenModalShows<TFSifreSor>([text](TFSifreSor* prompt) {
+        QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("EditSifre")), text);
+        prompt->findChild<QPushButton*>(QStringLiteral("BtnDevam"))->click();
+    });
+}
+
+// Clicks OK on the next message box and keeps its text.
+void acknowledgeMessage(QString* text) {
+    whenModalShows<QMessageBox>([text](QMessageBox* box) {
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+QImage portrait() {
+    QImage image(120, 160, QImage::Format_RGB32);
+    image.fill(qRgb(30, 90, 160));
+    return image;
+}
+
+} // namespace
+
+// The scan command's intake and save-only step, the side-view commands and the settings window
+// with its password, driven through the main window.
+class CaptureCommandsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TFZidizaZodo3> openWindow(const QByteArray& extraSettings = {}) {
+        home_->write(QStringLiteral("Vizor.Ini"),
+                     "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n" + extraSettings);
+        auto window = std::make_unique<TFZidizaZodo3>(StartOptions{}, home_->path());
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            qWarning("window not exposed");
+        }
+        return window;
+    }
+    QString writePicture(const QString& name, const QImage& image = portrait()) {
+        const QString path = home_->file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        if (!image.save(path)) {
+            qWarning("picture not written");
+        }
+        return path;
+    }
+    static QTabWidget* sidePages(TFZidizaZodo3& window) {
+        return window.findChild<QTabWidget*>(QStringLiteral("PC_Tarananlar"));
+    }
+
+    std::unique_ptr<TempHome> home_;
+
+private Q_SLOTS:
+    void initTestCase() { UseSaneTestDevices("Color pattern"); }
+    void init() { home_ = std::make_unique<TempHome>(); }
+    void cleanup() { home_.reset(); }
+
+    void scanFromTheSaneTestDeviceSavesThePageAsTheFrontSide() {
+        auto window = openWindow("Default Scanner=" + kSaneTestDeviceName.toUtf8() +
+                                 "\n[Scanner]\nDefault Resolution=150\n");
+        window->command(QStringLiteral("bbSadeceKaydet"))->setChecked(true);
+        window->form().setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
+        window->command(QStringLiteral("SBTara"))->trigger();
+
+        const ImageSlots& slots = window->imageSlots();
+        QVERIFY(!slots.isEmpty(ImageSlot::Temp));
+        // 80 × 50 mm at 150 dpi, turned a quarter.
+        QVERIFY(qAbs(slots.image(ImageSlot::Temp).height() - 472) <= 2);
+        QCOMPARE(slots.image(ImageSlot::On), slots.image(ImageSlot::Temp));
+        QCOMPARE(window->dataModule().values().workingResolution, 150.0);
+        QCOMPARE(window->form().text(QStringLiteral("EDIT_BELGETIPI")), QStringLiteral("Sadece Kaydet !"));
+        QCOMPARE(window->form().text(QStringLiteral("EDIT_ADI")), QString());
+        const QString saved = window->form().text(QStringLiteral("EDIT_ONYUZ"));
+        QVERIFY(saved.startsWith(window->dataModule().values().archiveFolder + QStringLiteral("kimlik")));
+        QVERIFY(QFileInfo(saved).size() > 0);
+        QVERIFY(window->form().text(QStringLiteral("EDIT_ARKAYUZ")).isEmpty());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void saveOnlyOnTheBackPageKeepsTheFormAndFillsTheBackSide() {
+        auto window = openWindow();
+        window->command(QStringLiteral("bbSadeceKaydet"))->setChecked(true);
+        sidePages(*window)->setCurrentIndex(1);
+        window->form().setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+        window->imageSlots().setImage(ImageSlot::On, portrait().scaled(10, 10));
+
+        window->requestScan(writePicture(QStringLiteral("arka.png")));
+
+        const ImageSlots& slots = window->imageSlots();
+        QCOMPARE(slots.image(ImageSlot::Arka).size(), QSize(120, 160));
+        // A front side that is already there stays.
+        QCOMPARE(slots.image(ImageSlot::On).size(), QSize(10, 10));
+        QCOMPARE(window->form().text(QStringLiteral("EDIT_ADI")), QStringLiteral("AYŞE"));
+        QCOMPARE(window->form().text(QStringLiteral("EDIT_BELGETIPI")), QStringLiteral("Sadece Kaydet !"));
+        QVERIFY(QFileInfo::exists(window->form().text(QStringLiteral("EDIT_ARKAYUZ"))));
+        QVERIFY(window->form().text(QStringLiteral("EDIT_ONYUZ")).isEmpty());
+    }
+
+    void pictureChooserCancelsSilentlyLoadsAndRemembersItsFolder() {
+        auto window = openWindow();
+        window->command(QStringLiteral("BBDosyadanSec"))->setChecked(true);
+        window->command(QStringLiteral("bbSadeceKaydet"))->setChecked(true);
+        const QString picture = writePicture(QStringLiteral("resimler/misafir.png"));
+
+        whenModalShows<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+        window->command(QStringLiteral("SBTara"))->trigger();
+        QVERIFY(window->imageSlots().isEmpty(ImageSlot::Temp));
+        QVERIFY(window->imageSlots().isEmpty(ImageSlot::On));
+
+        whenModalShows<QFileDialog>([picture](QFileDialog* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("OPD"));
+            dialog->selectFile(picture);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        window->command(QStringLiteral("SBTara"))->trigger();
+        QCOMPARE(window->imageSlots().image(ImageSlot::Temp).size(), QSize(120, 160));
+        QCOMPARE(window->imageSlots().image(ImageSlot::On).size(), QSize(120, 160));
+
+        QString folder;
+        whenModalShows<QFileDialog>([&folder](QFileDialog* dialog) {
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        window->command(QStringLiteral("SBTara"))->trigger();
+        QCOMPARE(folder, QFileInfo(picture).absolutePath());
+    }
+
+    void unconfiguredScannerLeadsThroughThePasswordToTheSettingsWindow() {
+        auto window = openWindow("Default Scanner=\n");
+        QString message;
+        acknowledgeMessage(&message);
+        answerPassword(QString());
+        whenModalShows<TFImageAyar>([](TFImageAyar* settings) {
+            auto* list = settings->findChild<QComboBox*>(QStringLiteral("CB_TARAYICISEC"));
+            QCOMPARE(list->count(), 2);
+            list->setCurrentIndex(0);
+            static QString saved;
+            acknowledgeMessage(&saved);
+            settings->findChild<QPushButton*>(QStringLiteral("BTN_TARAYICI_OCR_KAYDET"))->click();
+        });
+        window->command(QStringLiteral("SBTara"))->trigger();
+        QCOMPARE(message, QStringLiteral("Lütfen Önce Tarayıcıyı Seçiniz"));
+        QVERIFY(window->imageSlots().isEmpty(ImageSlot::Temp));
+        QCOMPARE(window->dataModule().values().defaultScanner, kSaneTestDeviceName);
+        QCOMPARE(statusText(*window), QStringLiteral("Seçili Tarayıcı : ") + kSaneTestDeviceName +
+                                          QStringLiteral(" Çözünürlük : 300"));
+    }
+
+    void definitionsTabAsksForThePasswordOnEverySwitch() {
+        auto window = openWindow();
+        auto* ribbon = window->findChild<Ribbon*>();
+        const int definitions = 1;
+        QCOMPARE(ribbon->tabTitle(definitions), kTabTanimlamalar);
+
+        struct Case {
+            std::function<void()> answer;
+            bool opens;
+        };
+        const Case cases[] = {
+            {[] { answerPassword(QStringLiteral("x")); }, false},
+            {[] { whenModalShows<TFSifreSor>([](TFSifreSor* prompt) { prompt->reject(); }); }, false},
+            {[] { answerPassword(QString()); }, true},
+        };
+        for (const Case& c : cases) {
+            ribbon->setCurrentTab(0);
+            QCOMPARE(ribbon->currentTab(), 0);
+            c.answer();
+            QString error;
+            if (!c.opens) {
+                whenModalShows<QMessageBox>([&error](QMessageBox* box) {
+                    error = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                });
+            }
+            ribbon->setCurrentTab(definitions);
+            QTRY_COMPARE(ribbon->currentTab(), c.opens ? definitions : 0);
+            if (!c.opens) {
+                QTRY_COMPARE(error, QStringLiteral("Yetki Şifreniz Hatalı"));
+            }
+        }
+        // Other tabs need no password.
+        ribbon->setCurrentTab(2);
+        QCOMPARE(ribbon->currentTab(), 2);
+    }
+
+    void leavingTheSettingsWindowStillReloadsTheRunTimeSettings() {
+        auto window = openWindow("Default Scanner=Eski\n[Scanner]\nDefault Resolution=300\n");
+        QVERIFY(window->command(QStringLiteral("SBAyar"))->isEnabled());
+        Settings(home_->path())
+            .WriteSetting(kMainSettings, QStringLiteral("Scanner"), QStringLiteral("Default Resolution"),
+                          QStringLiteral("600"));
+        whenModalShows<TFImageAyar>([](TFImageAyar* settings) {
+            settings->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        window->command(QStringLiteral("SBAyar"))->trigger();
+        QCOMPARE(window->dataModule().values().workingResolution, 600.0);
+        QCOMPARE(statusText(*window), QStringLiteral("Seçili Tarayıcı : Eski Çözünürlük : 600"));
+    }
+
+    void rotateAndCropWorkOnTheActiveSide() {
+        auto window = openWindow("[Gorunum]\nDebug Aktif=1\n");
+        ImageSlots& slots = window->imageSlots();
+        slots.setImage(ImageSlot::On, portrait());
+        slots.setImage(ImageSlot::Arka, portrait());
+
+        // The debug page counts as the back.
+        sidePages(*window)->setCurrentIndex(2);
+        window->command(QStringLiteral("SBRotate"))->trigger();
+        QCOMPARE(slots.image(ImageSlot::Arka).size(), QSize(160, 120));
+        QCOMPARE(slots.image(ImageSlot::On).size(), QSize(120, 160));
+
+        sidePages(*window)->setCurrentIndex(0);
+        const QString file = writePicture(QStringLiteral("on.png"));
+        window->form().setText(QStringLiteral("EDIT_ONYUZ"), file);
+        const QByteArray before = home_->read(QStringLiteral("on.png"));
+        window->command(QStringLiteral("sbCrop"))->trigger();
+        QCOMPARE(slots.image(ImageSlot::On).size(), QSize(120, 160));
+        QCOMPARE(home_->read(QStringLiteral("on.png")), before);
+
+        slots.setSelection(ImageSlot::On, QRect(10, 20, 50, 40));
+        window->command(QStringLiteral("sbCrop"))->trigger();
+        QCOMPARE(slots.image(ImageSlot::On).size(), QSize(50, 40));
+        QVERIFY(slots.selection(ImageSlot::On).isEmpty());
+        QImageReader reread(file);
+        QCOMPARE(reread.format(), QByteArray("png"));
+        QCOMPARE(reread.size(), QSize(50, 40));
+    }
+
+    void fitBringsZoomedSideViewsBack() {
+        auto window = openWindow();
+        window->imageSlots().setImage(ImageSlot::On, portrait());
+        auto* view = window->findChild<ImageView*>(QStringLiteral("IMAGE_ON"));
+        QWheelEvent wheel(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+        QVERIFY(!view->isFitted());
+        window->command(QStringLiteral("SBZoom"))->trigger();
+        QVERIFY(view->isFitted());
+    }
+};
+
+QTEST_MAIN(CaptureCommandsTest)
+#include "capture_commands_test.moc"
