@@ -1,4 +1,5 @@
 // Real recognition of the committed sample pages.
+#include "capture/image_operations.h"
 #include "form/eexception.h"
 #include "ocr/recognize_in_background.h"
 #include "ocr/recognize_page.h"
@@ -128,7 +129,9 @@ TEST_F(Recognition, TurnedPagesAreReadUprightAndReportHowTheyLay) {
         ASSERT_TRUE(page.transformed(QTransform().rotate(c.degrees)).save(file));
         SWords words;
         EXPECT_EQ(Recognize(file, expected.dpi, words, sink), c.code) << c.degrees;
+        // The reading driver turns its views by the code; that must give the page the boxes belong to.
         EXPECT_TRUE(TurnUpright(QImage(file), c.code) == page) << c.degrees;
+        EXPECT_TRUE(RotateImage(QImage(file), RotationOfCode(c.code)) == page) << c.degrees;
         // The boxes are those of the upright page.
         for (const QString& line : expected.zoneLines) {
             const SWord* w = Find(words, line);
