@@ -2,6 +2,7 @@
 
 #include "form/eexception.h"
 #include "form/prompter.h"
+#include "reading/mrz_definitions.h"
 #include "records/record_commands.h"
 #include "records/record_list_view.h"
 
@@ -65,7 +66,7 @@ void TFDM::shutdown() {
     releaseOcrParameters();
 }
 
-// The OCR engine's parameter objects arrive with the engine layer.
+// The engine keeps no parameter objects between recognitions; nothing to release.
 void TFDM::releaseOcrParameters() {}
 
 void TFDM::runOneOffColumnChange() {
@@ -75,14 +76,17 @@ void TFDM::runOneOffColumnChange() {
 // Teach mode brings its drag state.
 void TFDM::resetTeachDrag() {}
 
-// The zone reader brings the defaults of its definitions file.
-void TFDM::completeZoneDefinitions() {}
+void TFDM::completeZoneDefinitions() {
+    CompleteMrzDefinitions(settings_, values_.barkodluKimlikTanimFile);
+}
 
-// The engine layer loads the OCR engine from values_.ocrDataFolder.
-void TFDM::loadOcrEngine() {}
+void TFDM::loadOcrEngine() {
+    ocr_.LoadFromSettings(settings_, prompter_);
+}
 
-// The identity-card reader builds its templates.
-void TFDM::buildCardTemplates() {}
+void TFDM::buildCardTemplates() {
+    cardTemplates_ = BuildCardTemplates();
+}
 
 void TFDM::runBackupCheck() {
     records_->RunBackupCheck();

@@ -2,6 +2,8 @@
 
 #include "config/app_settings.h"
 #include "config/settings.h"
+#include "ocr/ocr_engine.h"
+#include "reading/card_templates.h"
 
 #include <QSize>
 #include <functional>
@@ -28,6 +30,8 @@ public:
     const Settings& settings() const { return settings_; }
     AppSettings& values() { return values_; }
     RecordCommands& records() { return *records_; }
+    OcrEngine& ocr() { return ocr_; }
+    const CardTemplates& cardTemplates() const { return cardTemplates_; }
     const AppSettings& values() const { return values_; }
 
     // Called at step 13 when "PostInfo2.cfg" exists, to fill the main window's field map list.
@@ -49,4 +53,6 @@ private:
     Settings settings_;
     AppSettings values_;
     std::unique_ptr<RecordCommands> records_;
+    OcrEngine ocr_;
+    CardTemplates cardTemplates_;
 };

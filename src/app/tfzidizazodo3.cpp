@@ -16,8 +16,14 @@
 #include "config/tfsifresor.h"
 #include "form/app_title.h"
 #include "form/eexception.h"
+#include "ocr/recognize_page.h"
 #include "output/support_contacts.h"
 #include "output/tfdestek.h"
+#include "reading/card_reader.h"
+#include "reading/field_check_colours.h"
+#include "reading/field_checks.h"
+#include "reading/mrz_reader.h"
+#include "reading/tfkimliksec.h"
 #include "records/record_commands.h"
 #include "records/record_list_view.h"
 
@@ -26,37 +32,35 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 constexpr QSize kDesignedClientSize(873, 672);
 
 // Commands whose subsystems are not part of this build yet stay visible but disabled.
 const QStringList kCommandsNotYetAvailable = {
-    QStringLiteral("SBKaydet"),
     QStringLiteral("LBAktar"),
     QStringLiteral("SBAra"),
-    QStringLiteral("LBTemizle"),
-    QStringLiteral("SBSadeceOCR"),
-    QStringLiteral("bbSadeceAktarilacaklar"),
-    QStringLiteral("bbAktarRenkli"),
-    QStringLiteral("bbSilinenler"),
     QStringLiteral("SBYazdirDesign"),
     QStringLiteral("sbOtelBaglanti"),
     QStringLiteral("sbGonderilecekForm"),
-    QStringLiteral("cbHizli"),
     QStringLiteral("bbTanit"),
     QStringLiteral("bbOnline"),
 };
@@ -165,6 +169,7 @@ void TFZidizaZodo3::initialize() {
 
     dm_->loadFieldMapList = [](const QString&) {}; // the target-form definition fills VLE
     dm_->create(size());
+    buildReading();
     const AppSettings& v = dm_->values();
     command(QStringLiteral("bbototani"))->setChecked(v.autoIdentify);
     if (v.windowSize.isValid()) {
@@ -202,6 +207,11 @@ void TFZidizaZodo3::FormShow() {
 }
 
 void TFZidizaZodo3::closeEvent(QCloseEvent* event) {
+    if (recognising_) {
+        // The engine is still reading a page; closing now would pull it away under the reading.
+        event->ignore();
+        return;
+    }
     if (!closing_ && !Confirm(QStringLiteral("Program kapatılacak ; Emin misiniz ?"))) {
         event->ignore();
         return;
@@ -301,7 +311,122 @@ bool TFZidizaZodo3::intake(const QString& path) {
 // Reading arrives with the reading driver, saving with the record store, transfer with the
 // transfer driver; until then the intake image is shown and nothing else happens.
 void TFZidizaZodo3::ReadDocument() {
-    ShowStatus(QStringLiteral("Resim alındı."));
+    driver_->ReadDocument();
+}
+
+void TFZidizaZodo3::buildReading() {
+    AppSettings& v = dm_->values();
+    auto place = [this] { driver_->PlaceImageForSide(); };
+    cards_ = std::make_unique<CardReader>(form_, dm_->cardTemplates(), place, v.dateSeparator);
+    zones_ = std::make_unique<MrzReader>(form_, dm_->settings(), v.barkodluKimlikTanimFile, place, *this);
+    zones_->setDateSeparator(v.dateSeparator);
+    zones_->setNationalityIntoBirthplace(v.nationalityIntoBirthplace);
+    driver_ = std::make_unique<ReadingDriver>(form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
+                                              *cards_, *zones_, *this, *this);
+    fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
+    for (const QString& field : form_.names()) {
+        if (FieldChecks::hasCheck(field)) {
+            BindFieldCheckColour(*fieldChecks_, field, editArea_->edit(field));
+        }
+    }
+    connect(command(QStringLiteral("bbototani")), &QAction::toggled, this,
+            [this](bool down) { dm_->values().autoIdentify = down; });
+    connect(command(QStringLiteral("SBSadeceOCR")), &QAction::triggered, this,
+            [this] { runCommand([this] { driver_->RereadImages(); }); });
+}
+
+QString TFZidizaZodo3::activePageCaption() const {
+    return editArea_->pages()->tabText(editArea_->pages()->currentIndex());
+}
+
+int TFZidizaZodo3::RecognizePage(const QString& imageFile, SWords& words, QString& pageText) {
+    // Texts and progress come from the recognising thread; the window takes them on its own.
+    class CollectingSink : public RecognitionSink {
+    public:
+        explicit CollectingSink(QPointer<TFZidizaZodo3> window) : window_(std::move(window)) {}
+        void SetPlainText(const QString& text) override { plainText = text; }
+        void SetWordListing(const QString& listing) override { wordListing = listing; }
+        void Progress(int percent) override {
+            QMetaObject::invokeMethod(
+                window_.data(),
+                [window = window_, percent] {
+                    if (window) {
+                        window->ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ... %%1").arg(percent));
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        QString plainText;
+        QString wordListing;
+
+    private:
+        QPointer<TFZidizaZodo3> window_;
+    };
+    struct Outcome {
+        int orientation = 0;
+        int resolution = 0;
+        SWords words;
+        QString error;
+    };
+
+    OcrEngine& engine = dm_->ocr();
+    const bool fast = command(QStringLiteral("cbHizli"))->isChecked();
+    const int resolution = static_cast<int>(dm_->values().workingResolution);
+    CollectingSink sink{QPointer<TFZidizaZodo3>(this)};
+    QFuture<Outcome> future = QtConcurrent::run([&engine, &sink, imageFile, fast, resolution] {
+        Outcome outcome;
+        outcome.resolution = resolution;
+        try {
+            outcome.orientation =
+                ::RecognizePage(engine, imageFile, outcome.words, outcome.resolution, fast, sink);
+        } catch (const EException& error) {
+            outcome.error = error.text();
+        } catch (const std::exception& error) {
+            outcome.error = QString::fromLocal8Bit(error.what());
+        }
+        return outcome;
+    });
+    // The window keeps painting and shows the progress; commands wait until the page is read.
+    recognising_ = true;
+    centralWidget()->setEnabled(false);
+    QFutureWatcher<Outcome> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<Outcome>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    centralWidget()->setEnabled(true);
+    recognising_ = false;
+
+    Outcome outcome = future.result();
+    if (!outcome.error.isEmpty()) {
+        RaiseError(outcome.error);
+    }
+    dm_->values().workingResolution = outcome.resolution;
+    words.insert(words.end(), outcome.words.begin(), outcome.words.end());
+    pageText = sink.plainText;
+    editArea_->plainTextView()->setPlainText(sink.plainText);
+    if (!sink.wordListing.isEmpty()) {
+        editArea_->wordListMemo()->setPlainText(sink.wordListing);
+    }
+    return outcome.orientation;
+}
+
+std::optional<QString> TFZidizaZodo3::AskDocumentType(const QStringList& names) {
+    TFKimlikSec dialog(names, slots_.image(ImageSlot::Temp), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.chosenText();
+}
+
+void TFZidizaZodo3::FitSideViews() {
+    for (ImageView* view : findChildren<ImageView*>()) {
+        if (view->slot() == ImageSlot::On || view->slot() == ImageSlot::Arka) {
+            view->fitToWindow();
+        }
+    }
 }
 
 void TFZidizaZodo3::TransferRecord() {}

@@ -7,6 +7,7 @@
 #include "form/image_slots.h"
 #include "form/prompter.h"
 #include "form/reading_form.h"
+#include "reading/reading_driver.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -24,7 +25,11 @@ class Ribbon;
 
 // The main window: ribbon, image and edit area, record list and status bar. It answers the
 // operator's questions for the logic (Prompter) with real dialogs.
-class TFZidizaZodo3 : public QMainWindow, public Prompter {
+class CardReader;
+class FieldChecks;
+class MrzReader;
+
+class TFZidizaZodo3 : public QMainWindow, public Prompter, public ReadingHost {
     Q_OBJECT
 public:
     TFZidizaZodo3(const StartOptions& options, const QString& programFolder, QWidget* parent = nullptr);
@@ -75,9 +80,15 @@ private:
     bool intake(const QString& path);
     void SaveOnly();
     void ReadDocument();
+    void buildReading();
+    // ReadingHost
+    QString activePageCaption() const override;
+    int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override;
+    std::optional<QString> AskDocumentType(const QStringList& names) override;
+    void FitSideViews() override;
+    void ClearReadingForm() override;
+    void SaveRecord() override;
     void TransferRecord();
-    void ClearReadingForm();
-    void SaveRecord();
 
     void openHelpPage(const QUrl& url, const QString& missingKey);
     void showSupportContacts();
@@ -107,6 +118,11 @@ private:
     QLabel* statusPanel_ = nullptr;
     QHash<QString, QAction*> actions_;
     HotkeyService* hotkeys_ = nullptr;
+    std::unique_ptr<CardReader> cards_;
+    std::unique_ptr<MrzReader> zones_;
+    std::unique_ptr<ReadingDriver> driver_;
+    FieldChecks* fieldChecks_ = nullptr;
+    bool recognising_ = false;
     int hotkeyId_ = 0;
     bool hotkeyRegistered_ = false;
     bool shownOnce_ = false;

@@ -116,6 +116,33 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
+QStringList IniFile::sections() const {
+    QStringList names;
+    for (const QString& line : lines_) {
+        if (const auto name = sectionName(line)) {
+            names << *name;
+        }
+    }
+    return names;
+}
+
+QList<QPair<QString, QString>> IniFile::entries(const QString& section) const {
+    QList<QPair<QString, QString>> result;
+    const int header = findSection(section);
+    if (header < 0) {
+        return result;
+    }
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const QString& line = lines_[i];
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && !isComment(line.trimmed())) {
+            result.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+        }
+    }
+    return result;
+}
+
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     int header = findSection(section);
     if (header < 0) {

@@ -3,6 +3,8 @@
 #include "config/text_encoding.h"
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <optional>
 
@@ -15,6 +17,10 @@ public:
     static std::optional<IniFile> load(const QString& path, QString* error);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // Section names in file order.
+    QStringList sections() const;
+    // The key lines of a section in file order: the text before the first "=" and the text after it.
+    QList<QPair<QString, QString>> entries(const QString& section) const;
     void setValue(const QString& section, const QString& key, const QString& value);
 
     // Writes the whole file through a temporary file and a rename, so a crash or a full disk

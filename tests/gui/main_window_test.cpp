@@ -4,6 +4,7 @@
 #include "support/temp_home.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,25 @@ void answerNextMessageBox(QMessageBox::StandardButton answer) {
         }
     });
 }
+
+// The document-type question of a page nobody can read: answered "Vazgeç" whenever it shows.
+class DocumentTypeDeclined {
+public:
+    DocumentTypeDeclined() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->objectName() == QLatin1String("TFKimlikSec")) {
+                ++asked;
+                dialog->reject();
+            }
+        });
+        timer_.start(50);
+    }
+    int asked = 0;
+
+private:
+    QTimer timer_;
+};
 
 StartOptions noPicture() {
     return StartOptions{};
@@ -141,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
     }
 
-    void aGivenPictureIsTakenIntoTheIntakeAndFrontViews() {
+    void aGivenPictureIsReadAndCompleted() {
         const QString picture = home_->file(QStringLiteral("kimlik.png"));
         QImage image(60, 40, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
@@ -151,11 +171,17 @@ private Q_SLOTS:
         options.hasPicture = true;
         TFZidizaZodo3 window(options, home_->path());
         QSignalSpy finished(&window, &TFZidizaZodo3::scanCommandFinished);
+        DocumentTypeDeclined declined;
         window.show();
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().toString(), picture);
         QCOMPARE(window.imageSlots().image(ImageSlot::Temp).size(), QSize(60, 40));
         QCOMPARE(window.imageSlots().image(ImageSlot::On).size(), QSize(60, 40));
+        // A plain green page is no known document: the operator is asked, declines, and the reading
+        // still completes with the stay's dates.
+        QCOMPARE(declined.asked, 1);
+        QCOMPARE(window.form().text(QStringLiteral("EDIT_CITARIHI")),
+                 QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 
         // A picture that is not an image ends the command with a message; nothing else changes.
         const QString broken = home_->file(QStringLiteral("bozuk.jpg"));

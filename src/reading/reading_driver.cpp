@@ -1,0 +1,245 @@
+#include "reading/reading_driver.h"
+
+#include "capture/archive_files.h"
+#include "capture/image_intake.h"
+#include "capture/image_operations.h"
+#include "config/app_settings.h"
+#include "config/ini_file.h"
+#include "config/settings.h"
+#include "form/eexception.h"
+#include "form/image_slots.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "reading/card_reader.h"
+#include "reading/mrz_reader.h"
+#include "reading/template_alignment.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+
+namespace {
+const QString kReferenceSection = QStringLiteral("Kimlik Ref Alanlari");
+const QString kSaveOnlyType = QStringLiteral("Sadece Kaydet !");
+
+QString shortDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+IniFile loadIni(const QString& path) {
+    QString error;
+    return IniFile::load(path, &error).value_or(IniFile());
+}
+} // namespace
+
+ReadingDriver::ReadingDriver(ReadingForm& form, ImageSlots& slots, const Settings& settings,
+                             const AppSettings& values, const CardTemplates& templates, CardReader& cards,
+                             MrzReader& zones, ReadingHost& host, Prompter& prompter)
+    : form_(form), slots_(slots), settings_(settings), values_(values), templates_(templates), cards_(cards),
+      zones_(zones), host_(host), prompter_(prompter) {}
+
+void ReadingDriver::setPage(const SWords& words, const QString& text) {
+    words_ = words;
+    pageText_ = text;
+}
+
+void ReadingDriver::ReadDocument() {
+    // A reading that failed half-way never reached its completion step; its words must not join this page.
+    words_.clear();
+    bestScore_ = 0;
+    cardSideKey_.clear();
+
+    slots_.setImage(ImageSlot::Orjinal, slots_.image(ImageSlot::Temp));
+    slots_.setImage(ImageSlot::Temp,
+                    slots_.image(ImageSlot::Temp).convertToFormat(QImage::Format_Grayscale8));
+    SaveLastOcrImage(slots_.image(ImageSlot::Temp), values_.lastOcrImage);
+
+    prompter_.ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ..."));
+    QElapsedTimer timer;
+    timer.start();
+    const int orientation = host_.RecognizePage(values_.lastOcrImage, words_, pageText_);
+    recognitionMs_ = timer.elapsed();
+
+    RotateByCode(slots_, ImageSlot::Temp, orientation);
+    RotateByCode(slots_, ImageSlot::Orjinal, orientation);
+    archiveImagePath_ = SaveSideImage(slots_.image(ImageSlot::Orjinal), values_.archiveFolder);
+
+    route();
+    FinishReading();
+}
+
+void ReadingDriver::route() {
+    if (zones_.ReadPassport(words_, documentName_)) {
+        return;
+    }
+    if (MatchReferenceAreas(true)) {
+        zones_.ReadMrzDocument(words_, pageText_, documentName_, referenceText_);
+        return;
+    }
+    if (values_.autoIdentify && MatchReferenceAreas(false)) {
+        ReadCustomDocument();
+        return;
+    }
+    if (values_.autoIdentify && DetectCardSide()) {
+        if (cardSideKey_ == QLatin1String("NUFUSON")) {
+            cards_.ReadCardFront(words_);
+        } else {
+            cards_.ReadCardBack(words_);
+        }
+        return;
+    }
+    if (ChooseDocumentType()) {
+        routeChosenName();
+    }
+}
+
+void ReadingDriver::routeChosenName() {
+    if (documentName_ == kCardFrontName) {
+        cards_.ReadCardFront(words_);
+    } else if (documentName_ == kCardBackName) {
+        cards_.ReadCardBack(words_);
+    } else if (documentName_ == kPassportName) {
+        QString name = documentName_;
+        zones_.ReadPassport(words_, name);
+    } else {
+        ReadCustomDocument();
+    }
+}
+
+bool ReadingDriver::MatchReferenceAreas(bool zoneDefinitions) {
+    const QString file = zoneDefinitions ? values_.barkodluKimlikTanimFile : settings_.resolve(kMainSettings);
+    bool found = false;
+    for (const auto& [name, reference] : loadIni(file).entries(kReferenceSection)) {
+        // An empty reference would be found on every page and take every reading.
+        if (!reference.isEmpty() && pageText_.contains(reference)) {
+            documentName_ = name;
+            referenceText_ = reference;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool ReadingDriver::DetectCardSide() {
+    double front = AlignTemplate(templates_.front, words_).average;
+    double back = AlignTemplate(templates_.back, words_).average;
+    for (const SWord& w : words_) {
+        if (w.text.contains(values_.frontReferenceWord) && w.y1 > values_.frontBandTop &&
+            w.y2 < values_.frontBandBottom) {
+            front += 1;
+        }
+        if (w.text.contains(values_.backReferenceWord) && w.y1 > values_.backBandTop &&
+            w.y2 < values_.backBandBottom) {
+            back += 1;
+        }
+    }
+    if (pageText_.contains(QLatin1String("PASSPORT"))) {
+        front -= 1;
+        back -= 1;
+    }
+    if (pageText_.contains(QLatin1String("<<<<<"))) {
+        front -= 1;
+        back -= 1;
+    }
+    bestScore_ = 0;
+    cardSideKey_.clear();
+    if (front > bestScore_) {
+        bestScore_ = front;
+        cardSideKey_ = QStringLiteral("NUFUSON");
+    }
+    if (back > bestScore_) {
+        bestScore_ = back;
+        cardSideKey_ = QStringLiteral("NUFUSARKA");
+    }
+    return bestScore_ > values_.minimumTypeScore;
+}
+
+bool ReadingDriver::ChooseDocumentType() {
+    documentName_.clear();
+    QStringList names = loadIni(values_.kimlikTanimFile).sections();
+    names.insert(0, kCardFrontName);
+    names.insert(1, kCardBackName);
+    names.insert(2, kPassportName);
+    const std::optional<QString> chosen = host_.AskDocumentType(names);
+    if (!chosen) {
+        return false;
+    }
+    documentName_ = *chosen;
+    if (!documentName_.contains(QLatin1String("Ön Yüz")) &&
+        !documentName_.contains(QLatin1String("Arka Yüz")) && documentName_ != kPassportName) {
+        documentName_ += QLatin1Char('-') + host_.activePageCaption();
+    }
+    return true;
+}
+
+// Site definitions name their side with "-Arka"; reading their rectangles arrives with teach mode.
+void ReadingDriver::ReadCustomDocument() {
+    if (documentName_.isEmpty()) {
+        RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
+    }
+    form_.setActiveSide(documentName_.contains(QLatin1String("-Arka")) ? FormSide::Back : FormSide::Front);
+    PlaceImageForSide();
+    const QString defaults = documentName_ + QStringLiteral(" KIMLIK DEFAULTS");
+    if (form_.text(QStringLiteral("EDIT_BELGETIPI")).isEmpty()) {
+        form_.setText(QStringLiteral("EDIT_BELGETIPI"),
+                      settings_.ReadSetting(kMainSettings, defaults, QStringLiteral("BELGE TIPI"),
+                                            QStringLiteral("TANIMSIZ")));
+    }
+    if (form_.text(QStringLiteral("EDIT_PASS_UYRUK")).isEmpty()) {
+        form_.setText(QStringLiteral("EDIT_PASS_UYRUK"),
+                      settings_.ReadSetting(kMainSettings, defaults, QStringLiteral("UYRUK"),
+                                            QStringLiteral("TANIMSIZ")));
+    }
+}
+
+void ReadingDriver::PlaceImageForSide() {
+    const ImageSlot source = values_.showOriginalImage ? ImageSlot::Orjinal : ImageSlot::Temp;
+    if (host_.activePageCaption() == QLatin1String("Arka Yüz")) {
+        slots_.setImage(ImageSlot::Arka, slots_.image(source));
+        form_.setText(QStringLiteral("EDIT_ARKAYUZ"), archiveImagePath_);
+        return;
+    }
+    if (form_.text(QStringLiteral("EDIT_BELGETIPI")) != kSaveOnlyType &&
+        settings_.ReadSetting(kMainSettings, QStringLiteral("Otomatik"),
+                              QStringLiteral("Onyuz ise Once Temizle"),
+                              QStringLiteral("1")) == QLatin1String("1")) {
+        host_.ClearReadingForm();
+    }
+    slots_.setImage(ImageSlot::On, slots_.image(source));
+    form_.setText(QStringLiteral("EDIT_ONYUZ"), archiveImagePath_);
+}
+
+void ReadingDriver::FinishReading() {
+    host_.FitSideViews();
+    const QDate today = QDate::currentDate();
+    form_.setText(QStringLiteral("EDIT_CITARIHI"), shortDate(today));
+    form_.setText(QStringLiteral("EDIT_COUTTARIHI"), shortDate(today.addDays(1)));
+    host_.SaveRecord();
+    words_.clear();
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    QString status =
+        QStringLiteral("Okuma tamamlandı.  Süre : ") +
+        QTime(0, 0).addMSecs(static_cast<int>(recognitionMs_)).toString(QStringLiteral("hh:mm:ss")) +
+        QStringLiteral("   Score : ") + turkish.toString(qRound64(bestScore_ * 100)) +
+        QStringLiteral(" Min : ") + turkish.toString(qRound64(values_.minimumTypeScore * 100));
+    if (!zones_.checkNote().isEmpty()) {
+        status += QStringLiteral("   ") + zones_.checkNote();
+    }
+    prompter_.ShowStatus(status);
+}
+
+void ReadingDriver::RereadImages() {
+    if (slots_.isEmpty(ImageSlot::On)) {
+        RaiseError(QStringLiteral("Yeniden OCR Yapmak İçin Resim Seçili Olmalıdır"));
+    }
+    const QString front = form_.text(QStringLiteral("EDIT_ONYUZ"));
+    const QString back = form_.text(QStringLiteral("EDIT_ARKAYUZ"));
+    if (LoadGivenFile(front, slots_)) {
+        ReadDocument();
+    }
+    if (LoadGivenFile(back, slots_)) {
+        form_.setActiveSide(FormSide::Back);
+        ReadDocument();
+    }
+}

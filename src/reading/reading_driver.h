@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ocr/sword.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct AppSettings;
+class CardReader;
+class ImageSlots;
+class MrzReader;
+class Prompter;
+class ReadingForm;
+class Settings;
+struct CardTemplates;
+
+// What the reading needs from the main window.
+class ReadingHost {
+public:
+    virtual ~ReadingHost() = default;
+    // Caption of the active page of the image area ("Ön Yüz", "Arka Yüz", ...).
+    virtual QString activePageCaption() const = 0;
+    // Recognises the working file off the user-interface thread while the window stays responsive;
+    // appends to words, sets the page's plain text and returns the orientation code. Raises when
+    // recognition fails.
+    virtual int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) = 0;
+    // The document-type dialog: the chosen text, or nothing when the operator cancels.
+    virtual std::optional<QString> AskDocumentType(const QStringList& names) = 0;
+    virtual void ClearReadingForm() = 0;
+    virtual void SaveRecord() = 0;
+    virtual void FitSideViews() = 0;
+};
+
+inline const QString kCardFrontName = QStringLiteral("TC Nüfus Cüzdanı-Ön Yüz");
+inline const QString kCardBackName = QStringLiteral("TC Nüfus Cüzdanı-Arka Yüz");
+inline const QString kPassportName = QStringLiteral("PASAPORT");
+
+// Turns one captured image into a filled-in, saved record: prepares the image, recognises the page,
+// decides the document kind in a fixed order, runs its reader and completes the reading.
+class ReadingDriver {
+public:
+    ReadingDriver(ReadingForm& form, ImageSlots& slots, const Settings& settings, const AppSettings& values,
+                  const CardTemplates& templates, CardReader& cards, MrzReader& zones, ReadingHost& host,
+                  Prompter& prompter);
+
+    void ReadDocument();
+    // "Tekrar Oku": reads the stored side images again.
+    void RereadImages();
+    // Puts the page image into the active side's view; every reader calls it first.
+    void PlaceImageForSide();
+
+    bool MatchReferenceAreas(bool zoneDefinitions);
+    bool DetectCardSide();
+    bool ChooseDocumentType();
+    void FinishReading();
+
+    const QString& DocumentName() const { return documentName_; }
+    const QString& ReferenceText() const { return referenceText_; }
+    const QString& ArchiveImagePath() const { return archiveImagePath_; }
+    const QString& pageText() const { return pageText_; }
+    double bestScore() const { return bestScore_; }
+    const QString& cardSideKey() const { return cardSideKey_; }
+
+    // Sets the page as recognition left it; for tests of the decision without an engine.
+    void setPage(const SWords& words, const QString& text);
+
+private:
+    void route();
+    void routeChosenName();
+    void ReadCustomDocument();
+
+    ReadingForm& form_;
+    ImageSlots& slots_;
+    const Settings& settings_;
+    const AppSettings& values_;
+    const CardTemplates& templates_;
+    CardReader& cards_;
+    MrzReader& zones_;
+    ReadingHost& host_;
+    Prompter& prompter_;
+
+    QString documentName_;
+    QString referenceText_;
+    QString archiveImagePath_;
+    SWords words_;
+    QString pageText_;
+    double bestScore_ = 0;
+    QString cardSideKey_;
+    qint64 recognitionMs_ = 0;
+};

@@ -1,0 +1,43 @@
+#include "reading/tfkimliksec.h"
+
+#include "capture/image_view.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFKimlikSec::TFKimlikSec(const QStringList& names, const QImage& workingImage, QWidget* parent)
+    : QDialog(parent), names_(new QComboBox(this)) {
+    setObjectName(QStringLiteral("TFKimlikSec"));
+    setWindowTitle(QStringLiteral("Kimlik Seçimi"));
+    resize(415, 360);
+    auto* layout = new QVBoxLayout(this);
+    preview_.setImage(ImageSlot::Temp, workingImage);
+    layout->addWidget(new ImageView(preview_, ImageSlot::Temp, this), 1);
+    auto* label = new QLabel(QStringLiteral("Lütfen okunacak kimliği seçiniz veya yazınız"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(label);
+    names_->setObjectName(QStringLiteral("cbKimlik"));
+    names_->setEditable(false);
+    names_->addItems(names);
+    names_->setCurrentIndex(-1);
+    layout->addWidget(names_);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("Devam"), this);
+    ok->setObjectName(QStringLiteral("SBOk"));
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancel->setObjectName(QStringLiteral("SBVazgec"));
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    names_->setFocus();
+}
+
+QString TFKimlikSec::chosenText() const {
+    return names_->currentText();
+}
