@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
     Ours ours;
     std::map<QString, double> refTime, fullTime, fastTime;
     std::map<QString, int> images;
+    std::map<QString, double> kindRef, kindFull, kindFast;
     struct Tally {
         int fields = 0, fieldsExact = 0, zones = 0, zonesExact = 0, turned = 0, orientationRight = 0;
     };
@@ -194,11 +195,15 @@ int main(int argc, char** argv) {
         auto t0 = Clock::now();
         reference.run(s.upright);
         refTime[variant] += Seconds(t0);
+        if (variant == QLatin1String("clean"))
+            kindRef[s.kind] += Seconds(t0);
         for (bool isFast : {false, true}) {
             int orientation = 0;
             t0 = Clock::now();
             const SWords words = ours.run(s.image, isFast, &orientation);
             (isFast ? fastTime : fullTime)[variant] += Seconds(t0);
+            if (variant == QLatin1String("clean"))
+                (isFast ? kindFast : kindFull)[s.kind] += Seconds(t0);
             Tally& t = (isFast ? fast : full)[variant];
             for (const PlacedText& v : s.doc.values) {
                 ++t.fields;
@@ -248,6 +253,11 @@ int main(int argc, char** argv) {
     }
     std::printf("%-8s %6zu %10.3f %10.3f %8.2f %10.3f %8.2f\n\n", "all", set.size(), refAll / set.size(),
                 fullAll / set.size(), fullAll / refAll, fastAll / set.size(), fastAll / refAll);
+
+    std::printf("Clean pages by kind: ratio full, ratio fast\n");
+    for (const auto& [kind, ref] : kindRef)
+        std::printf("%-10s %8.2f %8.2f\n", qPrintable(kind), kindFull[kind] / ref, kindFast[kind] / ref);
+    std::printf("\n");
 
     std::printf("Accuracy (exact words of the word list)\n");
     std::printf("%-8s %-5s %16s %16s %12s\n", "variant", "mode", "card/page fields", "zone lines",
