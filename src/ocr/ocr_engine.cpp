@@ -6,6 +6,7 @@
 #include "ocr/zone_lines.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRect>
@@ -467,6 +468,8 @@ QImage TurnUpright(const QImage& image, int orientation) {
 }
 
 struct OcrEngine::Models {
+    // The engine's log ([Engine] "OCR Loglarini Tut"); Tesseract adds its own messages to the same file.
+    QString logFile;
     tesseract::TessBaseAPI text;
     tesseract::TessBaseAPI osd;
     tesseract::TessBaseAPI zone;
@@ -541,6 +544,15 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
     if (models->hasZone) {
         models->zone.SetVariable("tessedit_char_whitelist", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<");
         models->zone.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    }
+    models->logFile = logFile;
+    if (!logFile.isEmpty()) {
+        QFile log(logFile);
+        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            log.write(QStringLiteral("OCR: tur%1%2, veri: %3\n")
+                          .arg(models->hasOsd ? QStringLiteral(", osd") : QString(),
+                               models->hasZone ? QStringLiteral(", eng") : QString(), dataFolder)
+                          .toUtf8());
     }
     if (!models->hasOsd)
         *message = QStringLiteral("OCR yön verisi (osd) \"%1\" klasöründe bulunamadı; döndürülmüş sayfalar "
@@ -639,6 +651,19 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
                 1.0 / scale);
     result.plainText = page.text;
     result.page = Assemble(page, 1.0 / scale);
+    if (!models_->logFile.isEmpty()) {
+        QFile log(models_->logFile);
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+            log.write(QStringLiteral("%1x%2 %3 dpi%4: yön %5, güven %6, %7 kelime\n")
+                          .arg(image.width())
+                          .arg(image.height())
+                          .arg(dpi)
+                          .arg(options.fast ? QStringLiteral(" hızlı") : QString())
+                          .arg(result.orientation)
+                          .arg(page.meanConfidence)
+                          .arg(page.wordCount)
+                          .toUtf8());
+    }
     if (progress)
         progress(100);
     return result;

@@ -1,12 +1,15 @@
 // Real recognition of the committed sample pages.
 #include "capture/image_operations.h"
+#include "config/settings.h"
 #include "form/eexception.h"
+#include "form/prompter.h"
 #include "ocr/recognize_in_background.h"
 #include "ocr/recognize_page.h"
 #include "qt_print.h"
 #include "support/temp_home.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -161,6 +164,22 @@ TEST_F(Recognition, TableCellsArePartOfTheWordList) {
     for (const auto& [text, box] : expected.values)
         EXPECT_NE(Find(words, text), nullptr) << text.toStdString() << " not in\n"
                                               << sink.wordListing.toStdString();
+}
+
+TEST_F(Recognition, EngineLogGoesToTheConfigFolderWhenAskedFor) {
+    TempHome home;
+    home.write(QStringLiteral("Vizor.Ini"), "[Engine]\nOCR Loglarini Tut=1\n");
+    QDir().mkpath(home.file(QStringLiteral("Config")));
+    Settings settings(home.path());
+    SilentPrompter prompter;
+    OcrEngine engine;
+    ASSERT_TRUE(engine.LoadFromSettings(settings, prompter));
+    OcrOptions options;
+    options.dpi = 200;
+    engine.Recognize(QImage(Sample("table.png")), options);
+    const QString log = QString::fromUtf8(home.read(QStringLiteral("Config/OCRLog.txt")));
+    EXPECT_TRUE(log.startsWith(QStringLiteral("OCR: tur"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("200 dpi"))) << log.toStdString();
 }
 
 // Progress, texts and words arrive on the calling thread, exactly as a direct call gives them.
