@@ -32,10 +32,23 @@ void RotateByCode(ImageSlots& slots, ImageSlot slot, int code) {
 }
 
 namespace {
+// Pure white in the layouts scans arrive in: every byte 0xFF for grey and 24-bit colour, the colour
+// bytes for 32-bit pixels.
+bool isWhite(const uchar* line, int x, QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Grayscale8:
+        return line[x] == 0xFF;
+    case QImage::Format_RGB888:
+        return line[3 * x] == 0xFF && line[3 * x + 1] == 0xFF && line[3 * x + 2] == 0xFF;
+    default:
+        return (reinterpret_cast<const QRgb*>(line)[x] & 0x00FFFFFFu) == 0x00FFFFFFu;
+    }
+}
+
 bool rowIsWhite(const QImage& image, int y, int left, int right) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const uchar* line = image.constScanLine(y);
     for (int x = left; x <= right; ++x) {
-        if ((line[x] & 0x00FFFFFFu) != 0x00FFFFFFu) {
+        if (!isWhite(line, x, image.format())) {
             return false;
         }
     }
@@ -44,7 +57,7 @@ bool rowIsWhite(const QImage& image, int y, int left, int right) {
 
 bool columnIsWhite(const QImage& image, int x, int top, int bottom) {
     for (int y = top; y <= bottom; ++y) {
-        if ((reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] & 0x00FFFFFFu) != 0x00FFFFFFu) {
+        if (!isWhite(image.constScanLine(y), x, image.format())) {
             return false;
         }
     }
@@ -56,25 +69,28 @@ QImage CropWhiteBorder(const QImage& image) {
     if (image.isNull()) {
         return image;
     }
-    // One pixel layout for the scan; the crop itself is taken from the original.
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QImage::Format format = image.format();
+    const bool direct = format == QImage::Format_Grayscale8 || format == QImage::Format_RGB888 ||
+                        format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    // Other layouts are looked at as 32-bit pixels; the crop itself is taken from the original.
+    const QImage scan = direct ? image : image.convertToFormat(QImage::Format_RGB32);
     int top = 0;
-    int bottom = rgb.height() - 1;
+    int bottom = scan.height() - 1;
     int left = 0;
-    int right = rgb.width() - 1;
-    while (top <= bottom && rowIsWhite(rgb, top, left, right)) {
+    int right = scan.width() - 1;
+    while (top <= bottom && rowIsWhite(scan, top, left, right)) {
         ++top;
     }
     if (top > bottom) {
         return image;
     }
-    while (rowIsWhite(rgb, bottom, left, right)) {
+    while (rowIsWhite(scan, bottom, left, right)) {
         --bottom;
     }
-    while (columnIsWhite(rgb, left, top, bottom)) {
+    while (columnIsWhite(scan, left, top, bottom)) {
         ++left;
     }
-    while (columnIsWhite(rgb, right, top, bottom)) {
+    while (columnIsWhite(scan, right, top, bottom)) {
         --right;
     }
     const QRect kept(QPoint(left, top), QPoint(right, bottom));

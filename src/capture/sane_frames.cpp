@@ -113,7 +113,11 @@ QImage SaneFrames::image() const {
     }
     for (int y = 0; y < image.height(); ++y) {
         uchar* out = image.scanLine(y);
-        if (!colour_) {
+        if (depth == 8 && !threePass_) {
+            // Eight-bit lines already have the image's layout.
+            std::memcpy(out, data_[current_].constData() + qint64(y) * bytesPerLine,
+                        colour_ ? 3 * width : width);
+        } else if (!colour_) {
             const auto* line =
                 reinterpret_cast<const uchar*>(data_[current_].constData()) + qint64(y) * bytesPerLine;
             for (int x = 0; x < width; ++x) {
