@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ocr/ocr_engine.h"
+#include "ocr/page_layout.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+// One page as Tesseract read it, kept close to the engine's own terms until the zone lines are
+// repaired; then assembled into the engine-neutral OcrPage.
+namespace tesseract_page {
+
+struct RawSymbol {
+    QString text;
+    QRect box;
+    float confidence = 0;
+};
+
+struct RawLine {
+    int paragraph = 0;
+    QRect box;
+    std::vector<std::vector<RawSymbol>> words;
+
+    QString text() const {
+        QStringList parts;
+        for (const auto& w : words) {
+            QString t;
+            for (const RawSymbol& s : w)
+                t += s.text;
+            parts << t;
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+};
+
+struct RawPage {
+    QString text;
+    int meanConfidence = 0;
+    int wordCount = 0;
+    std::vector<OcrBlockType> blocks;
+    std::vector<int> paragraphBlock; // block of each paragraph
+    std::vector<RawLine> lines;
+    // Words whose characters run left to right, downwards and upwards in the image.
+    int across = 0;
+    int down = 0;
+    int up = 0;
+};
+
+void SetGreyImage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi);
+
+// Recognises the image with the page-segmenting model; progress runs from `from` to `to` percent.
+RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const OcrProgress& progress,
+                 int from, int to);
+
+// The layout with boxes multiplied by scaleBack (to the pixels of the image as given).
+OcrPage Assemble(const RawPage& raw, double scaleBack);
+
+} // namespace tesseract_page

@@ -1,0 +1,252 @@
+#include "ocr/zone_band.h"
+
+#include "ocr/zone_lines.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+using namespace tesseract_page;
+
+namespace {
+
+QRect BoxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level) {
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!it.BoundingBox(level, &l, &t, &r, &b))
+        return {};
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+QString TakeText(char* utf8) {
+    const QString text = QString::fromUtf8(utf8 ? utf8 : "");
+    delete[] utf8;
+    return text;
+}
+
+bool IsAlnum(QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+struct ZoneRow {
+    QRect box;
+    std::vector<ZoneSymbol> symbols;
+    QString text;
+};
+
+// Reads a levelled zone band with the zone model, line by line.
+std::vector<ZoneRow> ReadZoneBand(tesseract::TessBaseAPI& zone, const QImage& band, int dpi) {
+    SetGreyImage(zone, band, dpi);
+    std::vector<ZoneRow> rows;
+    if (zone.Recognize(nullptr) != 0)
+        return rows;
+    std::unique_ptr<tesseract::ResultIterator> it(zone.GetIterator());
+    if (!it)
+        return rows;
+    it->Begin();
+    if (it->Empty(tesseract::RIL_SYMBOL))
+        return rows;
+    do {
+        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || rows.empty())
+            rows.push_back({BoxOf(*it, tesseract::RIL_TEXTLINE), {}, {}});
+        const QString text = TakeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+        if (text.size() != 1)
+            continue;
+        const QRect box = BoxOf(*it, tesseract::RIL_SYMBOL);
+        rows.back().symbols.push_back(
+            {text[0], box.left(), box.right() + 1, it->Confidence(tesseract::RIL_SYMBOL)});
+        rows.back().text += text;
+    } while (it->Next(tesseract::RIL_SYMBOL));
+    std::erase_if(rows,
+                  [](const ZoneRow& r) { return !LooksLikeZoneLine(r.text) && !LooksLikeZoneBody(r.text); });
+    return rows;
+}
+
+QImage OnWhite(const QImage& grey, const QTransform& turn) {
+    const QImage turned =
+        grey.convertToFormat(QImage::Format_ARGB32).transformed(turn, Qt::SmoothTransformation);
+    QImage out(turned.size(), QImage::Format_ARGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, turned);
+    painter.end();
+    return out.convertToFormat(QImage::Format_Grayscale8);
+}
+
+int Median(std::vector<int> values) {
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// One group of zone lines becomes one word per line of exactly the zone's length. The band is cut out
+// and levelled first: on a page lying a little askew the lines of a zone overlap in their boxes.
+void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesseract::TessBaseAPI* zone,
+                     const QImage& grey, int dpi, double factor) {
+    QRect band;
+    std::vector<int> heights;
+    std::vector<RawSymbol> general;
+    for (std::size_t i : group) {
+        band = band.united(page.lines[i].box);
+        for (const auto& word : page.lines[i].words)
+            for (const RawSymbol& sym : word) {
+                if (sym.text.size() == 1 && IsAlnum(sym.text[0]))
+                    heights.push_back(sym.box.height());
+                general.push_back(sym);
+            }
+    }
+    // The band reaches a line above and below: on a page lying askew the engine may miss one line of a zone.
+    const int glyph = std::max(8, static_cast<int>(Median(heights) * factor));
+    band = QRect(QPoint(static_cast<int>(band.left() * factor), static_cast<int>(band.top() * factor)),
+                 QPoint(static_cast<int>(band.right() * factor), static_cast<int>(band.bottom() * factor)))
+               .adjusted(-glyph, -2 * glyph, glyph, 2 * glyph)
+               .intersected(grey.rect());
+    // The layout's own skew angle is often 0 for a zone lying askew on a card; the ink profile is not.
+    const QImage crop = grey.copy(band);
+    const double degrees = LevellingAngle(crop);
+    const QTransform turn = QImage::trueMatrix(QTransform().rotate(degrees), band.width(), band.height());
+    const QImage level = degrees == 0 ? crop : OnWhite(crop, turn);
+    const QTransform toLevel = degrees == 0 ? QTransform() : turn;
+    const QTransform toPage = toLevel.inverted() * QTransform::fromTranslate(band.left(), band.top()) *
+                              QTransform::fromScale(1 / factor, 1 / factor);
+
+    std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, level, dpi) : std::vector<ZoneRow>{};
+    std::vector<QString> lines;
+    std::vector<std::vector<QRect>> boxes;
+    if (rows.size() >= 2 || (rows.size() == 1 && group.size() == 1)) {
+        std::vector<double> pitches;
+        double first = 1e9, last = -1e9;
+        for (const ZoneRow& row : rows) {
+            if (const double p = EstimatePitch(row.symbols); p > 0)
+                pitches.push_back(p);
+            for (const ZoneSymbol& sym : row.symbols)
+                if (IsAlnum(sym.ch)) {
+                    first = std::min(first, (sym.left + sym.right) / 2.0);
+                    last = std::max(last, (sym.left + sym.right) / 2.0);
+                }
+        }
+        std::sort(pitches.begin(), pitches.end());
+        const double pitch = pitches.empty() ? 0 : pitches[pitches.size() / 2];
+        if (pitch > 0 && last > first) {
+            const int count = static_cast<int>(rows.size());
+            const int length = ZoneLineLength(count, (last - first) / pitch + 1);
+            const double origin = first - pitch / 2;
+            for (int r = 0; r < count; ++r) {
+                const ZoneRow& row = rows[static_cast<std::size_t>(r)];
+                QString text = PlaceOnGrid(row.symbols, origin, pitch, length);
+                // Places the zone model left empty take what the text model read there.
+                std::vector<ZoneSymbol> fromText;
+                for (const RawSymbol& sym : general) {
+                    if (sym.text.size() != 1)
+                        continue;
+                    const QPointF c =
+                        toLevel.map(QPointF(sym.box.center()) * factor - QPointF(band.topLeft()));
+                    if (c.y() >= row.box.top() && c.y() <= row.box.bottom()) {
+                        const double half = sym.box.width() * factor / 2.0;
+                        fromText.push_back({sym.text[0], static_cast<int>(c.x() - half),
+                                            static_cast<int>(c.x() + half), sym.confidence});
+                    }
+                }
+                const QString second = PlaceOnGrid(fromText, origin, pitch, length);
+                std::vector<QRect> cells;
+                for (int c = 0; c < length; ++c) {
+                    if (text[c] == QLatin1Char('<'))
+                        text[c] = second[c];
+                    const QRect cell(static_cast<int>(std::lround(origin + c * pitch)), row.box.top(),
+                                     static_cast<int>(std::lround(pitch)), row.box.height());
+                    const QRect inner =
+                        cell.adjusted(static_cast<int>(pitch * 0.05), 0, -static_cast<int>(pitch * 0.05), 0);
+                    if (text[c] != QLatin1Char('<') && LooksLikeFiller(level, inner))
+                        text[c] = QLatin1Char('<');
+                    cells.push_back(toPage.mapRect(cell));
+                }
+                lines.push_back(RepairZoneLine(text, r, count));
+                boxes.push_back(std::move(cells));
+            }
+        }
+    }
+    if (lines.empty()) {
+        // No zone model, or it found no grid: the text model's lines, fitted to the zone's length.
+        int longest = 0;
+        for (std::size_t i : group)
+            longest =
+                std::max(longest, static_cast<int>(page.lines[i].text().remove(QLatin1Char(' ')).size()));
+        const int count = static_cast<int>(group.size());
+        const int length = ZoneLineLength(count, longest);
+        for (int g = 0; g < count; ++g) {
+            const RawLine& line = page.lines[group[static_cast<std::size_t>(g)]];
+            lines.push_back(RepairZoneLine(FitZoneText(line.text(), length), g, count));
+            std::vector<QRect> cells;
+            for (int c = 0; c < length; ++c) {
+                const int l = line.box.left() + line.box.width() * c / length;
+                const int r = line.box.left() + line.box.width() * (c + 1) / length;
+                cells.push_back(QRect(QPoint(l, line.box.top()), QPoint(r - 1, line.box.bottom())));
+            }
+            boxes.push_back(std::move(cells));
+        }
+    }
+    for (std::size_t i : group)
+        page.lines[i].words.clear();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        RawLine& line = page.lines[group[std::min(k, group.size() - 1)]];
+        std::vector<RawSymbol> word;
+        for (int c = 0; c < lines[k].size(); ++c)
+            word.push_back({QString(lines[k][c]), boxes[k][static_cast<std::size_t>(c)], 100});
+        line.words.push_back(std::move(word));
+    }
+}
+
+// Replaces each group of zone lines by one word per line of exactly the zone's length.
+} // namespace
+
+void RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey, int dpi, double factor) {
+    const std::size_t n = page.lines.size();
+    std::vector<char> zoneLine(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        zoneLine[i] = LooksLikeZoneLine(page.lines[i].text());
+    auto near = [&](std::size_t a, std::size_t b) {
+        const QRect& upper = page.lines[a].box;
+        const QRect& lower = page.lines[b].box;
+        return lower.top() - upper.bottom() < 2 * std::max(upper.height(), lower.height());
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (zoneLine[i] != 1)
+            continue;
+        if (i > 0 && !zoneLine[i - 1] && near(i - 1, i) && LooksLikeZoneBody(page.lines[i - 1].text()))
+            zoneLine[i - 1] = 2;
+        if (i + 1 < n && !zoneLine[i + 1] && near(i, i + 1) && LooksLikeZoneBody(page.lines[i + 1].text()))
+            zoneLine[i + 1] = 2;
+    }
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!zoneLine[i])
+            continue;
+        // Card edges and specks beside a zone come back as words of their own; they are no part of it.
+        RawLine& line = page.lines[i];
+        std::erase_if(line.words, [](const std::vector<RawSymbol>& word) {
+            int zoneChars = 0;
+            for (const RawSymbol& s : word)
+                for (QChar c : s.text)
+                    zoneChars += IsAlnum(c) || c == QLatin1Char('<') || c == QChar(0x00AB);
+            return zoneChars < 2;
+        });
+        if (line.words.empty())
+            continue;
+        QRect box;
+        for (const auto& word : line.words)
+            for (const RawSymbol& s : word)
+                box = box.united(s.box);
+        line.box = box;
+        if (!groups.empty() && groups.back().back() + 1 == i && groups.back().size() < 3 && near(i - 1, i))
+            groups.back().push_back(i);
+        else
+            groups.push_back({i});
+    }
+    for (const auto& group : groups)
+        RepairZoneGroup(page, group, zone, grey, dpi, factor);
+}
