@@ -1,3 +1,4 @@
+#include "app/headless_reading.h"
 #include "app/instance_channel.h"
 #include "app/start_options.h"
 #include "app/tfzidizazodo3.h"
@@ -16,26 +17,42 @@ void showPlainMessage(const QString& text) {
     QMessageBox::warning(nullptr, kApplicationTitle, text);
 }
 
-int readHeadless(const StartOptions&) {
-    std::fputs("{\"error\": \"Belge okuma bu sürümde henüz yok.\"}\n", stdout);
-    return 3;
-}
-
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vizor"));
+// Headless reading needs no display: it runs on a core application and reports on stderr.
+int runHeadless(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vizor"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const StartOptions options = *ParseCommandLine(QCoreApplication::arguments()).options;
+    const QString programFolder = ResolveProgramFolder(options, QCoreApplication::applicationDirPath());
+    QDir().mkpath(programFolder);
+    Settings(programFolder, [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); })
+        .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
+                     QStringLiteral("."));
+    return RunHeadlessReading(programFolder, options.readFiles);
+}
 
-    const ParsedCommandLine parsed = ParseCommandLine(QApplication::arguments());
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.options) {
         std::fprintf(
             stderr,
-            "%s\nKullanım: vizor [--home KLASÖR] [RESİM] | vizor [--home KLASÖR] --read RESİM --json\n",
+            "%s\nKullanım: vizor [--home KLASÖR] [RESİM] | vizor [--home KLASÖR] --read RESİM ... --json\n",
             qPrintable(parsed.error));
         return 2;
     }
+    if (!parsed.options->readFiles.isEmpty()) {
+        return runHeadless(argc, argv);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vizor"));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const StartOptions& options = *parsed.options;
     const QString programFolder = ResolveProgramFolder(options, QApplication::applicationDirPath());
     QDir().mkpath(programFolder);
@@ -45,9 +62,6 @@ int main(int argc, char** argv) {
         .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
                      QStringLiteral("."));
 
-    if (!options.readFile.isEmpty()) {
-        return readHeadless(options);
-    }
     if (InstanceChannel::handOver(options.picture)) {
         return 0;
     }

@@ -17,7 +17,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
             if (!hasValue) {
                 return {std::nullopt, QStringLiteral("--read bir resim dosyası bekliyor.")};
             }
-            options.readFile = arguments[++i];
+            options.readFiles << arguments[++i];
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
@@ -27,8 +27,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
             options.hasPicture = true;
         }
     }
-    if (options.json && options.readFile.isEmpty()) {
-        return {std::nullopt, QStringLiteral("--json yalnızca --read ile kullanılabilir.")};
+    if (options.json != !options.readFiles.isEmpty()) {
+        return {std::nullopt, QStringLiteral("--read ve --json birlikte kullanılır.")};
     }
     return {options, QString()};
 }

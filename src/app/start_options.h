@@ -9,7 +9,7 @@ struct StartOptions {
     QString home;    // program folder; empty: VIZOR_HOME or the executable's folder
     QString picture; // first plain argument, handed to the scan command
     bool hasPicture = false;
-    QString readFile; // headless reading
+    QStringList readFiles; // headless reading, in order
     bool json = false;
 };
 

@@ -64,7 +64,8 @@ TEST(CommandLine, Options) {
     struct Case {
         QStringList args;
         bool ok;
-        QString home, picture, readFile;
+        QString home, picture;
+        QStringList readFiles;
         bool json;
     };
     const Case cases[] = {
@@ -76,12 +77,14 @@ TEST(CommandLine, Options) {
          QStringLiteral("a.jpg"),
          {},
          false},
-        {{QStringLiteral("--read"), QStringLiteral("k.png"), QStringLiteral("--json")},
+        {{QStringLiteral("--read"), QStringLiteral("k.png"), QStringLiteral("--read"),
+          QStringLiteral("a.png"), QStringLiteral("--json")},
          true,
          {},
          {},
-         QStringLiteral("k.png"),
+         {QStringLiteral("k.png"), QStringLiteral("a.png")},
          true},
+        {{QStringLiteral("--read"), QStringLiteral("k.png")}, false, {}, {}, {}, false},
         {{QStringLiteral("--json")}, false, {}, {}, {}, false},
         {{QStringLiteral("--home")}, false, {}, {}, {}, false},
         {{QStringLiteral("--bilinmeyen")}, false, {}, {}, {}, false},
@@ -96,7 +99,7 @@ TEST(CommandLine, Options) {
         EXPECT_EQ(parsed.options->home, c.home);
         EXPECT_EQ(parsed.options->picture, c.picture);
         EXPECT_EQ(parsed.options->hasPicture, !c.picture.isEmpty());
-        EXPECT_EQ(parsed.options->readFile, c.readFile);
+        EXPECT_EQ(parsed.options->readFiles, c.readFiles);
         EXPECT_EQ(parsed.options->json, c.json);
     }
     StartOptions options;
