@@ -16,7 +16,7 @@
 #include "config/tfsifresor.h"
 #include "form/app_title.h"
 #include "form/eexception.h"
-#include "ocr/recognize_page.h"
+#include "ocr/recognize_in_background.h"
 #include "output/support_contacts.h"
 #include "output/tfdestek.h"
 #include "reading/card_reader.h"
@@ -32,9 +32,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +40,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -49,7 +48,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 constexpr QSize kDesignedClientSize(873, 672);
@@ -340,77 +338,39 @@ QString TFZidizaZodo3::activePageCaption() const {
 }
 
 int TFZidizaZodo3::RecognizePage(const QString& imageFile, SWords& words, QString& pageText) {
-    // Texts and progress come from the recognising thread; the window takes them on its own.
-    class CollectingSink : public RecognitionSink {
+    // The debug views and the status bar take the recognition's texts and progress.
+    class WindowSink : public RecognitionSink {
     public:
-        explicit CollectingSink(QPointer<TFZidizaZodo3> window) : window_(std::move(window)) {}
-        void SetPlainText(const QString& text) override { plainText = text; }
-        void SetWordListing(const QString& listing) override { wordListing = listing; }
+        explicit WindowSink(TFZidizaZodo3& window) : window_(window) {}
+        void SetPlainText(const QString& text) override {
+            plainText = text;
+            window_.editArea_->plainTextView()->setPlainText(text);
+        }
+        void SetWordListing(const QString& listing) override {
+            window_.editArea_->wordListMemo()->setPlainText(listing);
+        }
         void Progress(int percent) override {
-            QMetaObject::invokeMethod(
-                window_.data(),
-                [window = window_, percent] {
-                    if (window) {
-                        window->ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ... %%1").arg(percent));
-                    }
-                },
-                Qt::QueuedConnection);
+            window_.ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ... %%1").arg(percent));
         }
         QString plainText;
-        QString wordListing;
 
     private:
-        QPointer<TFZidizaZodo3> window_;
-    };
-    struct Outcome {
-        int orientation = 0;
-        int resolution = 0;
-        SWords words;
-        QString error;
-    };
+        TFZidizaZodo3& window_;
+    } sink(*this);
 
-    OcrEngine& engine = dm_->ocr();
-    const bool fast = command(QStringLiteral("cbHizli"))->isChecked();
-    const int resolution = static_cast<int>(dm_->values().workingResolution);
-    CollectingSink sink{QPointer<TFZidizaZodo3>(this)};
-    QFuture<Outcome> future = QtConcurrent::run([&engine, &sink, imageFile, fast, resolution] {
-        Outcome outcome;
-        outcome.resolution = resolution;
-        try {
-            outcome.orientation =
-                ::RecognizePage(engine, imageFile, outcome.words, outcome.resolution, fast, sink);
-        } catch (const EException& error) {
-            outcome.error = error.text();
-        } catch (const std::exception& error) {
-            outcome.error = QString::fromLocal8Bit(error.what());
-        }
-        return outcome;
-    });
     // The window keeps painting and shows the progress; commands wait until the page is read.
     recognising_ = true;
     centralWidget()->setEnabled(false);
-    QFutureWatcher<Outcome> watcher;
-    QEventLoop loop;
-    connect(&watcher, &QFutureWatcher<Outcome>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished()) {
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    centralWidget()->setEnabled(true);
-    recognising_ = false;
-
-    Outcome outcome = future.result();
-    if (!outcome.error.isEmpty()) {
-        RaiseError(outcome.error);
-    }
-    dm_->values().workingResolution = outcome.resolution;
-    words.insert(words.end(), outcome.words.begin(), outcome.words.end());
+    const auto enableAgain = qScopeGuard([this] {
+        centralWidget()->setEnabled(true);
+        recognising_ = false;
+    });
+    int resolution = static_cast<int>(dm_->values().workingResolution);
+    const int orientation = RecognizePageInBackground(dm_->ocr(), imageFile, words, resolution,
+                                                      command(QStringLiteral("cbHizli"))->isChecked(), sink);
+    dm_->values().workingResolution = resolution;
     pageText = sink.plainText;
-    editArea_->plainTextView()->setPlainText(sink.plainText);
-    if (!sink.wordListing.isEmpty()) {
-        editArea_->wordListMemo()->setPlainText(sink.wordListing);
-    }
-    return outcome.orientation;
+    return orientation;
 }
 
 std::optional<QString> TFZidizaZodo3::AskDocumentType(const QStringList& names) {
@@ -557,6 +517,9 @@ void TFZidizaZodo3::ReloadSettings() {
         resize(v.windowSize);
     }
     editArea_->setDebugPageVisible(v.debugPageVisible);
+    cards_->setDateSeparator(v.dateSeparator);
+    zones_->setDateSeparator(v.dateSeparator);
+    fieldChecks_->setDateSeparator(v.dateSeparator);
     ShowStatus(QStringLiteral("Seçili Tarayıcı : ") + v.defaultScanner + QStringLiteral(" Çözünürlük : ") +
                QString::number(v.workingResolution, 'g', QLocale::FloatingPointShortest));
 }
