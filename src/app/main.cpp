@@ -66,12 +66,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    InstanceChannel channel;
-    channel.listen();
     TFZidizaZodo3 window(options, programFolder);
+    // Listen only once the window can take a hand-over, so no request meets an empty receiver.
+    InstanceChannel channel;
     channel.setReceiver([&window](const QString& path, std::function<void()> done) {
         window.receiveHandOver(path, std::move(done));
     });
+    channel.listen();
     window.show();
     return QApplication::exec();
 }
