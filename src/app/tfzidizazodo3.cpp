@@ -135,6 +135,7 @@ void TFZidizaZodo3::bindCommands() {
             &RecordCommands::setAktarRenkli);
     connect(command(QStringLiteral("bbSilinenler")), &QAction::toggled, &records,
             &RecordCommands::setSilinenler);
+    connect(&records, &RecordCommands::sideViewsLoaded, this, &TFZidizaZodo3::FitSideViews);
     records.setScannerInfo([this] { return dm_->values().defaultScanner; },
                            [this] { return dm_->values().workingResolution; });
     connect(command(QStringLiteral("bbKlavuz")), &QAction::triggered, this, [this] {
