@@ -30,19 +30,6 @@ OcrBlockType TypeOf(tesseract::PolyBlockType type) {
     }
 }
 
-QRect BoxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level) {
-    int l = 0, t = 0, r = 0, b = 0;
-    if (!it.BoundingBox(level, &l, &t, &r, &b))
-        return {};
-    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
-}
-
-QString TakeText(char* utf8) {
-    const QString text = QString::fromUtf8(utf8 ? utf8 : "");
-    delete[] utf8;
-    return text;
-}
-
 // Progress of one engine run mapped into a part of the whole call's 0-100.
 struct Monitor : tesseract::ETEXT_DESC {
     const OcrProgress* callback = nullptr;
@@ -158,5 +145,18 @@ OcrPage Assemble(const RawPage& raw, double scaleBack) {
 }
 
 // Orientation model's answer (how far the page is turned clockwise) as the program's code.
+
+QRect BoxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level) {
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!it.BoundingBox(level, &l, &t, &r, &b))
+        return {};
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+QString TakeText(char* utf8) {
+    const QString text = QString::fromUtf8(utf8 ? utf8 : "");
+    delete[] utf8;
+    return text;
+}
 
 } // namespace tesseract_page

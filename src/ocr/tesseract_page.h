@@ -7,15 +7,22 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <tesseract/publictypes.h>
 #include <vector>
 
 namespace tesseract {
 class TessBaseAPI;
-}
+class PageIterator;
+} // namespace tesseract
 
 // One page as Tesseract read it, kept close to the engine's own terms until the zone lines are
 // repaired; then assembled into the engine-neutral OcrPage.
 namespace tesseract_page {
+
+// The box of the iterator's current element at that level, in image pixels; empty when it has none.
+QRect BoxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level);
+// Takes over a text Tesseract allocated, frees it and returns it as a QString.
+QString TakeText(char* utf8);
 
 struct RawSymbol {
     QString text;

@@ -14,19 +14,6 @@ using namespace tesseract_page;
 
 namespace {
 
-QRect BoxOf(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level) {
-    int l = 0, t = 0, r = 0, b = 0;
-    if (!it.BoundingBox(level, &l, &t, &r, &b))
-        return {};
-    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
-}
-
-QString TakeText(char* utf8) {
-    const QString text = QString::fromUtf8(utf8 ? utf8 : "");
-    delete[] utf8;
-    return text;
-}
-
 bool IsAlnum(QChar c) {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));

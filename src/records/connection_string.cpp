@@ -76,7 +76,7 @@ QString odbcValue(const QString& value) {
     return u'{' + escaped + u'}';
 }
 
-void sqlServerThroughFreeTds(const QMap<QString, QString>& pairs, ConnectionSpec& spec) {
+void sqlServerThroughFreeTds(const QMap<QString, QString>& pairs, ConnectionSpec& parsed) {
     QString server = pairs.value(QStringLiteral("data source"), pairs.value(QStringLiteral("server")));
     QString port;
     if (int comma = server.indexOf(u','); comma >= 0) {
@@ -93,11 +93,11 @@ void sqlServerThroughFreeTds(const QMap<QString, QString>& pairs, ConnectionSpec
         odbc += QStringLiteral("Database=%1;").arg(odbcValue(database));
     }
     odbc += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
-    spec.kind = DatabaseKind::SqlServer;
-    spec.qtDriver = QStringLiteral("QODBC");
-    spec.databaseName = odbc;
-    spec.user = pairs.value(QStringLiteral("user id"), pairs.value(QStringLiteral("uid")));
-    spec.password = pairs.value(QStringLiteral("password"), pairs.value(QStringLiteral("pwd")));
+    parsed.kind = DatabaseKind::SqlServer;
+    parsed.qtDriver = QStringLiteral("QODBC");
+    parsed.databaseName = odbc;
+    parsed.user = pairs.value(QStringLiteral("user id"), pairs.value(QStringLiteral("uid")));
+    parsed.password = pairs.value(QStringLiteral("password"), pairs.value(QStringLiteral("pwd")));
 }
 
 } // namespace
@@ -117,55 +117,55 @@ QMap<QString, QString> ParseConnectionPairs(const QString& text) {
 ConnectionSpec ParseConnectionString(const QString& text, const QString& programFolder) {
     const QMap<QString, QString> pairs = ParseConnectionPairs(text);
     const QString provider = pairs.value(QStringLiteral("provider")).toLower();
-    ConnectionSpec spec;
-    spec.dataSource = pairs.value(QStringLiteral("data source"));
+    ConnectionSpec parsed;
+    parsed.dataSource = pairs.value(QStringLiteral("data source"));
 
     if (text.contains(QLatin1String(".Jet.")) || provider.contains(QLatin1String("jet")) ||
         provider.contains(QLatin1String("microsoft.ace"))) {
-        spec.kind = DatabaseKind::Jet;
-        spec.dataSource = resolveFile(spec.dataSource, programFolder);
-        return spec;
+        parsed.kind = DatabaseKind::Jet;
+        parsed.dataSource = resolveFile(parsed.dataSource, programFolder);
+        return parsed;
     }
     if (provider == QLatin1String("sqlite")) {
-        spec.kind = DatabaseKind::SQLite;
-        spec.qtDriver = QStringLiteral("QSQLITE");
-        spec.dataSource = resolveFile(spec.dataSource, programFolder);
-        spec.databaseName = spec.dataSource;
+        parsed.kind = DatabaseKind::SQLite;
+        parsed.qtDriver = QStringLiteral("QSQLITE");
+        parsed.dataSource = resolveFile(parsed.dataSource, programFolder);
+        parsed.databaseName = parsed.dataSource;
         const QString mode = pairs.value(QStringLiteral("mode")).toLower();
-        spec.readOnly = mode == QLatin1String("read");
+        parsed.readOnly = mode == QLatin1String("read");
         // A short wait for a lock held by another program, so a busy file fails with a message
         // instead of hanging the front desk.
-        spec.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500");
-        if (spec.readOnly) {
-            spec.options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        parsed.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500");
+        if (parsed.readOnly) {
+            parsed.options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         }
-        return spec;
+        return parsed;
     }
     if (provider == QLatin1String("postgresql")) {
-        spec.kind = DatabaseKind::PostgreSQL;
-        spec.qtDriver = QStringLiteral("QPSQL");
-        spec.host = pairs.value(QStringLiteral("host"), pairs.value(QStringLiteral("server")));
+        parsed.kind = DatabaseKind::PostgreSQL;
+        parsed.qtDriver = QStringLiteral("QPSQL");
+        parsed.host = pairs.value(QStringLiteral("host"), pairs.value(QStringLiteral("server")));
         bool ok = false;
         const int port = pairs.value(QStringLiteral("port")).toInt(&ok);
-        spec.port = ok ? port : -1;
-        spec.databaseName = pairs.value(QStringLiteral("database"));
-        spec.user = pairs.value(QStringLiteral("user id"), pairs.value(QStringLiteral("username")));
-        spec.password = pairs.value(QStringLiteral("password"));
-        return spec;
+        parsed.port = ok ? port : -1;
+        parsed.databaseName = pairs.value(QStringLiteral("database"));
+        parsed.user = pairs.value(QStringLiteral("user id"), pairs.value(QStringLiteral("username")));
+        parsed.password = pairs.value(QStringLiteral("password"));
+        return parsed;
     }
     if (provider.startsWith(QLatin1String("sqloledb")) || provider.startsWith(QLatin1String("sqlncli")) ||
         provider.startsWith(QLatin1String("msoledbsql"))) {
-        sqlServerThroughFreeTds(pairs, spec);
-        return spec;
+        sqlServerThroughFreeTds(pairs, parsed);
+        return parsed;
     }
     if (provider.isEmpty() &&
         (pairs.contains(QStringLiteral("driver")) || pairs.contains(QStringLiteral("dsn")))) {
-        spec.kind = DatabaseKind::Odbc;
-        spec.qtDriver = QStringLiteral("QODBC");
-        spec.databaseName = text;
-        return spec;
+        parsed.kind = DatabaseKind::Odbc;
+        parsed.qtDriver = QStringLiteral("QODBC");
+        parsed.databaseName = text;
+        return parsed;
     }
-    return spec;
+    return parsed;
 }
 
 QString RedactConnectionString(const QString& text) {

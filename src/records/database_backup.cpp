@@ -123,14 +123,14 @@ void DatabaseBackup::BackupDatabase(const QDate& today) {
     const QString connection =
         settings_.ReadSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
                               QStringLiteral("Connection String"), DefaultConnectionString(programFolder_));
-    const ConnectionSpec spec = ParseConnectionString(connection, programFolder_);
-    if (!spec.isFile()) {
+    const ConnectionSpec parsed = ParseConnectionString(connection, programFolder_);
+    if (!parsed.isFile()) {
         prompter_.ShowStatus(QStringLiteral("SQL Serverda Otomatk Yedekleme Yapılamaz"));
         return;
     }
     // The root is joined as it is written: a root without a trailing separator runs into the weekday.
     const QString folder = backupRoot() + WeekdayFolder(today) + QDir::separator();
-    const QString database = spec.dataSource;
+    const QString database = parsed.dataSource;
     const QString target = folder + QFileInfo(database).fileName();
     const QString shown =
         QDir::toNativeSeparators(database) + QStringLiteral(" --> ") + QDir::toNativeSeparators(target);
@@ -161,8 +161,8 @@ void DatabaseBackup::BackupDatabase(const QDate& today) {
     if (closeDatabase_) {
         closeDatabase_();
     }
-    const QString error = spec.kind == DatabaseKind::SQLite ? CopyDatabaseSnapshot(database, target)
-                                                            : CopyFileContents(database, target);
+    const QString error = parsed.kind == DatabaseKind::SQLite ? CopyDatabaseSnapshot(database, target)
+                                                              : CopyFileContents(database, target);
     if (!error.isEmpty()) {
         prompter_.ShowError(error);
         return;

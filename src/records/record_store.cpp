@@ -94,8 +94,8 @@ void RecordStore::Disconnect() {
 
 QString RecordStore::errorText(const QString& driverText) const {
     QString text = driverText.trimmed();
-    if (!spec_.password.isEmpty()) {
-        text.replace(spec_.password, QStringLiteral("***"));
+    if (!connectionSpec_.password.isEmpty()) {
+        text.replace(connectionSpec_.password, QStringLiteral("***"));
     }
     return text;
 }
@@ -106,54 +106,56 @@ QString RecordStore::DBBeforeConnect() const {
 
 bool RecordStore::Connect() {
     connectionString_ = DBBeforeConnect();
-    spec_ = ParseConnectionString(connectionString_, programFolder_);
+    connectionSpec_ = ParseConnectionString(connectionString_, programFolder_);
     const QString settingsFile = QDir::toNativeSeparators(settings_.resolve(kMainSettings));
-    if (spec_.kind == DatabaseKind::Jet) {
+    if (connectionSpec_.kind == DatabaseKind::Jet) {
         prompter_.ShowError(QStringLiteral("Access (Jet) veritabanı bu sistemde açılamaz: ") +
-                            QDir::toNativeSeparators(spec_.dataSource) + QStringLiteral("\n") + settingsFile +
+                            QDir::toNativeSeparators(connectionSpec_.dataSource) + QStringLiteral("\n") +
+                            settingsFile +
                             QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
                                            "düzeltiniz. Kayıt listesi boş açılıyor."));
         return false;
     }
-    if (spec_.kind == DatabaseKind::Unknown ||
-        (spec_.kind == DatabaseKind::SQLite && spec_.dataSource.isEmpty())) {
+    if (connectionSpec_.kind == DatabaseKind::Unknown ||
+        (connectionSpec_.kind == DatabaseKind::SQLite && connectionSpec_.dataSource.isEmpty())) {
         prompter_.ShowError(QStringLiteral("Kimlik veritabanı bağlantı cümlesi tanınmadı: ") +
                             RedactConnectionString(connectionString_) + QStringLiteral("\n") + settingsFile +
                             QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
                                            "düzeltiniz."));
         return false;
     }
-    if (spec_.kind == DatabaseKind::SQLite && !spec_.readOnly) {
-        QDir().mkpath(QFileInfo(spec_.dataSource).absolutePath());
+    if (connectionSpec_.kind == DatabaseKind::SQLite && !connectionSpec_.readOnly) {
+        QDir().mkpath(QFileInfo(connectionSpec_.dataSource).absolutePath());
     }
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
-                          : QSqlDatabase::addDatabase(spec_.qtDriver, connectionName_);
-    if (db.driverName() != spec_.qtDriver) {
+                          : QSqlDatabase::addDatabase(connectionSpec_.qtDriver, connectionName_);
+    if (db.driverName() != connectionSpec_.qtDriver) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
-        db = QSqlDatabase::addDatabase(spec_.qtDriver, connectionName_);
+        db = QSqlDatabase::addDatabase(connectionSpec_.qtDriver, connectionName_);
     }
-    db.setDatabaseName(spec_.databaseName);
-    db.setHostName(spec_.host);
-    db.setPort(spec_.port);
-    db.setUserName(spec_.user);
-    db.setPassword(spec_.password);
-    db.setConnectOptions(spec_.options);
+    db.setDatabaseName(connectionSpec_.databaseName);
+    db.setHostName(connectionSpec_.host);
+    db.setPort(connectionSpec_.port);
+    db.setUserName(connectionSpec_.user);
+    db.setPassword(connectionSpec_.password);
+    db.setConnectOptions(connectionSpec_.options);
     if (!db.open()) {
         prompter_.ShowError(QStringLiteral("Kimlik veritabanına bağlanılamadı: ") +
                             errorText(db.lastError().text()));
         return false;
     }
-    if (spec_.kind == DatabaseKind::SQLite) {
+    if (connectionSpec_.kind == DatabaseKind::SQLite) {
         dialect_ = SqlDialect(DialectKind::SQLite);
         RegisterSqliteFunctions(db);
-        if (!spec_.readOnly) {
+        if (!connectionSpec_.readOnly) {
             // Write-ahead logging: one flush per saved record instead of several, and other
             // programs may read the file while the desk writes it.
             QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         }
-    } else if (spec_.kind == DatabaseKind::PostgreSQL || db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+    } else if (connectionSpec_.kind == DatabaseKind::PostgreSQL ||
+               db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
         // An ODBC string may lead to PostgreSQL as well: the statements follow the server reached.
         dialect_ = SqlDialect(DialectKind::PostgreSQL);
     } else {
@@ -174,7 +176,7 @@ bool RecordStore::ensureConnected() {
 }
 
 void RecordStore::createTableIfMissing() {
-    if (spec_.readOnly) {
+    if (connectionSpec_.readOnly) {
         return;
     }
     const QSqlDatabase db = database();

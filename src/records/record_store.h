@@ -67,7 +67,7 @@ public:
     const SqlDialect& dialect() const { return dialect_; }
     QSqlDatabase database() const;
     QString connectionString() const; // as read at the last connect
-    const ConnectionSpec& spec() const { return spec_; }
+    const ConnectionSpec& connectionSpec() const { return connectionSpec_; }
 
     // Executes a statement with bound values; throws EException with a message fit to show.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
@@ -99,7 +99,7 @@ private:
     QString programFolder_;
     QString connectionName_;
     QString connectionString_;
-    ConnectionSpec spec_;
+    ConnectionSpec connectionSpec_;
     SqlDialect dialect_;
     QStringList columns_; // of the table as it is, upper case
     bool open_ = false;

@@ -8,35 +8,13 @@
 #include "reading/card_cleaning.h"
 #include "reading/card_reader.h"
 #include "reading/template_alignment.h"
+#include "recognition_environment.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecognitionEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-        QString message;
-        ASSERT_TRUE(engine.Load(OcrEngine::DefaultDataFolder(), QString(), &message))
-            << message.toStdString();
-    }
-    void TearDown() override {
-        engine.Shutdown();
-        app_.reset();
-    }
-
-    static inline OcrEngine engine;
-
-private:
-    int argc_ = 1;
-    char name_[32] = "reading_recognition_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
 
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new RecognitionEnvironment);

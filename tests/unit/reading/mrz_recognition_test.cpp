@@ -9,6 +9,7 @@
 #include "qstring_printer.h"
 #include "reading/mrz_definitions.h"
 #include "reading/mrz_reader.h"
+#include "recognition_environment.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -16,29 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecognitionEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-        QString message;
-        ASSERT_TRUE(engine.Load(OcrEngine::DefaultDataFolder(), QString(), &message))
-            << message.toStdString();
-    }
-    void TearDown() override {
-        engine.Shutdown();
-        app_.reset();
-    }
-
-    static inline OcrEngine engine;
-
-private:
-    int argc_ = 1;
-    char name_[32] = "mrz_recognition_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
 
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new RecognitionEnvironment);

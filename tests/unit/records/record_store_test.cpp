@@ -276,7 +276,7 @@ TEST_F(StoreFailureTest, LockedDatabaseGivesAnErrorAndLosesNothing) {
     ASSERT_TRUE(store.isOpen());
 
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-    other.setDatabaseName(store.spec().databaseName);
+    other.setDatabaseName(store.connectionSpec().databaseName);
     ASSERT_TRUE(other.open());
     ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
 

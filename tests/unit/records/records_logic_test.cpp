@@ -48,46 +48,47 @@ TEST(ColumnOfEdit, FollowsTheUnderscoreRule) {
 
 TEST(ConnectionString, ChoosesTheDriverFromTheProvider) {
     const QString folder = QStringLiteral("/opt/vizor/");
-    ConnectionSpec spec = ParseConnectionString(DefaultConnectionString(folder), folder);
-    EXPECT_EQ(spec.kind, DatabaseKind::SQLite);
-    EXPECT_EQ(spec.databaseName, QStringLiteral("/opt/vizor/db/ZARODODADIVA.sqlite"));
-    EXPECT_FALSE(spec.readOnly);
+    ConnectionSpec parsed = ParseConnectionString(DefaultConnectionString(folder), folder);
+    EXPECT_EQ(parsed.kind, DatabaseKind::SQLite);
+    EXPECT_EQ(parsed.databaseName, QStringLiteral("/opt/vizor/db/ZARODODADIVA.sqlite"));
+    EXPECT_FALSE(parsed.readOnly);
 
-    spec = ParseConnectionString(QStringLiteral("Provider=SQLite;Data Source=db/x.sqlite;Mode=Read"), folder);
-    EXPECT_EQ(spec.databaseName, QStringLiteral("/opt/vizor/db/x.sqlite"));
-    EXPECT_TRUE(spec.readOnly);
-    EXPECT_TRUE(spec.options.contains(QStringLiteral("QSQLITE_OPEN_READONLY")));
+    parsed =
+        ParseConnectionString(QStringLiteral("Provider=SQLite;Data Source=db/x.sqlite;Mode=Read"), folder);
+    EXPECT_EQ(parsed.databaseName, QStringLiteral("/opt/vizor/db/x.sqlite"));
+    EXPECT_TRUE(parsed.readOnly);
+    EXPECT_TRUE(parsed.options.contains(QStringLiteral("QSQLITE_OPEN_READONLY")));
 
-    spec = ParseConnectionString(
+    parsed = ParseConnectionString(
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=C:\\V\\db\\"
                        "ZARODODADIVA.MDB;Jet OLEDB:Database Password=\"\";"),
         folder);
-    EXPECT_EQ(spec.kind, DatabaseKind::Jet);
-    EXPECT_EQ(spec.dataSource, QStringLiteral("C:\\V\\db\\ZARODODADIVA.MDB"));
+    EXPECT_EQ(parsed.kind, DatabaseKind::Jet);
+    EXPECT_EQ(parsed.dataSource, QStringLiteral("C:\\V\\db\\ZARODODADIVA.MDB"));
 
-    spec = ParseConnectionString(
+    parsed = ParseConnectionString(
         QStringLiteral("Provider=SQLOLEDB.1;Password=s3;cr;et;Persist Security Info=True;"
                        "User ID=sa;Initial Catalog=VIZOR;Data Source=10.0.0.5,1433"),
         folder);
-    EXPECT_EQ(spec.kind, DatabaseKind::SqlServer);
-    EXPECT_EQ(spec.qtDriver, QStringLiteral("QODBC"));
-    EXPECT_TRUE(spec.databaseName.contains(QStringLiteral("Server=10.0.0.5;Port=1433;Database=VIZOR;")));
-    EXPECT_EQ(spec.user, QStringLiteral("sa"));
-    EXPECT_FALSE(spec.databaseName.contains(QStringLiteral("s3")))
+    EXPECT_EQ(parsed.kind, DatabaseKind::SqlServer);
+    EXPECT_EQ(parsed.qtDriver, QStringLiteral("QODBC"));
+    EXPECT_TRUE(parsed.databaseName.contains(QStringLiteral("Server=10.0.0.5;Port=1433;Database=VIZOR;")));
+    EXPECT_EQ(parsed.user, QStringLiteral("sa"));
+    EXPECT_FALSE(parsed.databaseName.contains(QStringLiteral("s3")))
         << "the password travels apart from the string";
 
-    spec = ParseConnectionString(
+    parsed = ParseConnectionString(
         QStringLiteral(
             "Provider=PostgreSQL;Host=db.local;Port=5433;Database=vizor;User ID=desk;Password=\"a;b\""),
         folder);
-    EXPECT_EQ(spec.kind, DatabaseKind::PostgreSQL);
-    EXPECT_EQ(spec.host, QStringLiteral("db.local"));
-    EXPECT_EQ(spec.port, 5433);
-    EXPECT_EQ(spec.password, QStringLiteral("a;b"));
+    EXPECT_EQ(parsed.kind, DatabaseKind::PostgreSQL);
+    EXPECT_EQ(parsed.host, QStringLiteral("db.local"));
+    EXPECT_EQ(parsed.port, 5433);
+    EXPECT_EQ(parsed.password, QStringLiteral("a;b"));
 
-    spec = ParseConnectionString(QStringLiteral("Driver={PostgreSQL Unicode};Server=/tmp/x;Database=vizor"),
-                                 folder);
-    EXPECT_EQ(spec.kind, DatabaseKind::Odbc);
+    parsed = ParseConnectionString(QStringLiteral("Driver={PostgreSQL Unicode};Server=/tmp/x;Database=vizor"),
+                                   folder);
+    EXPECT_EQ(parsed.kind, DatabaseKind::Odbc);
     EXPECT_EQ(ParseConnectionString(QStringLiteral("Data Source=x"), folder).kind, DatabaseKind::Unknown);
 }
 
