@@ -56,6 +56,15 @@ EditArea::EditArea(ReadingForm& form, ImageSlots& slots, QWidget* parent)
     });
 }
 
+void EditArea::setFieldVisible(const QString& name, bool visible) {
+    if (QLineEdit* field = edit(name)) {
+        field->setVisible(visible);
+    }
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("LBL_") + name)) {
+        caption->setVisible(visible);
+    }
+}
+
 void EditArea::setDebugPageVisible(bool visible) {
     pages_->setTabVisible(kDebugPage, visible);
 }

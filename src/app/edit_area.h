@@ -27,6 +27,8 @@ public:
     QTextEdit* plainTextView() const { return plainText_; }
     QTableWidget* fieldMapList() const { return fieldMap_; }
 
+    // Shows or hides a labelled edit together with its caption.
+    void setFieldVisible(const QString& name, bool visible);
     void setDebugPageVisible(bool visible);
     void setOriginalPageVisible(bool visible);
 

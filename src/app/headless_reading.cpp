@@ -49,6 +49,9 @@ public:
         return orientation;
     }
     std::optional<QString> AskDocumentType(const QStringList&) override { return std::nullopt; }
+    QString RecognizeAreaText(const QString& imageFile) override {
+        return RecognizeAreaFile(dm_->ocr(), imageFile, static_cast<int>(dm_->values().workingResolution));
+    }
     void ClearReadingForm() override { dm_->records().ClearReadingForm(); }
     void SaveRecord() override { dm_->records().Kaydet(); }
     void FitSideViews() override {}

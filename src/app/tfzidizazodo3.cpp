@@ -4,6 +4,7 @@
 #include "app/hotkey_service.h"
 #include "app/ribbon.h"
 #include "app/ribbon_commands.h"
+#include "app/teach_mode.h"
 #include "capture/acquire_from_scanner.h"
 #include "capture/archive_files.h"
 #include "capture/blocking_step.h"
@@ -59,7 +60,6 @@ const QStringList kCommandsNotYetAvailable = {
     QStringLiteral("SBYazdirDesign"),
     QStringLiteral("sbOtelBaglanti"),
     QStringLiteral("sbGonderilecekForm"),
-    QStringLiteral("bbTanit"),
     QStringLiteral("bbOnline"),
 };
 
@@ -332,6 +332,30 @@ void TFZidizaZodo3::buildReading() {
             [this](bool down) { dm_->values().autoIdentify = down; });
     connect(command(QStringLiteral("SBSadeceOCR")), &QAction::triggered, this,
             [this] { runCommand([this] { driver_->RereadImages(); }); });
+    buildTeachMode();
+}
+
+void TFZidizaZodo3::buildTeachMode() {
+    teach_ = new TeachMode(
+        TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *driver_, *this,
+                         [this](const QString& file) { return RecognizeAreaText(file); },
+                         [this](const QStringList& names) -> std::optional<QString> {
+                             TFKimlikSec dialog(names, QImage(), this, TFKimlikSec::Use::Teaching);
+                             if (dialog.exec() != QDialog::Accepted) {
+                                 return std::nullopt;
+                             }
+                             return dialog.chosenText();
+                         },
+                         [this] { return activePageCaption(); }},
+        this);
+    for (ImageSlot side : {ImageSlot::On, ImageSlot::Arka}) {
+        auto* view = editArea_->findChild<ImageView*>(ImageSlots::objectNameOf(side));
+        teach_->attachSideView(view);
+        connect(view, &ImageView::selectionDropped, this,
+                [this](const QPoint& where) { runCommand([this, where] { teach_->MouseUp(where); }); });
+    }
+    connect(command(QStringLiteral("bbTanit")), &QAction::toggled, this,
+            [this](bool down) { runCommand([this, down] { teach_->bbTanitClick(down); }); });
 }
 
 QString TFZidizaZodo3::activePageCaption() const {
@@ -382,6 +406,13 @@ std::optional<QString> TFZidizaZodo3::AskDocumentType(const QStringList& names) 
     return dialog.chosenText();
 }
 
+QString TFZidizaZodo3::RecognizeAreaText(const QString& imageFile) {
+    QString text;
+    const int resolution = static_cast<int>(dm_->values().workingResolution);
+    RunBlockingStep([&] { text = RecognizeAreaFile(dm_->ocr(), imageFile, resolution); });
+    return text;
+}
+
 void TFZidizaZodo3::FitSideViews() {
     for (ImageView* view : findChildren<ImageView*>()) {
         if (view->slot() == ImageSlot::On || view->slot() == ImageSlot::Arka) {
@@ -390,7 +421,10 @@ void TFZidizaZodo3::FitSideViews() {
     }
 }
 
-void TFZidizaZodo3::TransferRecord() {}
+// The transfer driver attaches here; until then the request is only announced.
+void TFZidizaZodo3::TransferRecord() {
+    Q_EMIT transferRequested();
+}
 
 void TFZidizaZodo3::SaveOnly() {
     if (editArea_->pages()->currentIndex() == EditArea::kFrontPage) {
@@ -535,12 +569,17 @@ void TFZidizaZodo3::SaveRecord() {
 
 void TFZidizaZodo3::ScanIdentityCard() {
     bringToFront();
-    requestScan(QString());
-    const QString type = form_.text(QStringLiteral("EDIT_BELGETIPI"));
-    if (QualifiesForAutoTransfer(dm_->values().autoTransferTypes, type)) {
-        TransferRecord();
-        showMinimized();
-    }
+    // A hotkey pressed during another scan waits its turn; the check belongs to its own reading.
+    requestScan(QString(), [this] {
+        const QString type = form_.text(QStringLiteral("EDIT_BELGETIPI"));
+        if (QualifiesForAutoTransfer(dm_->values().autoTransferTypes, type)) {
+            // With "Otomatik Forma Gonder" on, the scan command has just transferred this record.
+            if (!dm_->values().transferAfterScan) {
+                TransferRecord();
+            }
+            showMinimized();
+        }
+    });
 }
 
 void TFZidizaZodo3::receiveHandOver(const QString& path, std::function<void()> done) {

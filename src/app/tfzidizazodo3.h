@@ -22,6 +22,7 @@ class QLabel;
 class QSplitter;
 class RecordListView;
 class Ribbon;
+class TeachMode;
 
 // The main window: ribbon, image and edit area, record list and status bar. It answers the
 // operator's questions for the logic (Prompter) with real dialogs.
@@ -55,12 +56,16 @@ public:
     ReadingForm& form() { return form_; }
     ImageSlots& imageSlots() { return slots_; }
     TFDM& dataModule() { return *dm_; }
+    TeachMode& teachMode() { return *teach_; }
+    ReadingDriver& readingDriver() { return *driver_; }
     int hotkeyId() const { return hotkeyId_; }
     bool hotkeyRegistered() const { return hotkeyRegistered_; }
 
 Q_SIGNALS:
     void scanCommandStarted(const QString& path);
     void scanCommandFinished(const QString& path);
+    // A record is to be handed on to the target software.
+    void transferRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +90,8 @@ private:
     QString activePageCaption() const override;
     int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override;
     std::optional<QString> AskDocumentType(const QStringList& names) override;
+    QString RecognizeAreaText(const QString& imageFile) override;
+    void buildTeachMode();
     void FitSideViews() override;
     void ClearReadingForm() override;
     void SaveRecord() override;
@@ -122,6 +129,7 @@ private:
     std::unique_ptr<MrzReader> zones_;
     std::unique_ptr<ReadingDriver> driver_;
     FieldChecks* fieldChecks_ = nullptr;
+    TeachMode* teach_ = nullptr;
     bool recognising_ = false;
     int hotkeyId_ = 0;
     bool hotkeyRegistered_ = false;

@@ -104,11 +104,22 @@ void ImageView::mousePressEvent(QMouseEvent* event) {
     if (slots_.isEmpty(slot_)) {
         return;
     }
+    const QRect selection = slots_.selection(slot_);
+    if (event->button() == Qt::LeftButton && carryingEnabled_ && !selection.isEmpty() &&
+        selection.contains(widgetToImage(event->position()).toPoint())) {
+        carrying_ = true;
+        setCursor(Qt::DragCopyCursor);
+        Q_EMIT selectionPickedUp();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         selectFrom_ = imageEdgeAt(event->position());
         selectTo_ = *selectFrom_;
         update();
     } else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+        if (event->button() == Qt::RightButton) {
+            slots_.setSelection(slot_, QRect());
+        }
         if (fitted_) {
             zoom_ = fittedZoom();
             origin_ = imageRectOnWidget().topLeft();
@@ -119,7 +130,10 @@ void ImageView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ImageView::mouseMoveEvent(QMouseEvent* event) {
-    if (selectFrom_) {
+    if (carrying_) {
+        // The press grabbed the pointer, so moves arrive here wherever the pointer is.
+        Q_EMIT selectionCarried(event->globalPosition().toPoint());
+    } else if (selectFrom_) {
         selectTo_ = imageEdgeAt(event->position());
         update();
     } else if (panFrom_) {
@@ -141,7 +155,11 @@ QRect ImageView::dragRect() const {
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && selectFrom_) {
+    if (event->button() == Qt::LeftButton && carrying_) {
+        carrying_ = false;
+        unsetCursor();
+        Q_EMIT selectionDropped(event->globalPosition().toPoint());
+    } else if (event->button() == Qt::LeftButton && selectFrom_) {
         selectTo_ = imageEdgeAt(event->position());
         const QRect rect = dragRect();
         selectFrom_.reset();

@@ -10,7 +10,12 @@ enum class ViewBackground { Chessboard, PhotoLike };
 
 // Shows one image slot. It starts fitted to the widget; the wheel zooms around the pointer, a drag
 // with the left button draws the selection rectangle (kept in the slot, in image pixels), a drag
-// with the right or middle button pans. A new image is fitted again.
+// with the right or middle button pans. A right click also drops the selection. A new image is
+// fitted again.
+//
+// With carrying enabled, a left press inside the selection picks the selection up instead: the view
+// reports the pointer's screen position while it moves and where it was released, and the owner
+// decides what the drop means.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +31,16 @@ public:
     void setBackground(ViewBackground background);
     ViewBackground background() const { return background_; }
 
+    void setSelectionCarrying(bool enabled) { carryingEnabled_ = enabled; }
+    bool carryingSelection() const { return carrying_; }
+
     QPointF imageToWidget(const QPointF& point) const;
     QPointF widgetToImage(const QPointF& point) const;
+
+Q_SIGNALS:
+    void selectionPickedUp();
+    void selectionCarried(const QPoint& globalPosition);
+    void selectionDropped(const QPoint& globalPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,4 +66,6 @@ private:
     std::optional<QPoint> selectFrom_;
     QPoint selectTo_;
     std::optional<QPointF> panFrom_;
+    bool carryingEnabled_ = false;
+    bool carrying_ = false;
 };

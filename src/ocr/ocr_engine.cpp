@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QRect>
 #include <QTransform>
 #include <algorithm>
@@ -20,6 +21,9 @@
 using namespace tesseract_page;
 
 namespace {
+
+// White margin put around a field cut from a page: the recogniser misses letters that touch the edge.
+constexpr int kAreaMargin = 12;
 
 // Fast mode recognises at this resolution at most; measured in bench/README.md.
 constexpr int kFastModeDpi = 200;
@@ -265,4 +269,26 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
     if (progress)
         progress(100);
     return result;
+}
+
+QString OcrEngine::RecognizeText(const QImage& image, int dpi) {
+    std::lock_guard lock(mutex_);
+    if (!models_)
+        RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
+    if (image.isNull())
+        RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı."));
+    omp_set_max_active_levels(0);
+    QImage framed(image.width() + 2 * kAreaMargin, image.height() + 2 * kAreaMargin,
+                  QImage::Format_Grayscale8);
+    framed.fill(Qt::white);
+    {
+        QPainter painter(&framed);
+        painter.drawImage(kAreaMargin, kAreaMargin, image.convertToFormat(QImage::Format_Grayscale8));
+    }
+    tesseract::TessBaseAPI& api = models_->text;
+    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    SetGreyImage(api, framed, dpi > 0 ? dpi : 300);
+    QString text = TakeText(api.GetUTF8Text());
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    return text.simplified();
 }

@@ -66,6 +66,10 @@ public:
     PageRecognition Recognize(const QImage& image, const OcrOptions& options,
                               const OcrProgress& progress = {});
 
+    // Recognises a small area cut from a page (one field) as one block of text, without turning it:
+    // the plain text with its lines joined by blanks. Throws like Recognize.
+    QString RecognizeText(const QImage& image, int dpi);
+
     // Close: frees the models. Recognition afterwards fails as before loading.
     void Shutdown();
 

@@ -5,8 +5,8 @@
 
 #include <QImageReader>
 
-int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, int& workingResolution,
-                  bool fastMode, RecognitionSink& sink) {
+namespace {
+QImage readImageFile(const OcrEngine& engine, const QString& imageFile) {
     if (!engine.IsLoaded())
         RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
     QImageReader reader(imageFile);
@@ -14,6 +14,13 @@ int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, in
     const QImage image = reader.read();
     if (image.isNull())
         RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı: %1").arg(imageFile));
+    return image;
+}
+} // namespace
+
+int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, int& workingResolution,
+                  bool fastMode, RecognitionSink& sink) {
+    const QImage image = readImageFile(engine, imageFile);
     OcrOptions options;
     options.fast = fastMode;
     options.dpi = workingResolution > 0 ? workingResolution : 150;
@@ -30,4 +37,9 @@ void ApplyRecognition(const PageRecognition& recognition, SWords& words, int& wo
     sink.SetPlainText(recognition.plainText);
     if (JoinIntoWordList(raw, words))
         sink.SetWordListing(WordListing(words));
+}
+
+QString RecognizeAreaFile(OcrEngine& engine, const QString& imageFile, int workingResolution) {
+    return engine.RecognizeText(readImageFile(engine, imageFile),
+                                workingResolution > 0 ? workingResolution : 150);
 }

@@ -37,3 +37,7 @@ int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, in
 // The part after the engine: word list and debug texts from one page's recognition.
 void ApplyRecognition(const PageRecognition& recognition, SWords& words, int& workingResolution,
                       RecognitionSink& sink);
+
+// Recognises a small image file, such as a field cut from a side, as one line of plain text. Throws
+// EException like RecognizePage.
+QString RecognizeAreaFile(OcrEngine& engine, const QString& imageFile, int workingResolution);

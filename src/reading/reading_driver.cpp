@@ -20,7 +20,6 @@
 #include <QTime>
 
 namespace {
-const QString kReferenceSection = QStringLiteral("Kimlik Ref Alanlari");
 const QString kSaveOnlyType = QStringLiteral("Sadece Kaydet !");
 
 QString shortDate(const QDate& date) {
@@ -32,6 +31,28 @@ IniFile loadIni(const QString& path) {
     return IniFile::load(path, &error).value_or(IniFile());
 }
 } // namespace
+
+QRect AreaFromCoordinates(const QString& coordinates) {
+    const QStringList parts = coordinates.split(QLatin1Char(','));
+    auto part = [&parts](int i) { return i < parts.size() ? parts[i].trimmed().toInt() : 0; };
+    return QRect(QPoint(part(0), part(1)), QPoint(part(2) - 1, part(3) - 1));
+}
+
+QString CoordinatesOfArea(const QRect& area) {
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(area.left())
+        .arg(area.top())
+        .arg(area.left() + area.width())
+        .arg(area.top() + area.height());
+}
+
+QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption) {
+    if (chosen.contains(QLatin1String("Ön Yüz")) || chosen.contains(QLatin1String("Arka Yüz")) ||
+        chosen == kPassportName) {
+        return chosen;
+    }
+    return chosen + QLatin1Char('-') + pageCaption;
+}
 
 ReadingDriver::ReadingDriver(ReadingForm& form, ImageSlots& slots, const Settings& settings,
                              const AppSettings& values, const CardTemplates& templates, CardReader& cards,
@@ -155,31 +176,36 @@ bool ReadingDriver::DetectCardSide() {
     return bestScore_ > values_.minimumTypeScore;
 }
 
+QStringList ReadingDriver::DocumentTypeNames() const {
+    return QStringList{kCardFrontName, kCardBackName, kPassportName} +
+           loadIni(values_.kimlikTanimFile).sections();
+}
+
 bool ReadingDriver::ChooseDocumentType() {
     documentName_.clear();
-    QStringList names = loadIni(values_.kimlikTanimFile).sections();
-    names.insert(0, kCardFrontName);
-    names.insert(1, kCardBackName);
-    names.insert(2, kPassportName);
-    const std::optional<QString> chosen = host_.AskDocumentType(names);
+    const std::optional<QString> chosen = host_.AskDocumentType(DocumentTypeNames());
     if (!chosen) {
         return false;
     }
-    documentName_ = *chosen;
-    if (!documentName_.contains(QLatin1String("Ön Yüz")) &&
-        !documentName_.contains(QLatin1String("Arka Yüz")) && documentName_ != kPassportName) {
-        documentName_ += QLatin1Char('-') + host_.activePageCaption();
-    }
+    documentName_ = DocumentNameWithSide(*chosen, host_.activePageCaption());
     return true;
 }
 
-// Site definitions name their side with "-Arka"; reading their rectangles arrives with teach mode.
+// Site definitions name their side with "-Arka"; each of their rectangles is read on its own.
 void ReadingDriver::ReadCustomDocument() {
     if (documentName_.isEmpty()) {
         RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
     }
+    prompter_.ShowStatus(documentName_ + QStringLiteral(" Göre Yerleştiriliyor..."));
     form_.setActiveSide(documentName_.contains(QLatin1String("-Arka")) ? FormSide::Back : FormSide::Front);
     PlaceImageForSide();
+    prompter_.ShowStatus(documentName_ + QStringLiteral(" tanımına göre okunuyor..."));
+    for (const auto& [field, coordinates] : loadIni(values_.kimlikTanimFile).entries(documentName_)) {
+        // Definition files may name edits this window does not have.
+        if (form_.has(field)) {
+            form_.setText(field, readArea(coordinates));
+        }
+    }
     const QString defaults = documentName_ + QStringLiteral(" KIMLIK DEFAULTS");
     if (form_.text(QStringLiteral("EDIT_BELGETIPI")).isEmpty()) {
         form_.setText(QStringLiteral("EDIT_BELGETIPI"),
@@ -191,6 +217,19 @@ void ReadingDriver::ReadCustomDocument() {
                       settings_.ReadSetting(kMainSettings, defaults, QStringLiteral("UYRUK"),
                                             QStringLiteral("TANIMSIZ")));
     }
+    prompter_.ShowStatus(documentName_ + QStringLiteral(" tanımına göre okuma tamamlandı."));
+}
+
+QString ReadingDriver::readArea(const QString& coordinates) {
+    const ImageSlot side = form_.activeSide() == FormSide::Back ? ImageSlot::Arka : ImageSlot::On;
+    slots_.setImage(ImageSlot::Temp, slots_.image(side));
+    const QRect area = AreaFromCoordinates(coordinates).intersected(slots_.image(ImageSlot::Temp).rect());
+    if (area.isEmpty()) {
+        return QString();
+    }
+    slots_.setImage(ImageSlot::Temp, slots_.image(ImageSlot::Temp).copy(area));
+    WriteImageFile(slots_.image(ImageSlot::Temp), values_.selectionImage, "TIFF");
+    return host_.RecognizeAreaText(values_.selectionImage);
 }
 
 void ReadingDriver::PlaceImageForSide() {

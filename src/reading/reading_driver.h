@@ -2,6 +2,7 @@
 
 #include "ocr/sword.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -27,6 +28,9 @@ public:
     virtual int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) = 0;
     // The document-type dialog: the chosen text, or nothing when the operator cancels.
     virtual std::optional<QString> AskDocumentType(const QStringList& names) = 0;
+    // Recognises one small image file (a field cut from a side) as plain text on one line. Raises when
+    // recognition fails.
+    virtual QString RecognizeAreaText(const QString& imageFile) = 0;
     virtual void ClearReadingForm() = 0;
     virtual void SaveRecord() = 0;
     virtual void FitSideViews() = 0;
@@ -35,6 +39,17 @@ public:
 inline const QString kCardFrontName = QStringLiteral("TC Nüfus Cüzdanı-Ön Yüz");
 inline const QString kCardBackName = QStringLiteral("TC Nüfus Cüzdanı-Arka Yüz");
 inline const QString kPassportName = QStringLiteral("PASAPORT");
+// Settings section that maps a document name with its side to the text that identifies it on a page.
+inline const QString kReferenceSection = QStringLiteral("Kimlik Ref Alanlari");
+
+// "X1,Y1,X2,Y2" of a taught rectangle, in pixels of the side image; a part that is not a number counts
+// as 0. The right and bottom edges are exclusive.
+QRect AreaFromCoordinates(const QString& coordinates);
+QString CoordinatesOfArea(const QRect& area);
+
+// The document-type dialog's choice as a document name: "-" and the active page's caption are appended
+// unless the name already names a side or is the passport.
+QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption);
 
 // Turns one captured image into a filled-in, saved record: prepares the image, recognises the page,
 // decides the document kind in a fixed order, runs its reader and completes the reading.
@@ -53,9 +68,13 @@ public:
     bool MatchReferenceAreas(bool zoneDefinitions);
     bool DetectCardSide();
     bool ChooseDocumentType();
+    // The document-type dialog's list: the built-in kinds, then the site's definitions.
+    QStringList DocumentTypeNames() const;
     void FinishReading();
 
     const QString& DocumentName() const { return documentName_; }
+    // Teach mode names the definition it is teaching.
+    void setDocumentName(const QString& name) { documentName_ = name; }
     const QString& ReferenceText() const { return referenceText_; }
     const QString& ArchiveImagePath() const { return archiveImagePath_; }
     const QString& pageText() const { return pageText_; }
@@ -69,6 +88,8 @@ private:
     void route();
     void routeChosenName();
     void ReadCustomDocument();
+    // Cuts one taught rectangle out of the active side and recognises it; empty when it lies outside.
+    QString readArea(const QString& coordinates);
 
     ReadingForm& form_;
     ImageSlots& slots_;

@@ -8,19 +8,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFKimlikSec::TFKimlikSec(const QStringList& names, const QImage& workingImage, QWidget* parent)
+TFKimlikSec::TFKimlikSec(const QStringList& names, const QImage& workingImage, QWidget* parent, Use use)
     : QDialog(parent), names_(new QComboBox(this)) {
     setObjectName(QStringLiteral("TFKimlikSec"));
     setWindowTitle(QStringLiteral("Kimlik Seçimi"));
     resize(415, 360);
     auto* layout = new QVBoxLayout(this);
     preview_.setImage(ImageSlot::Temp, workingImage);
-    layout->addWidget(new ImageView(preview_, ImageSlot::Temp, this), 1);
+    auto* view = new ImageView(preview_, ImageSlot::Temp, this);
+    layout->addWidget(view, 1);
     auto* label = new QLabel(QStringLiteral("Lütfen okunacak kimliği seçiniz veya yazınız"), this);
     label->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(label);
     names_->setObjectName(QStringLiteral("cbKimlik"));
-    names_->setEditable(false);
+    names_->setEditable(use == Use::Teaching);
+    names_->setInsertPolicy(QComboBox::NoInsert);
     names_->addItems(names);
     names_->setCurrentIndex(-1);
     layout->addWidget(names_);
@@ -36,6 +38,11 @@ TFKimlikSec::TFKimlikSec(const QStringList& names, const QImage& workingImage, Q
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     names_->setFocus();
+    if (use == Use::Teaching) {
+        view->hide();
+        layout->addStretch(1);
+        resize(415, 140);
+    }
 }
 
 QString TFKimlikSec::chosenText() const {

@@ -6,11 +6,14 @@
 
 class QComboBox;
 
-// "Kimlik Seçimi": the operator names the document kind when the reading could not tell it.
+// "Kimlik Seçimi": the operator names the document kind when the reading could not tell it. Teach mode
+// shows it without the picture and lets the operator type a new name.
 class TFKimlikSec : public QDialog {
     Q_OBJECT
 public:
-    TFKimlikSec(const QStringList& names, const QImage& workingImage, QWidget* parent = nullptr);
+    enum class Use { Reading, Teaching };
+    TFKimlikSec(const QStringList& names, const QImage& workingImage, QWidget* parent = nullptr,
+                Use use = Use::Reading);
     QString chosenText() const;
 
 private:

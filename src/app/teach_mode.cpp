@@ -1,0 +1,182 @@
+#include "app/teach_mode.h"
+
+#include "app/edit_area.h"
+#include "capture/archive_files.h"
+#include "capture/image_view.h"
+#include "config/app_settings.h"
+#include "config/settings.h"
+#include "form/eexception.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "reading/card_cleaning.h"
+#include "reading/reading_driver.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRubberBand>
+#include <QTextEdit>
+
+namespace {
+const QString kReferenceEdit = QStringLiteral("ERef");
+
+ImageSlot otherSide(ImageSlot side) {
+    return side == ImageSlot::On ? ImageSlot::Arka : ImageSlot::On;
+}
+} // namespace
+
+TeachMode::TeachMode(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
+
+TeachMode::~TeachMode() = default;
+
+void TeachMode::attachSideView(ImageView* view) {
+    view->setSelectionCarrying(true);
+    const ImageSlot side = view->slot();
+    connect(&parts_.slots, &ImageSlots::selectionChanged, this, [this, side](ImageSlot changed) {
+        if (changed == side) {
+            SelectionChange(side);
+        }
+    });
+    connect(view, &ImageView::selectionPickedUp, this, [this, view] { MouseDown(view); });
+    connect(view, &ImageView::selectionCarried, this, &TeachMode::MouseMove);
+}
+
+void TeachMode::reset() {
+    dragSource_.clear();
+    highlighted_.clear();
+    HighlightWindow(nullptr);
+}
+
+void TeachMode::bbTanitClick(bool down) {
+    teaching_ = down;
+    parts_.editArea.setFieldVisible(kReferenceEdit, down);
+    if (!down) {
+        parts_.driver.setDocumentName(QString());
+        return;
+    }
+    const std::optional<QString> chosen = parts_.askDocumentName(parts_.driver.DocumentTypeNames());
+    if (chosen && !chosen->trimmed().isEmpty()) {
+        parts_.driver.setDocumentName(DocumentNameWithSide(chosen->trimmed(), parts_.pageCaption()));
+    }
+}
+
+void TeachMode::SelectionChange(ImageSlot side) {
+    const QRect selection = parts_.slots.selection(side);
+    if (selection.isEmpty()) {
+        return;
+    }
+    parts_.slots.setImage(ImageSlot::Temp, parts_.slots.image(side).copy(selection));
+    selectionCoordinates_ = CoordinatesOfArea(selection);
+    parts_.slots.setSelection(otherSide(side), QRect());
+    WriteImageFile(parts_.slots.image(ImageSlot::Temp), parts_.values.selectionImage, "TIFF");
+}
+
+void TeachMode::MouseDown(ImageView* view) {
+    dragSource_ = view;
+}
+
+void TeachMode::MouseMove(const QPoint& globalPosition) {
+    if (!dragSource_) {
+        return;
+    }
+    QWidget* under = QApplication::widgetAt(globalPosition);
+    if (under != highlighted_) {
+        highlighted_ = under;
+        HighlightWindow(under);
+    }
+}
+
+void TeachMode::HighlightWindow(QWidget* window) {
+    if (!window) {
+        if (frame_) {
+            frame_->hide();
+        }
+        return;
+    }
+    // The frame lives in the target's own window and lets the mouse through, so it is never the window
+    // found under the pointer.
+    if (!frame_ || frame_->parentWidget() != window->window()) {
+        delete frame_;
+        frame_ = new QRubberBand(QRubberBand::Rectangle, window->window());
+        frame_->setObjectName(QStringLiteral("DropFrame"));
+        frame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const QPoint topLeft = window->mapTo(window->window(), QPoint(0, 0));
+    frame_->setGeometry(QRect(topLeft, window->size()).adjusted(-2, -2, 2, 2));
+    frame_->show();
+    frame_->raise();
+}
+
+void TeachMode::MouseUp(const QPoint& globalPosition) {
+    if (!dragSource_) {
+        parts_.slots.setSelection(ImageSlot::On, QRect());
+        return;
+    }
+    dragSource_.clear();
+    parts_.slots.setSelection(ImageSlot::On, QRect());
+    highlighted_.clear();
+    HighlightWindow(nullptr);
+    QWidget* target = QApplication::widgetAt(globalPosition);
+    if (!target || !QString::fromLatin1(target->metaObject()->className()).contains(QLatin1String("Edit"))) {
+        return;
+    }
+    parts_.slots.setSelection(ImageSlot::Arka, QRect());
+    const QString text = parts_.recognizeArea(parts_.values.selectionImage);
+    if (text.isEmpty()) {
+        RaiseError(QStringLiteral("Kelime Algılanamadı"));
+    }
+    setTargetText(target, text);
+    const QString birthDate = QStringLiteral("EDIT_DOGUMTARIHI");
+    parts_.form.setText(birthDate, FormatCardDate(parts_.form.text(birthDate), parts_.values.dateSeparator));
+    if (teaching_ && !selectionCoordinates_.isEmpty()) {
+        storeRectangle(target);
+    }
+}
+
+void TeachMode::setTargetText(QWidget* target, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(target)) {
+        line->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(target)) {
+        plain->setPlainText(text);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(target)) {
+        rich->setPlainText(text);
+    }
+}
+
+void TeachMode::storeRectangle(QWidget* target) {
+    const QString name = FindEditNameByHandle(target);
+    if (name.isEmpty()) {
+        return;
+    }
+    const QString& document = parts_.driver.DocumentName();
+    if (document.isEmpty()) {
+        // Without a name the rectangle would land in a nameless section no reading can find.
+        RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
+    }
+    QString error;
+    if (!parts_.settings.TryWriteSetting(parts_.values.kimlikTanimFile, document, name, selectionCoordinates_,
+                                         &error)) {
+        RaiseError(error);
+    }
+    parts_.prompter.ShowStatus(document + QStringLiteral(" formunda ") + name +
+                               QStringLiteral(" alanı koordinatları ") + selectionCoordinates_ +
+                               QStringLiteral(" olarak ayarlandı."));
+    selectionCoordinates_.clear();
+    if (name == kReferenceEdit) {
+        const QString reference = parts_.form.text(kReferenceEdit);
+        if (parts_.prompter.Confirm(document + QStringLiteral(" Kimligi Ref Alani ") + reference +
+                                    QStringLiteral(" Olarak Tanımlandı"))) {
+            parts_.settings.WriteSetting(kMainSettings, kReferenceSection, document, reference);
+        }
+    }
+}
+
+QString TeachMode::FindEditNameByHandle(const QWidget* widget) const {
+    QString found;
+    for (const QString& name : parts_.form.names()) {
+        if (widget && parts_.editArea.edit(name) == widget) {
+            found = name;
+        }
+    }
+    return found;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "form/image_slots.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+struct AppSettings;
+class EditArea;
+class ImageView;
+class Prompter;
+class QRubberBand;
+class QWidget;
+class ReadingDriver;
+class ReadingForm;
+class Settings;
+
+// Teach mode of the main window. A rectangle selected on a side view is carried onto an edit and
+// dropped there: its recognised text goes into the edit and, while "Tanıtma Aktif" is down, the
+// rectangle is stored under the edit's name in the definition being taught ("KimlikTanim.cfg").
+// Dropping onto ERef also offers the text as the definition's reference text. Outside teach mode
+// the same drag reads an area of the picture into a field.
+class TeachMode : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        ReadingForm& form;
+        ImageSlots& slots;
+        EditArea& editArea;
+        const Settings& settings;
+        const AppSettings& values;
+        ReadingDriver& driver;
+        Prompter& prompter;
+        // Recognises a small image file as one line of text.
+        std::function<QString(const QString& imageFile)> recognizeArea;
+        // The document-type dialog in its free-typing form; nothing when cancelled.
+        std::function<std::optional<QString>(const QStringList& names)> askDocumentName;
+        // Caption of the active page of the image area.
+        std::function<QString()> pageCaption;
+    };
+
+    explicit TeachMode(Parts parts, QObject* parent = nullptr);
+    ~TeachMode() override;
+
+    // The side views' carrying signals and selection changes are wired to the handlers below.
+    void attachSideView(ImageView* view);
+
+    void bbTanitClick(bool down);
+    void SelectionChange(ImageSlot side);
+    void MouseDown(ImageView* view);
+    void MouseMove(const QPoint& globalPosition);
+    // Raises "Kelime Algılanamadı" when the rectangle gives no text.
+    void MouseUp(const QPoint& globalPosition);
+
+    // Name of the main window's labelled edit that is this widget; empty when it is none of them.
+    QString FindEditNameByHandle(const QWidget* widget) const;
+
+    bool teaching() const { return teaching_; }
+    const QString& SelectionCoordinates() const { return selectionCoordinates_; }
+    // The widget that carries the drop frame, if any.
+    QWidget* highlightedWindow() const { return highlighted_; }
+    // Forgets a drag in progress (start-up and reloads).
+    void reset();
+
+private:
+    // Frames the window a drop would land in; none takes the frame away.
+    void HighlightWindow(QWidget* window);
+    void storeRectangle(QWidget* target);
+    static void setTargetText(QWidget* target, const QString& text);
+
+    Parts parts_;
+    bool teaching_ = false;
+    QString selectionCoordinates_;
+    QPointer<ImageView> dragSource_;
+    QPointer<QWidget> highlighted_;
+    // Owned by the window it frames in.
+    QPointer<QRubberBand> frame_;
+};
