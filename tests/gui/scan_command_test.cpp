@@ -1,0 +1,113 @@
+#include "app/tfzidizazodo3.h"
+#include "modal_helpers.h"
+#include "support/temp_home.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+// The scan command from intake to saved record on real pictures, with the hand-on to the transfer:
+// after a reading when "Otomatik Forma Gonder" is on, and after a hotkey scan of a listed document type.
+
+namespace {
+
+QString sample(const char* name) {
+    return QStringLiteral(VIZOR_SOURCE_DIR "/tests/fixtures/images/") + QString::fromLatin1(name);
+}
+
+std::unique_ptr<TFZidizaZodo3> openWindow(const TempHome& home, const QByteArray& settings) {
+    home.write(QStringLiteral("Vizor.Ini"), settings);
+    auto window = std::make_unique<TFZidizaZodo3>(StartOptions{}, home.path());
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        qWarning("window not exposed");
+    }
+    return window;
+}
+
+QByteArray transferSetting(bool on) {
+    return QByteArray("[Tarama Sonrası]\nOtomatik Forma Gonder=") + (on ? "1" : "0") + "\n";
+}
+
+} // namespace
+
+class ScanCommandTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void givenPictureIsReadOrStoredAndHandedOnWhenConfigured_data() {
+        QTest::addColumn<bool>("transferAfterScan");
+        QTest::addColumn<bool>("saveOnly");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("transfers");
+        QTest::newRow("read, transfer off") << false << false << QStringLiteral("PASAPORT") << 0;
+        QTest::newRow("read, transfer on") << true << false << QStringLiteral("PASAPORT") << 1;
+        QTest::newRow("save only, transfer on") << true << true << QStringLiteral("Sadece Kaydet !") << 0;
+    }
+
+    void givenPictureIsReadOrStoredAndHandedOnWhenConfigured() {
+        QFETCH(bool, transferAfterScan);
+        QFETCH(bool, saveOnly);
+        QFETCH(QString, type);
+        QFETCH(int, transfers);
+        TempHome home;
+        auto window = openWindow(home, transferSetting(transferAfterScan));
+        QSignalSpy handedOn(window.get(), &TFZidizaZodo3::transferRequested);
+        window->command(QStringLiteral("bbSadeceKaydet"))->setChecked(saveOnly);
+
+        window->requestScan(sample("passport_td3.png"));
+
+        QCOMPARE(window->form().text(QStringLiteral("EDIT_BELGETIPI")), type);
+        QVERIFY(window->form().text(QStringLiteral("EDIT_KIMLIKID")).toLongLong() > 0);
+        QVERIFY(!window->imageSlots().isEmpty(ImageSlot::On));
+        QCOMPARE(handedOn.size(), transfers);
+    }
+
+    void hotkeyScanHandsOnListedTypesAndMinimises_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("transferAfterScan");
+        QTest::addColumn<int>("transfers");
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("passport") << sample("passport_td3.png") << false << 1 << true;
+        // The scan command has handed it on already; once is enough.
+        QTest::newRow("passport, transfer after scan") << sample("passport_td3.png") << true << 1 << true;
+        QTest::newRow("identity card") << sample("card_front.png") << false << 0 << false;
+        QTest::newRow("chooser cancelled") << QString() << false << 0 << false;
+    }
+
+    void hotkeyScanHandsOnListedTypesAndMinimises() {
+        QFETCH(QString, picture);
+        QFETCH(bool, transferAfterScan);
+        QFETCH(int, transfers);
+        QFETCH(bool, minimised);
+        TempHome home;
+        auto window = openWindow(home, "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=2\n" +
+                                           transferSetting(transferAfterScan));
+        QVERIFY(window->hotkeyRegistered());
+        window->command(QStringLiteral("BBDosyadanSec"))->setChecked(true);
+        QSignalSpy handedOn(window.get(), &TFZidizaZodo3::transferRequested);
+        QSignalSpy finished(window.get(), &TFZidizaZodo3::scanCommandFinished);
+        whenModalShows<QFileDialog>([picture](QFileDialog* dialog) {
+            if (picture.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(picture);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+w")}),
+            0);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QTRY_COMPARE(window->isMinimized(), minimised);
+        QCOMPARE(handedOn.size(), transfers);
+        if (!picture.isEmpty()) {
+            QVERIFY(window->form().text(QStringLiteral("EDIT_KIMLIKID")).toLongLong() > 0);
+        }
+    }
+};
+
+QTEST_MAIN(ScanCommandTest)
+#include "scan_command_test.moc"
