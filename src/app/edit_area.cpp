@@ -130,7 +130,8 @@ QWidget* EditArea::buildSidePage(FieldPage page, const QString& groupCaption, Im
         if (info.page != page || info.name == pathEdit) {
             continue;
         }
-        if (!sharesRowWithPrevious(info.name) && info.visible) {
+        // Hidden edits sit on the row above; the reference edit shows in teach mode and needs its own.
+        if (!sharesRowWithPrevious(info.name) && (info.visible || info.name == QLatin1String("ERef"))) {
             ++row;
         }
         addEditRow(grid, row, info, group);

@@ -22,8 +22,29 @@ using namespace tesseract_page;
 
 namespace {
 
-// White margin put around a field cut from a page: the recogniser misses letters that touch the edge.
+// Margin put around a field cut from a page: the recogniser misses letters that touch the edge.
 constexpr int kAreaMargin = 12;
+
+// Mean grey of the outermost pixels: the ground a field is printed on. A margin in any other shade would
+// draw a frame that the recogniser reads as letters.
+int GroundOf(const QImage& grey) {
+    long long sum = 0;
+    long long count = 0;
+    const int w = grey.width();
+    const int h = grey.height();
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        if (y == 0 || y == h - 1) {
+            for (int x = 0; x < w; ++x)
+                sum += row[x];
+            count += w;
+        } else {
+            sum += row[0] + row[w - 1];
+            count += 2;
+        }
+    }
+    return count > 0 ? static_cast<int>(sum / count) : 255;
+}
 
 // Fast mode recognises at this resolution at most; measured in bench/README.md.
 constexpr int kFastModeDpi = 200;
@@ -278,12 +299,13 @@ QString OcrEngine::RecognizeText(const QImage& image, int dpi) {
     if (image.isNull())
         RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı."));
     omp_set_max_active_levels(0);
-    QImage framed(image.width() + 2 * kAreaMargin, image.height() + 2 * kAreaMargin,
-                  QImage::Format_Grayscale8);
-    framed.fill(Qt::white);
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    QImage framed(grey.width() + 2 * kAreaMargin, grey.height() + 2 * kAreaMargin, QImage::Format_Grayscale8);
+    const int ground = GroundOf(grey);
+    framed.fill(QColor(ground, ground, ground));
     {
         QPainter painter(&framed);
-        painter.drawImage(kAreaMargin, kAreaMargin, image.convertToFormat(QImage::Format_Grayscale8));
+        painter.drawImage(kAreaMargin, kAreaMargin, grey);
     }
     tesseract::TessBaseAPI& api = models_->text;
     api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
