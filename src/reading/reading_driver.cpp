@@ -47,7 +47,7 @@ QString CoordinatesOfArea(const QRect& area) {
 }
 
 QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption) {
-    if (chosen.contains(QLatin1String("Ön Yüz")) || chosen.contains(QLatin1String("Arka Yüz")) ||
+    if (chosen.contains(QStringLiteral("Ön Yüz")) || chosen.contains(QStringLiteral("Arka Yüz")) ||
         chosen == kPassportName) {
         return chosen;
     }
@@ -234,7 +234,7 @@ QString ReadingDriver::readArea(const QString& coordinates) {
 
 void ReadingDriver::PlaceImageForSide() {
     const ImageSlot source = values_.showOriginalImage ? ImageSlot::Orjinal : ImageSlot::Temp;
-    if (host_.activePageCaption() == QLatin1String("Arka Yüz")) {
+    if (host_.activePageCaption() == QStringLiteral("Arka Yüz")) {
         slots_.setImage(ImageSlot::Arka, slots_.image(source));
         form_.setText(QStringLiteral("EDIT_ARKAYUZ"), archiveImagePath_);
         return;

@@ -91,7 +91,7 @@ SqlCondition RecordListModel::condition(const QString& skipColumn, bool useIndex
             const QString lower = text.toLower();
             const bool on = lower == QLatin1String("1") || lower == QLatin1String("evet") ||
                             lower == QLatin1String("true");
-            const bool off = lower == QLatin1String("0") || lower == QLatin1String("hayır") ||
+            const bool off = lower == QLatin1String("0") || lower == QStringLiteral("hayır") ||
                              lower == QLatin1String("false");
             if (on || off) {
                 result.sql += QStringLiteral(" AND ") + column->name + QStringLiteral("=?");

@@ -144,6 +144,22 @@ TEST_F(RecordListViewTest, StartsWithTodaysRowsAndFiltersAsTheOperatorTypes) {
     EXPECT_EQ(commands->model().filteredCount(), 2) << "YILDIZ and YILMAZ";
 }
 
+TEST_F(RecordListViewTest, YesNoColumnsFilterByTurkishWords) {
+    saveRecord(QStringLiteral("KALAN"), QStringLiteral("A"));
+    saveRecord(QStringLiteral("SİLİNEN"), QStringLiteral("B"));
+    commands->store().exec(QStringLiteral("UPDATE KIMLIK SET SILINDI=? WHERE ADI=?"),
+                           {commands->store().dialect().boolValue(true), QStringLiteral("SİLİNEN")});
+    commands->setSilinenler(true);
+    auto* deleted = view->findChild<QLineEdit*>(QStringLiteral("Filter_SILINDI"));
+    ASSERT_NE(deleted, nullptr);
+    for (const char* no : {"Hayır", "hayır", "0"}) {
+        deleted->setText(QString::fromUtf8(no));
+        EXPECT_EQ(commands->model().filteredCount(), 1) << no;
+    }
+    deleted->setText(QStringLiteral("Evet"));
+    EXPECT_EQ(commands->model().filteredCount(), 1);
+}
+
 TEST_F(RecordListViewTest, ColumnsMenusAndColours) {
     const auto& model = commands->model();
     EXPECT_TRUE(view->isColumnVisible(QStringLiteral("ADI")));
