@@ -1,0 +1,476 @@
+// The reading driver's routes on the committed sample images: the program's data module on a throw-away
+// program folder, real recognition, the readers and the record store, a scripted document-type dialog and
+// no window. One data module serves every test; each test starts from a cleared form.
+#include "app/tfdm.h"
+#include "capture/image_intake.h"
+#include "capture/image_operations.h"
+#include "config/app_settings.h"
+#include "config/ini_file.h"
+#include "documents.h"
+#include "form/eexception.h"
+#include "form/image_slots.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "ocr/recognize_page.h"
+#include "reading/card_reader.h"
+#include "reading/mrz_definitions.h"
+#include "reading/mrz_reader.h"
+#include "reading/qstring_printer.h"
+#include "reading/reading_driver.h"
+#include "records/record_commands.h"
+#include "records/record_list_view.h"
+#include "records/record_store.h"
+#include "support/temp_home.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+QString sample(const QString& name) {
+    return QStringLiteral(VIZOR_SOURCE_DIR "/tests/fixtures/images/") + name;
+}
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The main window's part in a reading, with the document-type dialog answered from a script.
+class ScriptedHost : public Prompter, public ReadingHost {
+public:
+    explicit ScriptedHost(ReadingForm& form) : form_(form) {}
+
+    void ShowStatus(const QString& text) override { lastStatus = text; }
+    bool Confirm(const QString&) override { return false; }
+    void ShowMessage(const QString& text) override { messages << text; }
+    void ShowError(const QString& text) override { messages << text; }
+
+    QString activePageCaption() const override {
+        return form_.activeSide() == FormSide::Back ? QStringLiteral("Arka Yüz") : QStringLiteral("Ön Yüz");
+    }
+    int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override {
+        StringRecognitionSink sink;
+        int resolution = static_cast<int>(dm->values().workingResolution);
+        const int orientation = ::RecognizePage(dm->ocr(), imageFile, words, resolution, true, sink);
+        dm->values().workingResolution = resolution;
+        pageText = sink.plainText;
+        return orientation;
+    }
+    std::optional<QString> AskDocumentType(const QStringList& names) override {
+        offered.push_back(names);
+        return answer;
+    }
+    QString RecognizeAreaText(const QString& imageFile) override {
+        ++areasRecognised;
+        return RecognizeAreaFile(dm->ocr(), imageFile, static_cast<int>(dm->values().workingResolution));
+    }
+    void ClearReadingForm() override { dm->records().ClearReadingForm(); }
+    void SaveRecord() override { dm->records().Kaydet(); }
+    void FitSideViews() override {}
+
+    TFDM* dm = nullptr;
+    // The dialog's reply: a chosen or typed name, or nothing for "Vazgeç".
+    std::optional<QString> answer;
+    std::vector<QStringList> offered;
+    int areasRecognised = 0;
+    QStringList messages;
+    QString lastStatus;
+
+private:
+    ReadingForm& form_;
+};
+
+// The data module, readers and driver as the program wires them, on their own program folder.
+struct Desk {
+    Desk() : dm(home.path(), host, form, slots) {
+        host.dm = &dm;
+        dm.create(QSize(873, 672));
+        AppSettings& v = dm.values();
+        auto place = [this] { driver->PlaceImageForSide(); };
+        cards = std::make_unique<CardReader>(form, dm.cardTemplates(), place, v.dateSeparator);
+        zones = std::make_unique<MrzReader>(form, dm.settings(), v.barkodluKimlikTanimFile, place, host);
+        zones->setDateSeparator(v.dateSeparator);
+        zones->setNationalityIntoBirthplace(v.nationalityIntoBirthplace);
+        driver = std::make_unique<ReadingDriver>(form, slots, dm.settings(), v, dm.cardTemplates(), *cards,
+                                                 *zones, host, host);
+    }
+
+    TempHome home;
+    ReadingForm form;
+    ImageSlots slots;
+    ScriptedHost host{form};
+    TFDM dm;
+    std::unique_ptr<CardReader> cards;
+    std::unique_ptr<MrzReader> zones;
+    std::unique_ptr<ReadingDriver> driver;
+};
+
+// A site's taught definition of the site document's front: the fixture's value areas in pixels at 300 dpi.
+const QString kSiteName = utf8("SÜRÜCÜ BELGESİ-Ön Yüz");
+const QString kSiteReference = utf8("SÜRÜCÜ BELGESİ");
+
+QString pixelArea(const char* field) {
+    const QRect grid = SiteDocumentArea(QString::fromLatin1(field));
+    const auto px = [](int units) { return units * 300 / 150; };
+    return CoordinatesOfArea(QRect(px(grid.left()), px(grid.top()), px(grid.width()), px(grid.height())));
+}
+
+QByteArray siteDefinitions() {
+    QString text = QStringLiteral("[%1]\n").arg(kSiteName);
+    const std::pair<const char*, const char*> keys[] = {{"EDIT_SOYADI", "SOYADI"},
+                                                        {"EDIT_ADI", "ADI"},
+                                                        {"EDIT_YOK_BOYLE_ALAN", "SOYADI"},
+                                                        {"EDIT_DOGUMTARIHI", "DOGUMTARIHI"},
+                                                        {"EDIT_PASS_NO", "BELGENO"}};
+    for (const auto& [edit, field] : keys) {
+        text += QStringLiteral("%1=%2\n").arg(QLatin1String(edit), pixelArea(field));
+    }
+    // A definition of a back side, on the layout of the table page (200 dpi): its heading.
+    text += utf8("[OTEL KARTI-Arka Yüz]\nEDIT_ADI=40,30,400,80\n");
+    return text.toUtf8();
+}
+
+class ReadingRoutes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        desk_ = new Desk;
+        desk_->home.write(QStringLiteral("Config/KimlikTanim.cfg"), siteDefinitions());
+    }
+    static void TearDownTestSuite() {
+        desk_->dm.shutdown();
+        delete desk_;
+        desk_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(desk_->host.messages.isEmpty()) << desk_->host.messages.join('\n').toStdString();
+        desk().dm.records().ClearReadingForm();
+        desk().dm.values().autoIdentify = true;
+        desk().host.answer.reset();
+        desk().host.offered.clear();
+        desk().host.areasRecognised = 0;
+    }
+    void TearDown() override {
+        EXPECT_TRUE(desk().host.messages.isEmpty()) << desk().host.messages.join('\n').toStdString();
+        desk().host.messages.clear();
+    }
+
+    static Desk& desk() { return *desk_; }
+    static ReadingForm& form() { return desk_->form; }
+    static ReadingDriver& driver() { return *desk_->driver; }
+    static QString text(const char* edit) { return form().text(QString::fromLatin1(edit)); }
+
+    // Loads the picture as the scan command does and reads it.
+    static void read(const char* picture) {
+        ASSERT_TRUE(LoadGivenFile(sample(QString::fromLatin1(picture)), desk().slots)) << picture;
+        desk().driver->ReadDocument();
+    }
+
+    static qint64 savedId() { return text("EDIT_KIMLIKID").toLongLong(); }
+    static QSqlRecord savedRecord() { return desk().dm.records().store().recordById(savedId()); }
+    static int recordCount() {
+        QSqlQuery count = desk().dm.records().store().exec(QStringLiteral("SELECT COUNT(*) FROM KIMLIK"));
+        return count.next() ? count.value(0).toInt() : -1;
+    }
+    static QString stored(const QSqlRecord& record, const char* column) {
+        return record.value(QString::fromLatin1(column)).toString();
+    }
+
+    static void expectEdits(const std::vector<std::pair<const char*, const char*>>& edits, const char* what) {
+        for (const auto& [edit, expected] : edits) {
+            EXPECT_EQ(text(edit), utf8(expected)) << what << " " << edit;
+        }
+    }
+
+private:
+    static inline Desk* desk_ = nullptr;
+};
+
+TEST_F(ReadingRoutes, CardFrontThenBackMakeOneRecordWithBothSides) {
+    const int before = recordCount();
+    read("card_front.png");
+    const qint64 id = savedId();
+    ASSERT_GT(id, 0);
+    expectEdits({{"EDIT_BELGETIPI", "NÜFUS CUZDANI"},
+                 {"EDIT_TCNO", "12345678950"},
+                 {"EDIT_SOYADI", "YILDIZ"},
+                 {"EDIT_ADI", "AYŞE"},
+                 {"EDIT_DOGUMTARIHI", "12.03.1985"}},
+                "front");
+
+    form().setActiveSide(FormSide::Back);
+    read("card_back.png");
+    EXPECT_EQ(savedId(), id);
+    EXPECT_EQ(recordCount(), before + 1);
+    expectEdits({{"EDIT_SOYADI", "YILDIZ"},
+                 {"EDIT_NKO_IL", "İZMİR"},
+                 {"EDIT_NKO_ILCE", "KONAK"},
+                 {"EDIT_NKO_MAHALLEKOY", "ATATÜRK"},
+                 {"EDIT_NKO_CILTNO", "0123"},
+                 {"EDIT_NKO_AILESIRANO", "00456"},
+                 {"EDIT_NKO_SIRANO", "1357"},
+                 {"EDIT_MEDENIHALI", "EVLİ"}},
+                "back");
+    EXPECT_TRUE(desk().host.offered.empty());
+
+    const QSqlRecord record = savedRecord();
+    EXPECT_EQ(stored(record, "TCNO"), QStringLiteral("12345678950"));
+    EXPECT_EQ(stored(record, "SOYADI"), QStringLiteral("YILDIZ"));
+    EXPECT_EQ(stored(record, "NKO_ILCE"), QStringLiteral("KONAK"));
+    const QString front = stored(record, "ONYUZ");
+    const QString back = stored(record, "ARKAYUZ");
+    EXPECT_TRUE(QFile::exists(front)) << front.toStdString();
+    EXPECT_TRUE(QFile::exists(back)) << back.toStdString();
+    EXPECT_NE(front, back);
+}
+
+TEST_F(ReadingRoutes, PassportIsReadWithoutADialog) {
+    read("passport_td3.png");
+    expectEdits({{"EDIT_BELGETIPI", "PASAPORT"},
+                 {"EDIT_SOYADI", "ERIKSSON"},
+                 {"EDIT_ADI", "ANNA MARIA"},
+                 {"EDIT_PASS_NO", "L898902C3"},
+                 {"EDIT_PASS_UYRUK", "UTO"},
+                 {"EDIT_DOGUMTARIHI", "12.08.1974"}},
+                "passport");
+    EXPECT_EQ(driver().DocumentName(), QStringLiteral("PASAPORT"));
+    EXPECT_TRUE(desk().host.offered.empty());
+    EXPECT_EQ(stored(savedRecord(), "BELGETIPI"), QStringLiteral("PASAPORT"));
+}
+
+// Zone definitions are looked up whether or not automatic identification is on.
+TEST_F(ReadingRoutes, ZoneDefinitionReadsTheCardWithAndWithoutAutomaticIdentification) {
+    const Settings& settings = desk().dm.settings();
+    const QString file = desk().dm.values().barkodluKimlikTanimFile;
+    const QString name = QStringLiteral("UTO KIMLIK");
+    settings.WriteSetting(file, kReferenceSection, name, QStringLiteral("I<UTO"));
+    const std::pair<QString, const char*> fields[] = {
+        {kMrzNameField, "3,1,30"}, {kMrzNumberField, "1,6,14"}, {kMrzNationalityField, "2,16,18"},
+        {kMrzSexField, "2,8,8"},   {kMrzExpiryField, "2,9,14"}, {kMrzBirthField, "2,1,6"}};
+    for (const auto& [field, range] : fields) {
+        settings.WriteSetting(file, MrzFieldSection(name), MrzFieldKey(field), QString::fromLatin1(range));
+    }
+    settings.WriteSetting(file, MrzDefaultsSection(name), QStringLiteral("BELGE TIPI"),
+                          QStringLiteral("UTO KIMLIGI"));
+
+    for (const bool autoIdentify : {true, false}) {
+        SCOPED_TRACE(autoIdentify ? "automatic identification on" : "automatic identification off");
+        desk().dm.records().ClearReadingForm();
+        desk().dm.values().autoIdentify = autoIdentify;
+        read("id_td1.png");
+        expectEdits({{"EDIT_BELGETIPI", "UTO KIMLIGI"},
+                     {"EDIT_SOYADI", "ERIKSSON"},
+                     {"EDIT_ADI", "ANNA MARIA"},
+                     {"EDIT_PASS_NO", "D23145890"},
+                     {"EDIT_PASS_UYRUK", "UTO"},
+                     {"EDIT_PASS_CINSIYET", "F"},
+                     {"EDIT_DOGUMTARIHI", "12.08.1974"}},
+                    "td1");
+        EXPECT_EQ(driver().DocumentName(), name);
+        EXPECT_EQ(driver().ReferenceText(), QStringLiteral("I<UTO"));
+        EXPECT_TRUE(desk().host.offered.empty());
+        EXPECT_GT(savedId(), 0);
+    }
+}
+
+// One set of taught rectangles reads every document of the kind: the first by its reference text, the
+// second by its name chosen in the dialog.
+TEST_F(ReadingRoutes, SiteDefinitionReadsByReferenceTextAndByChosenName) {
+    const Settings& settings = desk().dm.settings();
+    const QString defaults = kSiteName + QStringLiteral(" KIMLIK DEFAULTS");
+    const auto defaultsSection = [&] {
+        QString error;
+        const auto ini = IniFile::load(settings.resolve(kMainSettings), &error);
+        return ini ? ini->value(defaults, QStringLiteral("BELGE TIPI")) : std::nullopt;
+    };
+    ASSERT_FALSE(defaultsSection());
+    settings.WriteSetting(kMainSettings, kReferenceSection, kSiteName, kSiteReference);
+
+    read("site_document_1.png");
+    EXPECT_TRUE(desk().host.offered.empty());
+    EXPECT_EQ(driver().DocumentName(), kSiteName);
+    EXPECT_EQ(driver().ReferenceText(), kSiteReference);
+    expectEdits({{"EDIT_SOYADI", "KOÇ"},
+                 {"EDIT_ADI", "MUSTAFA"},
+                 {"EDIT_DOGUMTARIHI", "14.10.2001"},
+                 {"EDIT_PASS_NO", "589535"},
+                 {"EDIT_BELGETIPI", "TANIMSIZ"},
+                 {"EDIT_PASS_UYRUK", "TANIMSIZ"}},
+                "by reference");
+    // The key that names no edit is passed over without recognising its area.
+    EXPECT_EQ(desk().host.areasRecognised, 4);
+    EXPECT_EQ(defaultsSection(), QStringLiteral("TANIMSIZ"));
+    EXPECT_FALSE(text("EDIT_ONYUZ").isEmpty());
+    EXPECT_EQ(stored(savedRecord(), "SOYADI"), utf8("KOÇ"));
+
+    // Automatic identification off passes over site references: the operator names the kind, and the
+    // active front page gives the typed name its side.
+    desk().dm.records().ClearReadingForm();
+    desk().host.areasRecognised = 0;
+    desk().dm.values().autoIdentify = false;
+    desk().host.answer = kSiteReference;
+    read("site_document_2.png");
+    ASSERT_EQ(desk().host.offered.size(), 1U);
+    EXPECT_EQ(driver().DocumentName(), kSiteName);
+    expectEdits({{"EDIT_SOYADI", "ÖZTÜRK"},
+                 {"EDIT_ADI", "AYŞE"},
+                 {"EDIT_DOGUMTARIHI", "07.01.2007"},
+                 {"EDIT_PASS_NO", "499741"},
+                 {"EDIT_BELGETIPI", "TANIMSIZ"}},
+                "by chosen name");
+    EXPECT_EQ(desk().host.areasRecognised, 4);
+}
+
+// With automatic identification off a page no reader knows goes to the operator; the reply routes it.
+TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
+    const QStringList offered = {utf8("TC Nüfus Cüzdanı-Ön Yüz"), utf8("TC Nüfus Cüzdanı-Arka Yüz"),
+                                 QStringLiteral("PASAPORT"), kSiteName, utf8("OTEL KARTI-Arka Yüz")};
+    struct Case {
+        const char* what;
+        std::optional<QString> answer;
+        FormSide activeSide;
+        QString documentName;
+        FormSide sideAfter;
+        const char* belgeTipi;
+        bool frontPlaced;
+        bool backPlaced;
+        const char* adi; // nullptr: whatever the reader made of the page
+    };
+    const Case cases[] = {
+        {"card front chosen", utf8("TC Nüfus Cüzdanı-Ön Yüz"), FormSide::Front,
+         utf8("TC Nüfus Cüzdanı-Ön Yüz"), FormSide::Front, "NÜFUS CUZDANI", true, false, nullptr},
+        // The passport reader finds no zone on the page and leaves the form alone.
+        {"passport chosen", QStringLiteral("PASAPORT"), FormSide::Front, QStringLiteral("PASAPORT"),
+         FormSide::Front, "", false, false, ""},
+        {"name typed on the back page", utf8("OTEL KARTI"), FormSide::Back, utf8("OTEL KARTI-Arka Yüz"),
+         FormSide::Back, "TANIMSIZ", false, true, "MİSAFİR LİSTESİ"},
+    };
+    desk().dm.values().autoIdentify = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desk().dm.records().ClearReadingForm();
+        desk().host.offered.clear();
+        form().setActiveSide(c.activeSide);
+        desk().host.answer = c.answer;
+        read("table.png");
+        ASSERT_EQ(desk().host.offered.size(), 1U);
+        EXPECT_EQ(desk().host.offered.front(), offered);
+        EXPECT_EQ(driver().DocumentName(), c.documentName);
+        EXPECT_EQ(form().activeSide(), c.sideAfter);
+        EXPECT_EQ(text("EDIT_BELGETIPI"), utf8(c.belgeTipi));
+        EXPECT_EQ(!text("EDIT_ONYUZ").isEmpty(), c.frontPlaced);
+        EXPECT_EQ(!text("EDIT_ARKAYUZ").isEmpty(), c.backPlaced);
+        if (c.adi) {
+            EXPECT_EQ(text("EDIT_ADI"), utf8(c.adi));
+        }
+        // Every route ends in a saved record dated today.
+        EXPECT_GT(savedId(), 0);
+        EXPECT_EQ(text("EDIT_CITARIHI"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    }
+}
+
+// "Vazgeç": no reader runs, yet the reading completes and saves the form as it stands.
+TEST_F(ReadingRoutes, CancelledDialogStillSavesTheForm) {
+    desk().dm.values().autoIdentify = false;
+    const int before = recordCount();
+    read("site_document_1.png");
+    ASSERT_EQ(desk().host.offered.size(), 1U);
+    EXPECT_TRUE(driver().DocumentName().isEmpty());
+    EXPECT_EQ(desk().host.areasRecognised, 0);
+    EXPECT_TRUE(desk().slots.isEmpty(ImageSlot::On));
+    EXPECT_TRUE(text("EDIT_ONYUZ").isEmpty());
+    EXPECT_TRUE(text("EDIT_SOYADI").isEmpty());
+    EXPECT_TRUE(text("EDIT_BELGETIPI").isEmpty());
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(text("EDIT_CITARIHI"), today.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(text("EDIT_COUTTARIHI"), today.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
+    ASSERT_GT(savedId(), 0);
+    EXPECT_EQ(recordCount(), before + 1);
+    EXPECT_TRUE(desk().host.lastStatus.startsWith(utf8("Okuma tamamlandı.")))
+        << desk().host.lastStatus.toStdString();
+}
+
+// A clean card side: every template point carries a value that fits its pattern exactly, so the
+// template's average is 1 and each reference word in its band adds 1.
+SWords cardFrontWords(int referenceWords) {
+    SWords words = {
+        {QStringLiteral("A12"), 276, 103, 317, 118},         {QStringLiteral("34567"), 427, 103, 492, 119},
+        {QStringLiteral("12345678950"), 259, 142, 403, 158}, {QStringLiteral("YILDIZ"), 300, 185, 371, 199},
+        {QStringLiteral("ALI"), 315, 224, 356, 238},         {QStringLiteral("MEHMET"), 291, 265, 383, 279},
+        {QStringLiteral("FATMA"), 302, 307, 372, 321},       {QStringLiteral("IZMIR"), 212, 342, 269, 358},
+        {QStringLiteral("12.03.1985"), 373, 345, 491, 361}};
+    for (int i = 0; i < referenceWords; ++i) {
+        words.push_back({utf8("NÜFUS"), 280 + 90 * i, 55, 350 + 90 * i, 70});
+    }
+    return words;
+}
+
+SWords cardBackWords(int referenceWords) {
+    SWords words = {
+        {QStringLiteral("EVLI"), 86, 68, 131, 86},        {QStringLiteral("ISLAM"), 207, 66, 272, 85},
+        {QStringLiteral("A RH"), 336, 71, 390, 85},       {QStringLiteral("IZMIR"), 123, 118, 184, 136},
+        {QStringLiteral("KONAK"), 299, 123, 375, 139},    {QStringLiteral("ATATURK"), 199, 166, 296, 185},
+        {QStringLiteral("0123"), 95, 218, 147, 234},      {QStringLiteral("00456"), 212, 222, 278, 238},
+        {QStringLiteral("0789"), 344, 217, 397, 233},     {QStringLiteral("KONAK"), 117, 262, 193, 278},
+        {QStringLiteral("YENILEME"), 283, 263, 390, 281}, {QStringLiteral("123456"), 115, 313, 193, 329}};
+    for (int i = 0; i < referenceWords; ++i) {
+        words.push_back({QStringLiteral("MAHALLE"), 400, 105 + 25 * i, 470, 120 + 25 * i});
+    }
+    return words;
+}
+
+// A side is accepted only above [OCR] "Kimlik Tipi Secimi İçin Min Skor %"; "PASSPORT" and "<<<<<" in
+// the page text each count against both sides.
+TEST_F(ReadingRoutes, CardSideNeedsAScoreAboveTheMinimum) {
+    struct Case {
+        const char* what;
+        SWords words;
+        const char* pageText;
+        double score;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"front", cardFrontWords(1), "NÜFUS CÜZDANI", 2.0, "NUFUSON"},
+        {"front, PASSPORT", cardFrontWords(1), "NÜFUS PASSPORT", 1.0, "NUFUSON"},
+        {"front, zone fillers", cardFrontWords(1), "NÜFUS P<UTO<<<<<", 1.0, "NUFUSON"},
+        {"front, both", cardFrontWords(2), "NÜFUS NÜFUS PASSPORT <<<<<<", 1.0, "NUFUSON"},
+        {"back", cardBackWords(1), "MAHALLE", 2.0, "NUFUSARKA"},
+        {"back, both", cardBackWords(2), "MAHALLE MAHALLE PASSPORT <<<<<", 1.0, "NUFUSARKA"},
+    };
+    const Settings& settings = desk().dm.settings();
+    const QString key = utf8("Kimlik Tipi Secimi İçin Min Skor %");
+    const auto setMinimum = [&](int percent) {
+        settings.WriteSetting(kMainSettings, QStringLiteral("OCR"), key, QString::number(percent));
+        AppSettingsReader(settings, desk().dm.values()).readReadingKeys();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver().setPage(c.words, utf8(c.pageText));
+        const int percent = static_cast<int>(c.score * 100);
+        setMinimum(percent);
+        EXPECT_FALSE(driver().DetectCardSide());
+        EXPECT_DOUBLE_EQ(driver().bestScore(), c.score);
+        EXPECT_EQ(driver().cardSideKey(), QString::fromLatin1(c.key));
+        setMinimum(percent - 1);
+        EXPECT_TRUE(driver().DetectCardSide());
+        EXPECT_DOUBLE_EQ(driver().bestScore(), c.score);
+    }
+    setMinimum(65);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vizor"));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
