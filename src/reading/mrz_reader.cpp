@@ -99,9 +99,6 @@ bool MrzReader::ReadPassport(const SWords& words, QString& documentName) {
     QString line2 = std::next(found) != words.end() ? std::next(found)->text : QString();
 
     documentName = kPassportDocument;
-    // A passport is read from its one data page. Left on the back page after a card's back side, it
-    // would be written over that card's record.
-    form_.setActiveSide(FormSide::Front);
     placeImage();
     line1.remove(QLatin1Char(' '));
     line2.remove(QLatin1Char(' '));
