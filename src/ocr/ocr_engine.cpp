@@ -200,15 +200,19 @@ void OcrEngine::Shutdown() {
     models_.reset();
 }
 
-PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& options,
-                                     const OcrProgress& progress) {
-    std::lock_guard lock(mutex_);
+void OcrEngine::prepareRecognition(const QImage& image) const {
     if (!models_)
         RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
     if (image.isNull())
         RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı."));
     // OpenMP threads make recognition several times slower on a machine with few cores.
     omp_set_max_active_levels(0);
+}
+
+PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& options,
+                                     const OcrProgress& progress) {
+    std::lock_guard lock(mutex_);
+    prepareRecognition(image);
     const int dpi = options.dpi > 0 ? options.dpi : 300;
     double scale = 1.0;
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
@@ -294,11 +298,7 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
 
 QString OcrEngine::RecognizeText(const QImage& image, int dpi) {
     std::lock_guard lock(mutex_);
-    if (!models_)
-        RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
-    if (image.isNull())
-        RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı."));
-    omp_set_max_active_levels(0);
+    prepareRecognition(image);
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     QImage framed(grey.width() + 2 * kAreaMargin, grey.height() + 2 * kAreaMargin, QImage::Format_Grayscale8);
     const int ground = GroundOf(grey);

@@ -74,6 +74,9 @@ public:
     void Shutdown();
 
 private:
+    // Under the lock: raises when there is no engine or no image.
+    void prepareRecognition(const QImage& image) const;
+
     struct Models;
     mutable std::mutex mutex_;
     std::unique_ptr<Models> models_;
