@@ -29,6 +29,26 @@ QChar LookAlikeDigit(QChar c) {
     }
 }
 
+// The letter a digit in a letter's place most likely was.
+QChar LookAlikeLetter(QChar c) {
+    switch (c.unicode()) {
+    case u'0':
+        return QLatin1Char('O');
+    case u'1':
+        return QLatin1Char('I');
+    case u'2':
+        return QLatin1Char('Z');
+    case u'5':
+        return QLatin1Char('S');
+    case u'6':
+        return QLatin1Char('G');
+    case u'8':
+        return QLatin1Char('B');
+    default:
+        return c;
+    }
+}
+
 } // namespace
 
 QString CleanDigitText(const QString& text) {
@@ -71,5 +91,14 @@ QString CleanNumber(const QString& text) {
 }
 
 QString CleanSeries(const QString& text) {
-    return AlignToClasses(QStringLiteral("DBB"), text);
+    // The series is always a capital letter and two digits, so a character the recogniser took for its
+    // look-alike of the other class is put back, and a small letter becomes a capital.
+    QString series = AlignToClasses(QStringLiteral("DBB"), text);
+    if (!series.isEmpty() && series[0].unicode() < 128) {
+        series[0] = LookAlikeLetter(series[0].toUpper());
+    }
+    for (qsizetype i = 1; i < series.size(); ++i) {
+        series[i] = LookAlikeDigit(series[i]);
+    }
+    return series;
 }

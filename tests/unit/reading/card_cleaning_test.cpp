@@ -38,6 +38,10 @@ TEST(CardCleaning, RepairsLookAlikeLettersAndKeepsTheFieldsShape) {
         {CleanNumber, QStringLiteral("1-2/3"), QStringLiteral("123")},
         {CleanSeries, QStringLiteral("A 12"), QStringLiteral("A12")},
         {CleanSeries, QStringLiteral("12"), QStringLiteral("_12")},
+        // The recogniser's look-alikes of the other class, and a small letter.
+        {CleanSeries, QStringLiteral("063"), QStringLiteral("O63")},
+        {CleanSeries, QStringLiteral("s45"), QStringLiteral("S45")},
+        {CleanSeries, QStringLiteral("BO7"), QStringLiteral("B07")},
     };
     for (const CleanCase& c : cases) {
         EXPECT_EQ(c.rule(c.text), c.expected) << c.text.toStdString();
