@@ -127,7 +127,15 @@ QString LookAlikes(QChar c) {
 // When a field fails its check digit, one look-alike change that makes it pass is taken: the usual twin
 // of each place first, then the rarer misreadings. digitsOnly keeps letters out of date fields.
 void MendField(QString& line, int start, int length, int checkAt, bool digitsOnly = false) {
-    if (checkAt >= line.size() || !IsDigit(line[checkAt]) || Checks(line, start, length, checkAt))
+    if (checkAt >= line.size() || !IsDigit(line[checkAt]))
+        return;
+    // A letter counts by its value mod 10 too, so "R" (27) passes where "7" would; a date must be digits.
+    const auto passes = [&] {
+        const QString field = line.mid(start, length);
+        return Checks(line, start, length, checkAt) &&
+               (!digitsOnly || std::all_of(field.begin(), field.end(), IsDigit));
+    };
+    if (passes())
         return;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = start; i < start + length; ++i) {
@@ -137,11 +145,26 @@ void MendField(QString& line, int start, int length, int checkAt, bool digitsOnl
                 if (twin == original || (digitsOnly && !IsDigit(twin)))
                     continue;
                 line[i] = twin;
-                if (Checks(line, start, length, checkAt))
+                if (passes())
                     return;
             }
             line[i] = original;
         }
+    }
+    // A date place that holds a character with no look-alike digit at all ("R" for "7") is the one
+    // unknown of its field: the check digit's weights leave exactly one digit that makes it pass.
+    if (!digitsOnly)
+        return;
+    for (int i = start; i < start + length; ++i) {
+        if (IsDigit(line[i]))
+            continue;
+        const QChar original = line[i];
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            line[i] = QLatin1Char(digit);
+            if (passes())
+                return;
+        }
+        line[i] = original;
     }
 }
 

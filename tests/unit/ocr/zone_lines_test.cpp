@@ -102,6 +102,9 @@ TEST(RepairZoneLine, LookAlikesByPlaceAndCheckDigit) {
         {"L898902C36UTO1408122F1204159ZE184226B<<<<<10", 1, 2,
          "L898902C36UTO7408122F1204159ZE184226B<<<<<10"},
         {"P<GBRDO5E543609<<<<<<<<<<<<<<<", 0, 3, "P<GBRD95E543609<<<<<<<<<<<<<<<"},
+        // A date place holding a letter with no look-alike digit gets the digit its check digit asks for.
+        {"L898902C36UTOR408122F1204159ZE184226B<<<<<10", 1, 2,
+         "L898902C36UTO7408122F1204159ZE184226B<<<<<10"},
         // Three-line zone: the number on the first line, dates on the second.
         {"I<UTOD23I458907<<<<<<<<<<<<<<<", 0, 3, "I<UTOD231458907<<<<<<<<<<<<<<<"},
         {"74O8I22F12O4I59UTO<<<<<<<<<<<6", 1, 3, "7408122F1204159UTO<<<<<<<<<<<6"},
