@@ -179,6 +179,18 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
     }
     for (std::size_t i : group)
         page.lines[i].words.clear();
+    // On a page lying askew the text model may cut a zone line into pieces on lines of their own, outside
+    // the group; the zone model has read the whole band, so such pieces would only follow as false lines.
+    QRect repaired;
+    for (const auto& cells : boxes)
+        for (const QRect& cell : cells)
+            repaired = repaired.united(cell);
+    for (RawLine& other : page.lines) {
+        const QString text = other.text();
+        if (!other.words.empty() && repaired.contains(other.box.center()) &&
+            (text.contains(QLatin1String("<<")) || LooksLikeZoneBody(text)))
+            other.words.clear();
+    }
     for (std::size_t k = 0; k < lines.size(); ++k) {
         RawLine& line = page.lines[group[std::min(k, group.size() - 1)]];
         std::vector<RawSymbol> word;
