@@ -17,6 +17,7 @@
 #include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/osdetect.h>
+#include <thread>
 
 using namespace tesseract_page;
 
@@ -90,15 +91,59 @@ QImage TurnUpright(const QImage& image, int orientation) {
     }
 }
 
+// Only the text model is needed for every page. The zone model loads on a thread of its own beside it and
+// is waited for when a page has a zone; the orientation model, the largest, loads when a page first does
+// not read upright.
 struct OcrEngine::Models {
+    ~Models() {
+        if (zoneLoader.joinable())
+            zoneLoader.join();
+    }
+
+    tesseract::TessBaseAPI* Zone() {
+        if (zoneLoader.joinable())
+            zoneLoader.join();
+        return hasZone ? &zone : nullptr;
+    }
+
+    tesseract::TessBaseAPI* Osd() {
+        if (osdFile && !osdTried) {
+            osdTried = true;
+            hasOsd = osd.Init(dataPath.constData(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+            if (hasOsd)
+                osd.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+        }
+        return hasOsd ? &osd : nullptr;
+    }
+
     // The engine's log ([Engine] "OCR Loglarini Tut"); Tesseract adds its own messages to the same file.
     QString logFile;
+    QByteArray dataPath;
     tesseract::TessBaseAPI text;
     tesseract::TessBaseAPI osd;
     tesseract::TessBaseAPI zone;
+    bool osdFile = false;
+    bool osdTried = false;
     bool hasOsd = false;
     bool hasZone = false;
+    std::thread zoneLoader;
 };
+
+namespace {
+// Zone lines: only their own characters, no dictionary. The Turkish model stands in when English is missing.
+bool InitZoneModel(tesseract::TessBaseAPI& zone, const QByteArray& path) {
+    std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"}, values{"0", "0"};
+    const bool loaded =
+        zone.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) ==
+            0 ||
+        zone.Init(path.constData(), "tur", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) == 0;
+    if (loaded) {
+        zone.SetVariable("tessedit_char_whitelist", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<");
+        zone.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    }
+    return loaded;
+}
+} // namespace
 
 OcrEngine::OcrEngine() = default;
 
@@ -142,6 +187,11 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
     }
     const QByteArray path = QFile::encodeName(QDir::toNativeSeparators(dataFolder));
     auto models = std::make_unique<Models>();
+    models->dataPath = path;
+    models->osdFile = QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("osd.traineddata")));
+    Models* loading = models.get();
+    models->zoneLoader =
+        std::thread([loading] { loading->hasZone = InitZoneModel(loading->zone, loading->dataPath); });
     std::vector<std::string> names{"debug_file"},
         values{logFile.isEmpty() ? "/dev/null" : QFile::encodeName(logFile).toStdString()};
     if (models->text.Init(path.constData(), "tur", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
@@ -155,29 +205,15 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
     // Documents are dark print on light ground; reading every doubtful line again as light on dark
     // costs time and finds nothing.
     models->text.SetVariable("tessedit_do_invert", "0");
-    models->hasOsd = models->osd.Init(path.constData(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
-    if (models->hasOsd)
-        models->osd.SetPageSegMode(tesseract::PSM_OSD_ONLY);
-    // Zone lines: only their own characters, no dictionary.
-    std::vector<std::string> zoneNames{"load_system_dawg", "load_freq_dawg"}, zoneValues{"0", "0"};
-    models->hasZone = models->zone.Init(path.constData(), "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                                        &zoneNames, &zoneValues, false) == 0 ||
-                      models->zone.Init(path.constData(), "tur", tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                                        &zoneNames, &zoneValues, false) == 0;
-    if (models->hasZone) {
-        models->zone.SetVariable("tessedit_char_whitelist", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<");
-        models->zone.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    }
     models->logFile = logFile;
     if (!logFile.isEmpty()) {
         QFile log(logFile);
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            log.write(QStringLiteral("OCR: tur%1%2, veri: %3\n")
-                          .arg(models->hasOsd ? QStringLiteral(", osd") : QString(),
-                               models->hasZone ? QStringLiteral(", eng") : QString(), dataFolder)
+            log.write(QStringLiteral("OCR: tur%1, eng, veri: %2\n")
+                          .arg(models->osdFile ? QStringLiteral(", osd") : QString(), dataFolder)
                           .toUtf8());
     }
-    if (!models->hasOsd)
+    if (!models->osdFile)
         *message = QStringLiteral("OCR yön verisi (osd) \"%1\" klasöründe bulunamadı; döndürülmüş sayfalar "
                                   "düzeltilmeyecek.")
                        .arg(dataFolder);
@@ -194,6 +230,7 @@ void OcrEngine::Shutdown() {
     std::lock_guard lock(mutex_);
     if (!models_)
         return;
+    models_->Zone();
     models_->text.End();
     models_->osd.End();
     models_->zone.End();
@@ -240,10 +277,10 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
     const bool quarter = QuarterTurnOf(page);
     if (quarter || !Trusted(page)) {
         std::vector<int> turns;
-        if (models_->hasOsd) {
-            SetGreyImage(models_->osd, grey, dpi);
+        if (tesseract::TessBaseAPI* osd = models_->Osd()) {
+            SetGreyImage(*osd, grey, dpi);
             tesseract::OSResults os;
-            if (models_->osd.DetectOS(&os))
+            if (osd->DetectOS(&os))
                 turns.push_back(CodeFromOrientationId(os.best_result.orientation_id));
         }
         static constexpr int kQuarterTurns[] = {1, 2, 0};
@@ -274,8 +311,7 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         page = std::move(best);
         result.orientation = bestCode;
     }
-    RepairZones(page, models_->hasZone ? &models_->zone : nullptr, TurnUpright(grey, result.orientation), dpi,
-                1.0 / scale);
+    RepairZones(page, models_->Zone(), TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
     result.plainText = page.text;
     result.page = Assemble(page, 1.0 / scale);
     if (!models_->logFile.isEmpty()) {
