@@ -125,7 +125,8 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
             const double origin = first - pitch / 2;
             for (int r = 0; r < count; ++r) {
                 const ZoneRow& row = rows[static_cast<std::size_t>(r)];
-                QString text = PlaceOnGrid(row.symbols, origin, pitch, length);
+                std::vector<float> zoneConfidence;
+                QString text = PlaceOnGrid(row.symbols, origin, pitch, length, &zoneConfidence);
                 // Places the zone model left empty take what the text model read there.
                 std::vector<ZoneSymbol> fromText;
                 for (const RawSymbol& sym : general) {
@@ -139,10 +140,16 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
                                             static_cast<int>(c.x() + half), sym.confidence});
                     }
                 }
-                const QString second = PlaceOnGrid(fromText, origin, pitch, length);
+                std::vector<float> textConfidence;
+                const QString second = PlaceOnGrid(fromText, origin, pitch, length, &textConfidence);
                 std::vector<QRect> cells;
                 for (int c = 0; c < length; ++c) {
-                    if (text[c] == QLatin1Char('<'))
+                    const auto at = static_cast<std::size_t>(c);
+                    // Two letters for one place: the surer model's. The zone model now and then takes an
+                    // "A" of a name for a "B" that the text model reads right and surer.
+                    const bool bothLetters = text[c].isUpper() && second[c].isUpper();
+                    if (text[c] == QLatin1Char('<') ||
+                        (bothLetters && textConfidence[at] > zoneConfidence[at]))
                         text[c] = second[c];
                     const QRect cell(static_cast<int>(std::lround(origin + c * pitch)), row.box.top(),
                                      static_cast<int>(std::lround(pitch)), row.box.height());
@@ -152,7 +159,7 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
                         text[c] = QLatin1Char('<');
                     cells.push_back(toPage.mapRect(cell));
                 }
-                lines.push_back(RepairZoneLine(text, r, count));
+                lines.push_back(RepairZoneLine(text, r, count, second));
                 boxes.push_back(std::move(cells));
             }
         }

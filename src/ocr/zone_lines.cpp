@@ -238,7 +238,8 @@ double EstimatePitch(const std::vector<ZoneSymbol>& symbols) {
     return steps[steps.size() / 2];
 }
 
-QString PlaceOnGrid(const std::vector<ZoneSymbol>& symbols, double firstLeft, double pitch, int length) {
+QString PlaceOnGrid(const std::vector<ZoneSymbol>& symbols, double firstLeft, double pitch, int length,
+                    std::vector<float>* confidences) {
     QString line(length, QLatin1Char('<'));
     std::vector<float> best(static_cast<std::size_t>(length), -1.0f);
     for (const ZoneSymbol& s : symbols) {
@@ -253,6 +254,8 @@ QString PlaceOnGrid(const std::vector<ZoneSymbol>& symbols, double firstLeft, do
             line[place] = s.ch;
         }
     }
+    if (confidences)
+        *confidences = std::move(best);
     return line;
 }
 
@@ -288,7 +291,7 @@ QString FitZoneText(QString text, int length) {
     return text;
 }
 
-QString RepairZoneLine(const QString& input, int lineIndex, int lineCount) {
+QString RepairZoneLine(const QString& input, int lineIndex, int lineCount, const QString& secondReading) {
     QString line = input;
     const QString layout = Layout(lineIndex, lineCount, static_cast<int>(line.size()));
     for (int i = 0; i < line.size(); ++i) {
@@ -298,8 +301,10 @@ QString RepairZoneLine(const QString& input, int lineIndex, int lineCount) {
         }
         if (layout[i] == QLatin1Char(Digit))
             line[i] = AsDigit(line[i]);
-        else if (layout[i] == QLatin1Char(Letter))
-            line[i] = AsLetter(line[i]);
+        else if (layout[i] == QLatin1Char(Letter)) {
+            const QChar second = i < secondReading.size() ? secondReading[i] : QChar();
+            line[i] = IsDigit(line[i]) && IsUpper(second) ? second : AsLetter(line[i]);
+        }
     }
     if (lineIndex == 1 && (line.size() == 44 || line.size() == 36)) {
         MendField(line, 0, 9, 9);

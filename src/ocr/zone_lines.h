@@ -27,7 +27,8 @@ int ZoneLineLength(int lineCount, double widthInPitches);
 
 // Places the symbols of one zone line on the fixed character grid (left edge of the first character,
 // pitch), leaving fillers in every place no letter or digit landed.
-QString PlaceOnGrid(const std::vector<ZoneSymbol>& symbols, double firstLeft, double pitch, int length);
+QString PlaceOnGrid(const std::vector<ZoneSymbol>& symbols, double firstLeft, double pitch, int length,
+                    std::vector<float>* confidences = nullptr);
 
 // Estimated character pitch from letters and digits standing side by side; 0 when there are too few.
 double EstimatePitch(const std::vector<ZoneSymbol>& symbols);
@@ -37,8 +38,10 @@ double EstimatePitch(const std::vector<ZoneSymbol>& symbols);
 QString FitZoneText(QString text, int length);
 
 // Corrects letters in digit places and digits in letter places by the zone's layout (line index within
-// a zone of lineCount lines), then tries single look-alike changes where a check digit fails.
-QString RepairZoneLine(const QString& line, int lineIndex, int lineCount);
+// a zone of lineCount lines), then tries single look-alike changes where a check digit fails. secondReading,
+// when given, is the same line as the text model read it, place by place: a digit in a letter place takes
+// the letter read there, if there is one, before its look-alike.
+QString RepairZoneLine(const QString& line, int lineIndex, int lineCount, const QString& secondReading = {});
 
 QChar ZoneCheckDigit(const QString& field);
 

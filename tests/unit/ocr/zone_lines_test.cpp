@@ -113,6 +113,13 @@ TEST(RepairZoneLine, LookAlikesByPlaceAndCheckDigit) {
     for (const Case& c : cases)
         EXPECT_EQ(RepairZoneLine(QString::fromUtf8(c.read), c.line, c.lines), QString::fromUtf8(c.expected))
             << c.read;
+
+    // A digit in a name place takes the letter the text model read there; without one, its look-alike.
+    const QString zoneModel = QStringLiteral("P<UTOKAY8<<K8REN<<<<<<<<<<<<<<<<<<<<<<<<<<<<");
+    EXPECT_EQ(RepairZoneLine(zoneModel, 0, 2, QStringLiteral("P<UTOKAYA<<KAREN<<<<<<<<<<<<<<<<<<<<<<<<<<<<")),
+              QStringLiteral("P<UTOKAYA<<KAREN<<<<<<<<<<<<<<<<<<<<<<<<<<<<"));
+    EXPECT_EQ(RepairZoneLine(zoneModel, 0, 2, QStringLiteral("P<UTOKAY<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<")),
+              QStringLiteral("P<UTOKAYB<<KBREN<<<<<<<<<<<<<<<<<<<<<<<<<<<<"));
 }
 
 TEST(LooksLikeFiller, TellsTheFillerFromEveryOtherCharacterOfAPrintedZone) {
