@@ -3,6 +3,7 @@
 // share of fields that came out exactly as printed.
 //   card_reading_bench [COUNT_PER_SIDE] [--full]     (--full: recognition without fast mode)
 #include "documents.h"
+#include "field_tally.h"
 #include "form/reading_form.h"
 #include "ocr/ocr_engine.h"
 #include "ocr/recognize_page.h"
@@ -15,16 +16,6 @@
 #include <map>
 
 namespace {
-
-struct Tally {
-    int exact = 0;
-    int total = 0;
-    void add(bool ok) {
-        exact += ok ? 1 : 0;
-        ++total;
-    }
-    double percent() const { return total ? 100.0 * exact / total : 0; }
-};
 
 struct Variant {
     QString name;
