@@ -91,13 +91,19 @@ QImage TurnUpright(const QImage& image, int orientation) {
     }
 }
 
-// Only the text model is needed for every page. The zone model loads on a thread of its own beside it and
-// is waited for when a page has a zone; the orientation model, the largest, loads when a page first does
-// not read upright.
+// The text model and the zone model load on threads of their own while the program goes on starting up;
+// the text model is waited for by the first recognition, the zone model only by a page with a zone. The
+// orientation model, the largest, loads when a page first does not read upright.
 struct OcrEngine::Models {
     ~Models() {
-        if (zoneLoader.joinable())
-            zoneLoader.join();
+        Text();
+        Zone();
+    }
+
+    bool Text() {
+        if (textLoader.joinable())
+            textLoader.join();
+        return hasText;
     }
 
     tesseract::TessBaseAPI* Zone() {
@@ -126,6 +132,9 @@ struct OcrEngine::Models {
     bool osdTried = false;
     bool hasOsd = false;
     bool hasZone = false;
+    bool hasText = false;
+    QString textFailure;
+    std::thread textLoader;
     std::thread zoneLoader;
 };
 
@@ -192,19 +201,27 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
     Models* loading = models.get();
     models->zoneLoader =
         std::thread([loading] { loading->hasZone = InitZoneModel(loading->zone, loading->dataPath); });
-    std::vector<std::string> names{"debug_file"},
-        values{logFile.isEmpty() ? "/dev/null" : QFile::encodeName(logFile).toStdString()};
-    if (models->text.Init(path.constData(), "tur", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
-                          false) != 0) {
+    if (!QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("tur.traineddata")))) {
         *message =
-            QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) okunamadı.")
+            QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) bulunamadı.")
                 .arg(dataFolder);
         return false;
     }
-    models->text.SetPageSegMode(tesseract::PSM_AUTO);
-    // Documents are dark print on light ground; reading every doubtful line again as light on dark
-    // costs time and finds nothing.
-    models->text.SetVariable("tessedit_do_invert", "0");
+    models->textFailure =
+        QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) okunamadı.")
+            .arg(dataFolder);
+    const std::string debugFile = logFile.isEmpty() ? "/dev/null" : QFile::encodeName(logFile).toStdString();
+    models->textLoader = std::thread([loading, debugFile] {
+        std::vector<std::string> names{"debug_file"}, values{debugFile};
+        loading->hasText = loading->text.Init(loading->dataPath.constData(), "tur", tesseract::OEM_LSTM_ONLY,
+                                              nullptr, 0, &names, &values, false) == 0;
+        if (!loading->hasText)
+            return;
+        loading->text.SetPageSegMode(tesseract::PSM_AUTO);
+        // Documents are dark print on light ground; reading every doubtful line again as light on dark
+        // costs time and finds nothing.
+        loading->text.SetVariable("tessedit_do_invert", "0");
+    });
     models->logFile = logFile;
     if (!logFile.isEmpty()) {
         QFile log(logFile);
@@ -223,13 +240,14 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
 
 bool OcrEngine::IsLoaded() const {
     std::lock_guard lock(mutex_);
-    return models_ != nullptr;
+    return models_ != nullptr && models_->Text();
 }
 
 void OcrEngine::Shutdown() {
     std::lock_guard lock(mutex_);
     if (!models_)
         return;
+    models_->Text();
     models_->Zone();
     models_->text.End();
     models_->osd.End();
@@ -240,6 +258,8 @@ void OcrEngine::Shutdown() {
 void OcrEngine::prepareRecognition(const QImage& image) const {
     if (!models_)
         RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
+    if (!models_->Text())
+        RaiseError(models_->textFailure);
     if (image.isNull())
         RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı."));
     // OpenMP threads make recognition several times slower on a machine with few cores.

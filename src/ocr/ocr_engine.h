@@ -51,14 +51,16 @@ public:
     static QString DefaultDataFolder();
 
     // Start-up: [Sistem] "OCR Veri Dizini" names the data folder, [Engine] "OCR Loglarini Tut" = "1"
-    // sends the engine's log into Config/OCRLog.txt. A missing folder or an engine that does not start
-    // is shown once through the prompter and the program runs on without the engine. Blocks for about
-    // half a second; may run off the user-interface thread (the prompter is then called there too).
+    // sends the engine's log into Config/OCRLog.txt. A missing folder or model file is shown at once
+    // through the prompter and the program runs on without the engine. The models then load on threads of
+    // their own while start-up goes on; a model file that cannot be read is reported by the first
+    // recognition.
     bool LoadFromSettings(const Settings& settings, Prompter& prompter);
 
     // The same with the values given; on failure *message is what the operator must be shown.
     bool Load(const QString& dataFolder, const QString& logFile, QString* message);
 
+    // Waits for the text model; false when there is none.
     bool IsLoaded() const;
 
     // Recognises one page: orientation, text, layout. Throws EException when the engine is not loaded

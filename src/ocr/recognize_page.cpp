@@ -6,9 +6,8 @@
 #include <QImageReader>
 
 namespace {
-QImage readImageFile(const OcrEngine& engine, const QString& imageFile) {
-    if (!engine.IsLoaded())
-        RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
+// The engine itself raises when it has no model, with the reason.
+QImage readImageFile(const QString& imageFile) {
     QImageReader reader(imageFile);
     reader.setAutoTransform(false);
     const QImage image = reader.read();
@@ -20,7 +19,7 @@ QImage readImageFile(const OcrEngine& engine, const QString& imageFile) {
 
 int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, int& workingResolution,
                   bool fastMode, RecognitionSink& sink) {
-    const QImage image = readImageFile(engine, imageFile);
+    const QImage image = readImageFile(imageFile);
     OcrOptions options;
     options.fast = fastMode;
     options.dpi = workingResolution > 0 ? workingResolution : 150;
@@ -40,6 +39,5 @@ void ApplyRecognition(const PageRecognition& recognition, SWords& words, int& wo
 }
 
 QString RecognizeAreaFile(OcrEngine& engine, const QString& imageFile, int workingResolution) {
-    return engine.RecognizeText(readImageFile(engine, imageFile),
-                                workingResolution > 0 ? workingResolution : 150);
+    return engine.RecognizeText(readImageFile(imageFile), workingResolution > 0 ? workingResolution : 150);
 }

@@ -111,6 +111,24 @@ TEST(OcrEngine, FolderWithoutLanguageDataIsReportedOnce) {
     EXPECT_FALSE(engine.IsLoaded());
 }
 
+TEST(OcrEngine, UnreadableLanguageDataIsReportedByTheFirstRecognition) {
+    TempHome home;
+    home.write(QStringLiteral("bozuk/tur.traineddata"), "not a model");
+    OcrEngine engine;
+    QString message;
+    // The models load while start-up goes on; only the missing file can be told at once.
+    EXPECT_TRUE(engine.Load(home.file(QStringLiteral("bozuk")), QString(), &message));
+    EXPECT_FALSE(engine.IsLoaded());
+    QImage page(40, 20, QImage::Format_Grayscale8);
+    page.fill(Qt::white);
+    try {
+        engine.Recognize(page, OcrOptions{});
+        ADD_FAILURE() << "recognised without a model";
+    } catch (const EException& error) {
+        EXPECT_TRUE(error.text().contains(QStringLiteral("okunamadı"))) << error.text().toStdString();
+    }
+}
+
 TEST(OcrEngine, SettingsGetTheirDefaultsWrittenBack) {
     TempHome home;
     Settings settings(home.path());
