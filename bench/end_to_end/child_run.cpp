@@ -1,5 +1,6 @@
 #include "child_run.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -50,8 +51,30 @@ ChildRun RunChild(const QString& program, const QStringList& arguments, const QS
     return run;
 }
 
-VizorReading ReadWithVizor(const QString& image) {
+void InstallByReading(const QString& image, const QString& folder) {
+    RunChild(QStringLiteral(VIZOR_BINARY),
+             {QStringLiteral("--home"), folder, QStringLiteral("--read"), image, QStringLiteral("--json")},
+             QDir(folder).filePath(QStringLiteral("first.json")),
+             QDir(folder).filePath(QStringLiteral("first.err")));
+}
+
+void CopyInstallation(const QString& from, const QString& to) {
+    QFile::copy(QDir(from).filePath(QStringLiteral("Vizor.Ini")),
+                QDir(to).filePath(QStringLiteral("Vizor.Ini")));
+    for (const QString& folder : {QStringLiteral("Config"), QStringLiteral("db")}) {
+        const QDir source(QDir(from).filePath(folder));
+        QDir(to).mkpath(folder);
+        for (const QString& name : source.entryList(QDir::Files)) {
+            QFile::copy(source.filePath(name), QDir(to).filePath(folder + QLatin1Char('/') + name));
+        }
+    }
+}
+
+VizorReading ReadWithVizor(const QString& image, const QString& installedFrom) {
     QTemporaryDir home;
+    if (!installedFrom.isEmpty()) {
+        CopyInstallation(installedFrom, home.path());
+    }
     const QString output = home.filePath(QStringLiteral("record.json"));
     const QString errors = home.filePath(QStringLiteral("errors.txt"));
     VizorReading reading;

@@ -23,4 +23,13 @@ struct VizorReading {
     QString errors;     // the program's stderr
 };
 
-VizorReading ReadWithVizor(const QString& image);
+// installedFrom: a program folder whose settings, definition files and database are copied into the new
+// one first, as on a front desk where Vizor has run before; empty for a first start.
+VizorReading ReadWithVizor(const QString& image, const QString& installedFrom = {});
+
+// Reads image once in folder, which is left with the settings, definition files and database of a
+// program folder that has been used.
+void InstallByReading(const QString& image, const QString& folder);
+
+// Copies the settings file, the "Config" and "db" folders of one program folder into another.
+void CopyInstallation(const QString& from, const QString& to);

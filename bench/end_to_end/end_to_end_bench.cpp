@@ -1,7 +1,8 @@
 // The whole program on one page against the command-line Tesseract on the same page: process start, model
 // loading, recognition, and for Vizor the reading, the archive image and the saved record. The runs
-// alternate, each Vizor run in a fresh program folder; medians of wall time, CPU time and the child's
-// peak resident memory are printed with the ratio Vizor / Tesseract.
+// alternate, each Vizor run in a fresh program folder, empty ("new": the first start writes every setting
+// and creates the database) or with the settings and database of an earlier run ("used"); medians of wall
+// time, CPU time and the child's peak resident memory are printed with the ratio Vizor / Tesseract.
 //   end_to_end_bench [RUNS] [IMAGE ...]        (default: 7 runs of the committed card front and passport)
 #include "child_run.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,8 +41,8 @@ ChildRun RunTesseract(const QString& image, const QTemporaryDir& work) {
 }
 
 // A failed run would measure an error path, so it ends the benchmark.
-ChildRun RunVizor(const QString& image) {
-    const VizorReading reading = ReadWithVizor(image);
+ChildRun RunVizor(const QString& image, const QString& installedFrom = {}) {
+    const VizorReading reading = ReadWithVizor(image, installedFrom);
     if (reading.run.exitCode != 0 || !reading.record.contains(QStringLiteral("KIMLIKID"))) {
         std::fprintf(stderr, "vizor failed on %s (exit %d): %s\n", qPrintable(image), reading.run.exitCode,
                      qPrintable(reading.errors));
@@ -64,6 +67,9 @@ int main(int argc, char** argv) {
         }
     }
     QTemporaryDir work;
+    // A program folder after one reading: what a front desk that has used Vizor before starts with.
+    QTemporaryDir installed;
+    InstallByReading(arguments.first(), installed.path());
 
     std::printf("%d runs per program and image, alternating, OMP_THREAD_LIMIT=1; medians\n\n", runs);
     std::printf("%-18s %-10s %8s %8s %9s\n", "image", "program", "wall s", "cpu s", "peak MB");
@@ -71,25 +77,27 @@ int main(int argc, char** argv) {
         // Unmeasured first runs bring the models and libraries into the page cache for both.
         RunTesseract(image, work);
         RunVizor(image);
-        Samples tesseract, vizor;
+        Samples tesseract, firstStart, installedStart;
         for (int i = 0; i < runs; ++i) {
-            // Alternating which goes first evens out what one run leaves behind for the next.
-            if (i % 2 == 0) {
-                tesseract.add(RunTesseract(image, work));
-                vizor.add(RunVizor(image));
-            } else {
-                vizor.add(RunVizor(image));
-                tesseract.add(RunTesseract(image, work));
+            // Rotating which goes first evens out what one run leaves behind for the next.
+            const std::function<void()> steps[3] = {
+                [&] { tesseract.add(RunTesseract(image, work)); }, [&] { firstStart.add(RunVizor(image)); },
+                [&] { installedStart.add(RunVizor(image, installed.path())); }};
+            for (int k = 0; k < 3; ++k) {
+                steps[(i + k) % 3]();
             }
         }
         const double t[3] = {Median(tesseract.seconds), Median(tesseract.cpuSeconds),
                              Median(tesseract.megabytes)};
-        const double v[3] = {Median(vizor.seconds), Median(vizor.cpuSeconds), Median(vizor.megabytes)};
         const QString name = QFileInfo(image).fileName();
         std::printf("%-18s %-10s %8.3f %8.3f %9.1f\n", qPrintable(name), "tesseract", t[0], t[1], t[2]);
-        std::printf("%-18s %-10s %8.3f %8.3f %9.1f\n", "", "vizor", v[0], v[1], v[2]);
-        std::printf("%-18s %-10s %8.2f %8.2f %9.2f   (goal for wall time: at most 1.30)\n", "", "ratio",
-                    v[0] / t[0], v[1] / t[1], v[2] / t[2]);
+        for (const auto& [label, vizor] :
+             {std::pair{"vizor new", &firstStart}, std::pair{"vizor used", &installedStart}}) {
+            const double v[3] = {Median(vizor->seconds), Median(vizor->cpuSeconds), Median(vizor->megabytes)};
+            std::printf("%-18s %-10s %8.3f %8.3f %9.1f\n", "", label, v[0], v[1], v[2]);
+            std::printf("%-18s %-10s %8.2f %8.2f %9.2f   (goal for wall time: at most 1.30)\n", "", "  ratio",
+                        v[0] / t[0], v[1] / t[1], v[2] / t[2]);
+        }
     }
     return 0;
 }
