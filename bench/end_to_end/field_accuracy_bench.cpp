@@ -85,10 +85,16 @@ void AddZoneFields(Page& page, const QStringList& zone) {
     auto at = [&zone](ZonePlace p) { return zone.value(p.line).mid(p.first - 1); };
     AddName(page, at(z.name));
     page.fields.emplace_back(QStringLiteral("PASS_NO"), ZoneField(at(z.number), 1, 9));
-    page.fields.emplace_back(QStringLiteral("PASS_UYRUK"), ZoneField(at(z.nationality), 1, 3));
+    // The German card writes its country as "D"; its definition gives the nationality as "DEU".
+    const QString nationality = ZoneField(at(z.nationality), 1, 3);
+    page.fields.emplace_back(QStringLiteral("PASS_UYRUK"),
+                             nationality == QLatin1String("D") ? QStringLiteral("DEU") : nationality);
     page.fields.emplace_back(QStringLiteral("DOGUMTARIHI"), ZoneDate(at(z.birth), true));
     page.fields.emplace_back(QStringLiteral("PASS_CINSIYET"), at(z.sex).left(1));
     page.fields.emplace_back(QStringLiteral("PASS_EXPIRE"), ZoneDate(at(z.expiry), false));
+    if (page.kind == kKinds[3]) {
+        page.fields.emplace_back(QStringLiteral("TCNO"), ZoneField(zone[0], 17, 27)); // the Turkish card's
+    }
     if (page.kind == kKinds[2]) {
         page.fields.emplace_back(QStringLiteral("PASS_IDNO"), ZoneField(zone[1], 29, 42)); // personal number
     }
