@@ -1,5 +1,7 @@
 #include "ocr/zone_lines.h"
 
+#include "ocr/look_alikes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,25 +69,6 @@ QChar AsDigit(QChar c) {
     }
 }
 
-QChar AsLetter(QChar c) {
-    switch (c.unicode()) {
-    case '0':
-        return QLatin1Char('O');
-    case '1':
-        return QLatin1Char('I');
-    case '2':
-        return QLatin1Char('Z');
-    case '5':
-        return QLatin1Char('S');
-    case '6':
-        return QLatin1Char('G');
-    case '8':
-        return QLatin1Char('B');
-    default:
-        return c;
-    }
-}
-
 bool Checks(const QString& line, int start, int length, int checkAt) {
     return ZoneCheckDigit(line.mid(start, length)) == line[checkAt];
 }
@@ -97,7 +80,7 @@ QChar Twin(QChar c) {
     const QChar d = AsDigit(c);
     if (d != c)
         return d;
-    return AsLetter(c);
+    return LetterForDigit(c);
 }
 
 // Less common misreadings of the zone font, tried when no twin mends a field.
@@ -303,7 +286,7 @@ QString RepairZoneLine(const QString& input, int lineIndex, int lineCount, const
             line[i] = AsDigit(line[i]);
         else if (layout[i] == QLatin1Char(Letter)) {
             const QChar second = i < secondReading.size() ? secondReading[i] : QChar();
-            line[i] = IsDigit(line[i]) && IsUpper(second) ? second : AsLetter(line[i]);
+            line[i] = IsDigit(line[i]) && IsUpper(second) ? second : LetterForDigit(line[i]);
         }
     }
     if (lineIndex == 1 && (line.size() == 44 || line.size() == 36)) {

@@ -1,5 +1,6 @@
 #include "reading/card_cleaning.h"
 
+#include "ocr/look_alikes.h"
 #include "reading/class_alignment.h"
 
 namespace {
@@ -24,26 +25,6 @@ QChar LookAlikeDigit(QChar c) {
         return QLatin1Char('6');
     case u'B':
         return QLatin1Char('8');
-    default:
-        return c;
-    }
-}
-
-// The letter a digit in a letter's place most likely was.
-QChar LookAlikeLetter(QChar c) {
-    switch (c.unicode()) {
-    case u'0':
-        return QLatin1Char('O');
-    case u'1':
-        return QLatin1Char('I');
-    case u'2':
-        return QLatin1Char('Z');
-    case u'5':
-        return QLatin1Char('S');
-    case u'6':
-        return QLatin1Char('G');
-    case u'8':
-        return QLatin1Char('B');
     default:
         return c;
     }
@@ -95,7 +76,7 @@ QString CleanSeries(const QString& text) {
     // look-alike of the other class is put back, and a small letter becomes a capital.
     QString series = AlignToClasses(QStringLiteral("DBB"), text);
     if (!series.isEmpty() && series[0].unicode() < 128) {
-        series[0] = LookAlikeLetter(series[0].toUpper());
+        series[0] = LetterForDigit(series[0].toUpper());
     }
     for (qsizetype i = 1; i < series.size(); ++i) {
         series[i] = LookAlikeDigit(series[i]);
