@@ -41,12 +41,6 @@ void TeachMode::attachSideView(ImageView* view) {
     connect(view, &ImageView::selectionCarried, this, &TeachMode::MouseMove);
 }
 
-void TeachMode::reset() {
-    dragSource_.clear();
-    highlighted_.clear();
-    HighlightWindow(nullptr);
-}
-
 void TeachMode::bbTanitClick(bool down) {
     teaching_ = down;
     parts_.editArea.setFieldVisible(kReferenceEdit, down);

@@ -63,8 +63,6 @@ public:
     const QString& SelectionCoordinates() const { return selectionCoordinates_; }
     // The widget that carries the drop frame, if any.
     QWidget* highlightedWindow() const { return highlighted_; }
-    // Forgets a drag in progress (start-up and reloads).
-    void reset();
 
 private:
     // Frames the window a drop would land in; none takes the frame away.
