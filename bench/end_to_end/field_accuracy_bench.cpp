@@ -87,8 +87,8 @@ void AddZoneFields(Page& page, const QStringList& zone) {
     page.fields.emplace_back(QStringLiteral("PASS_NO"), ZoneField(at(z.number), 1, 9));
     // The German card writes its country as "D"; its definition gives the nationality as "DEU".
     const QString nationality = ZoneField(at(z.nationality), 1, 3);
-    page.fields.emplace_back(QStringLiteral("PASS_UYRUK"),
-                             nationality == QLatin1String("D") ? QStringLiteral("DEU") : nationality);
+    const bool germanCard = page.kind == kKinds[4] && nationality == QLatin1String("D");
+    page.fields.emplace_back(QStringLiteral("PASS_UYRUK"), germanCard ? QStringLiteral("DEU") : nationality);
     page.fields.emplace_back(QStringLiteral("DOGUMTARIHI"), ZoneDate(at(z.birth), true));
     page.fields.emplace_back(QStringLiteral("PASS_CINSIYET"), at(z.sex).left(1));
     page.fields.emplace_back(QStringLiteral("PASS_EXPIRE"), ZoneDate(at(z.expiry), false));
