@@ -331,8 +331,18 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         page = std::move(best);
         result.orientation = bestCode;
     }
-    RepairZones(page, models_->Zone(), TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
+    const QStringList zoneLines =
+        RepairZones(page, models_->Zone(), TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
     result.plainText = page.text;
+    // Reference texts are looked for in the plain text; on a page lying askew the text model's own zone
+    // lines may lack the very characters a definition's reference is made of.
+    for (const QString& line : zoneLines) {
+        if (result.plainText.contains(line))
+            continue;
+        if (!result.plainText.isEmpty() && !result.plainText.endsWith(QLatin1Char('\n')))
+            result.plainText += QLatin1Char('\n');
+        result.plainText += line + QLatin1Char('\n');
+    }
     result.page = Assemble(page, 1.0 / scale);
     if (!models_->logFile.isEmpty()) {
         QFile log(models_->logFile);

@@ -210,7 +210,8 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
 // Replaces each group of zone lines by one word per line of exactly the zone's length.
 } // namespace
 
-void RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey, int dpi, double factor) {
+QStringList RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey, int dpi,
+                        double factor) {
     const std::size_t n = page.lines.size();
     std::vector<char> zoneLine(n, 0);
     for (std::size_t i = 0; i < n; ++i)
@@ -255,4 +256,30 @@ void RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey
     }
     for (const auto& group : groups)
         RepairZoneGroup(page, group, zone, grey, dpi, factor);
+    // Two groups a few lines apart each read the whole band around them, so one zone line can come back
+    // from both; the second copy would be taken for the line after the first.
+    std::vector<std::pair<QString, QRect>> seen;
+    for (const auto& group : groups)
+        for (std::size_t i : group)
+            for (auto word = page.lines[i].words.begin(); word != page.lines[i].words.end();) {
+                QString text;
+                QRect box;
+                for (const RawSymbol& s : *word) {
+                    text += s.text;
+                    box = box.united(s.box);
+                }
+                const bool copy = std::any_of(seen.begin(), seen.end(), [&](const auto& earlier) {
+                    return earlier.first == text && earlier.second.intersects(box);
+                });
+                if (copy) {
+                    word = page.lines[i].words.erase(word);
+                } else {
+                    seen.emplace_back(text, box);
+                    ++word;
+                }
+            }
+    QStringList repaired;
+    for (const auto& [text, box] : seen)
+        repaired << text;
+    return repaired;
 }
