@@ -221,6 +221,31 @@ private Q_SLOTS:
         QCOMPARE(window.form().text(QStringLiteral("EDIT_BELGETIPI")), QStringLiteral("TANIMSIZ"));
         QVERIFY(window.form().text(QStringLiteral("EDIT_KIMLIKID")).toLongLong() > 0);
     }
+
+    void aRectangleWithoutADocumentNameIsReadButNotStored() {
+        TempHome home;
+        TeachingWindow teaching(home);
+        TFZidizaZodo3& window = teaching.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.imageSlots().setImage(ImageSlot::On, QImage(sample("site_document_1.png")));
+        whenModalShows<TFKimlikSec>([](TFKimlikSec* dialog) { dialog->reject(); });
+        window.command(QStringLiteral("bbTanit"))->trigger();
+        QVERIFY(window.readingDriver().DocumentName().isEmpty());
+
+        QString error;
+        whenModalShows<QMessageBox>([&error](QMessageBox* box) {
+            error = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QVERIFY(teaching.select(pixelsOf(SiteDocumentArea(QStringLiteral("ADI")))));
+        QVERIFY(teaching.carryTo(teaching.edit(QStringLiteral("EDIT_ADI"))));
+        QTRY_COMPARE(error, QStringLiteral("Kimlik Adı Belirlenmemiş !"));
+        // The text still arrives; only a nameless definition is refused.
+        QCOMPARE(window.form().text(QStringLiteral("EDIT_ADI")),
+                 sampleValues("site_document_1.png").value("ADI"));
+        QVERIFY(!QFile::exists(home.file(QStringLiteral("Config/KimlikTanim.cfg"))) ||
+                !home.read(QStringLiteral("Config/KimlikTanim.cfg")).contains("EDIT_ADI"));
+    }
 };
 
 QTEST_MAIN(TeachModeTest)
