@@ -33,8 +33,14 @@ void TeachMode::attachSideView(ImageView* view) {
     view->setSelectionCarrying(true);
     const ImageSlot side = view->slot();
     connect(&parts_.slots, &ImageSlots::selectionChanged, this, [this, side](ImageSlot changed) {
-        if (changed == side) {
+        if (changed != side) {
+            return;
+        }
+        // A signal handler has no command around it to show what went wrong.
+        try {
             SelectionChange(side);
+        } catch (const EException& error) {
+            parts_.prompter.ShowError(error.text());
         }
     });
     connect(view, &ImageView::selectionPickedUp, this, [this, view] { MouseDown(view); });
@@ -59,10 +65,10 @@ void TeachMode::SelectionChange(ImageSlot side) {
     if (selection.isEmpty()) {
         return;
     }
-    parts_.slots.setImage(ImageSlot::Temp, parts_.slots.image(side).copy(selection));
     selectionCoordinates_ = CoordinatesOfArea(selection);
     parts_.slots.setSelection(otherSide(side), QRect());
-    WriteImageFile(parts_.slots.image(ImageSlot::Temp), parts_.values.selectionImage, "TIFF");
+    parts_.slots.setImage(ImageSlot::Temp, SaveSelectionImage(parts_.slots.image(side), selection,
+                                                              parts_.values.selectionImage));
 }
 
 void TeachMode::MouseDown(ImageView* view) {

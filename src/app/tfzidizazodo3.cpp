@@ -151,7 +151,7 @@ void TFZidizaZodo3::bindCommands() {
     connect(command(QStringLiteral("bbDestek")), &QAction::triggered, this,
             &TFZidizaZodo3::showSupportContacts);
     connect(command(QStringLiteral("bbEmail")), &QAction::triggered, this, &TFZidizaZodo3::openFeedbackMail);
-    connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, &TFZidizaZodo3::fitSideViews);
+    connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, &TFZidizaZodo3::FitSideViews);
     connect(command(QStringLiteral("SBRotate")), &QAction::triggered, this,
             [this] { runCommand([this] { rotateActiveSide(); }); });
     connect(command(QStringLiteral("sbCrop")), &QAction::triggered, this,
@@ -307,8 +307,6 @@ bool TFZidizaZodo3::intake(const QString& path) {
     return acquireFromScanner();
 }
 
-// Reading arrives with the reading driver, saving with the record store, transfer with the
-// transfer driver; until then the intake image is shown and nothing else happens.
 void TFZidizaZodo3::ReadDocument() {
     driver_->ReadDocument();
 }
@@ -494,14 +492,6 @@ QStringList TFZidizaZodo3::scannerNames() {
 
 bool TFZidizaZodo3::backSideActive() const {
     return editArea_->pages()->currentIndex() != EditArea::kFrontPage;
-}
-
-void TFZidizaZodo3::fitSideViews() {
-    for (ImageSlot slot : {ImageSlot::On, ImageSlot::Arka}) {
-        if (auto* view = editArea_->findChild<ImageView*>(ImageSlots::objectNameOf(slot))) {
-            view->fitToWindow();
-        }
-    }
 }
 
 void TFZidizaZodo3::rotateActiveSide() {

@@ -111,7 +111,6 @@ private:
     QStringList scannerNames();
     // Any page but the front page makes the back side the one the side commands work on.
     bool backSideActive() const;
-    void fitSideViews();
     void rotateActiveSide();
     void CropToSelection();
 

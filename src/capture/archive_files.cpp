@@ -79,10 +79,12 @@ void SaveLastOcrImage(const QImage& image, const QString& lastOcrImagePath) {
     WriteImageFile(image, lastOcrImagePath, "JPG");
 }
 
-void SaveSelectionImage(const QImage& image, const QRect& selection, const QString& selectionImagePath) {
-    const QRect part = selection.intersected(image.rect());
-    if (part.isEmpty()) {
+QImage SaveSelectionImage(const QImage& image, const QRect& selection, const QString& selectionImagePath) {
+    const QRect area = selection.intersected(image.rect());
+    if (area.isEmpty()) {
         RaiseError(QStringLiteral("Resim üzerinde bir alan seçiniz."));
     }
-    WriteImageFile(image.copy(part), selectionImagePath, "TIFF");
+    QImage part = image.copy(area);
+    WriteImageFile(part, selectionImagePath, "TIFF");
+    return part;
 }

@@ -26,5 +26,6 @@ void WriteImageFile(const QImage& image, const QString& path, const char* format
 // The grey working image the OCR engine reads: JPEG, although the name has no extension.
 void SaveLastOcrImage(const QImage& image, const QString& lastOcrImagePath);
 
-// The selected part of a side, cut out and stored as TIFF. Raises when the selection is empty.
-void SaveSelectionImage(const QImage& image, const QRect& selection, const QString& selectionImagePath);
+// The selected part of a side, cut out and stored as TIFF; returns the part. Raises when the selection is
+// empty.
+QImage SaveSelectionImage(const QImage& image, const QRect& selection, const QString& selectionImagePath);

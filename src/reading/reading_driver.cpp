@@ -222,13 +222,11 @@ void ReadingDriver::ReadCustomDocument() {
 
 QString ReadingDriver::readArea(const QString& coordinates) {
     const ImageSlot side = form_.activeSide() == FormSide::Back ? ImageSlot::Arka : ImageSlot::On;
-    slots_.setImage(ImageSlot::Temp, slots_.image(side));
-    const QRect area = AreaFromCoordinates(coordinates).intersected(slots_.image(ImageSlot::Temp).rect());
+    const QRect area = AreaFromCoordinates(coordinates).intersected(slots_.image(side).rect());
     if (area.isEmpty()) {
         return QString();
     }
-    slots_.setImage(ImageSlot::Temp, slots_.image(ImageSlot::Temp).copy(area));
-    WriteImageFile(slots_.image(ImageSlot::Temp), values_.selectionImage, "TIFF");
+    slots_.setImage(ImageSlot::Temp, SaveSelectionImage(slots_.image(side), area, values_.selectionImage));
     return host_.RecognizeAreaText(values_.selectionImage);
 }
 
