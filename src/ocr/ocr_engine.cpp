@@ -375,7 +375,7 @@ QString OcrEngine::RecognizeText(const QImage& image, int dpi) {
     }
     tesseract::TessBaseAPI& api = models_->text;
     api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    SetGreyImage(api, framed, dpi > 0 ? dpi : 300);
+    SetGreyImage(api, framed, dpi);
     QString text = TakeText(api.GetUTF8Text());
     api.SetPageSegMode(tesseract::PSM_AUTO);
     return text.simplified();
