@@ -106,7 +106,12 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
     driverPointer = &driver;
     dm.records().ClearReadingForm();
 
+    // A file that cannot be read or saved must not hide the records the other files made: every
+    // saved record is printed, the failures are named on stderr and make the exit code non-zero.
+    QList<qint64> savedIds;
+    bool anyFailed = false;
     for (const QString& file : files) {
+        host.failed = false;
         try {
             if (!LoadGivenFile(file, slots)) {
                 RaiseError(QStringLiteral("Resim Bulunamadı... %1").arg(file));
@@ -118,17 +123,21 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
         } catch (const EException& error) {
             host.ShowError(error.text());
         }
-    }
-    const qint64 id = form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
-    if (host.failed || id <= 0) {
-        if (!host.failed) {
-            std::fprintf(stderr, "Kayıt yapılamadı.\n");
+        const qint64 id = form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
+        if (host.failed || id <= 0) {
+            std::fprintf(stderr, "%s: kayıt yapılamadı.\n", qPrintable(file));
+            anyFailed = true;
+        } else if (!savedIds.contains(id)) {
+            savedIds << id;
         }
-        return 1;
     }
-    const QByteArray json =
-        QJsonDocument(recordAsJson(dm.records().store().recordById(id))).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+    // One record per line, as it stands after the last file (a card's back joins its front's record).
+    for (const qint64 id : savedIds) {
+        const QByteArray json =
+            QJsonDocument(recordAsJson(dm.records().store().recordById(id))).toJson(QJsonDocument::Compact);
+        std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+        std::fputc('\n', stdout);
+    }
     dm.shutdown();
-    return 0;
+    return anyFailed ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 // vizor --read FILE [--read FILE2 ...] --json: reads each picture in turn without a window, answers
-// the document-type question as cancelled, saves the records and prints the last saved record as a
-// JSON object of its columns. Returns the process exit code.
+// the document-type question as cancelled, saves the records and prints every saved record as a JSON
+// object of its columns, one per line. Returns the process exit code: 0 when every file ended in a
+// saved record, 1 when one did not, 2 when the program could not start.
 int RunHeadlessReading(const QString& programFolder, const QStringList& files);

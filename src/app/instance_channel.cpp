@@ -2,13 +2,16 @@
 
 #include "form/app_title.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
 #include <QLocalSocket>
 #include <QPointer>
 
 namespace {
 constexpr int kConnectTimeoutMs = 2000;
-constexpr char kDone = 1;
+constexpr quint8 kSucceeded = 1;
+constexpr quint8 kFailed = 2;
 
 QString sanitised(QString text) {
     for (QChar& c : text) {
@@ -30,7 +33,7 @@ InstanceChannel::~InstanceChannel() {
     server_.close();
 }
 
-QString InstanceChannel::channelName() {
+QString InstanceChannel::channelName(const QString& programFolder) {
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty()) {
         user = qEnvironmentVariable("LOGNAME");
@@ -39,14 +42,19 @@ QString InstanceChannel::channelName() {
     if (display.isEmpty()) {
         display = qEnvironmentVariable("DISPLAY");
     }
-    return kMainWindowClass + QLatin1Char('-') + sanitised(user) + QLatin1Char('-') + sanitised(display);
+    // A digest keeps the socket's path short whatever the folder's name is.
+    const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    return kMainWindowClass + QLatin1Char('-') + sanitised(user) + QLatin1Char('-') + sanitised(display) +
+           QLatin1Char('-') + digest;
 }
 
-bool InstanceChannel::handOver(const QString& path, const QString& name) {
+InstanceChannel::HandOverResult InstanceChannel::handOver(const QString& path, const QString& name) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        return false;
+        return {};
     }
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
@@ -54,13 +62,20 @@ bool InstanceChannel::handOver(const QString& path, const QString& name) {
     socket.write(message);
     socket.flush();
     // Like a synchronous window message: wait for as long as the scan command runs.
-    while (socket.state() == QLocalSocket::ConnectedState) {
-        if (socket.waitForReadyRead(-1) && socket.read(1) == QByteArray(1, kDone)) {
-            return true;
+    QDataStream in(&socket);
+    while (true) {
+        in.startTransaction();
+        quint8 status = 0;
+        QString error;
+        in >> status >> error;
+        if (in.commitTransaction()) {
+            return {true, status == kSucceeded ? QString() : error};
+        }
+        if (socket.state() != QLocalSocket::ConnectedState || !socket.waitForReadyRead(-1)) {
+            // The running instance took the request but ended before it answered.
+            return {true, QStringLiteral("Çalışan Vizor isteği cevaplamadan kapandı.")};
         }
     }
-    // The running instance took the request even if it ended before answering.
-    return true;
 }
 
 bool InstanceChannel::listen(const QString& name) {
@@ -95,17 +110,29 @@ void InstanceChannel::onReadyRead(QLocalSocket* socket) {
     if (!in.commitTransaction()) {
         return; // the rest of the message is still on its way
     }
+    // The sender may be gone by the time the scan ends (stopped by Ctrl+C or a time-out); the answer
+    // then goes nowhere.
     QPointer<QLocalSocket> guard(socket);
-    auto done = [guard] {
+    Answer answer = [guard](const QString& error) {
         if (guard && guard->state() == QLocalSocket::ConnectedState) {
-            guard->write(QByteArray(1, kDone));
+            QByteArray reply;
+            QDataStream out(&reply, QIODevice::WriteOnly);
+            out << (error.isEmpty() ? kSucceeded : kFailed) << error;
+            guard->write(reply);
             guard->flush();
             guard->disconnectFromServer();
         }
     };
-    if (receiver_) {
-        receiver_(path, done);
-    } else {
-        done();
-    }
+    // The scan runs event loops of its own (dialogs, recognition) in which the socket may be closed
+    // and deleted; it must not run inside the socket's own signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path, answer = std::move(answer)] {
+            if (receiver_) {
+                receiver_(path, answer);
+            } else {
+                answer(QString());
+            }
+        },
+        Qt::QueuedConnection);
 }

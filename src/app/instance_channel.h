@@ -4,29 +4,36 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <optional>
 
 class QLocalSocket;
 
 // The rendezvous between a running Vizor and a second start. The running instance listens under a
-// name made of the main window class, the user and the display; a second start hands over its
-// first argument and waits until the running instance's scan command for it has finished.
+// name made of the main window class, the user, the display and the program folder, so a start
+// with another folder never hands its picture to an instance working on another database. A second
+// start hands over its first argument and waits until the running instance's scan command for it
+// has finished, and learns whether it failed.
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
     explicit InstanceChannel(QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    static QString channelName();
+    static QString channelName(const QString& programFolder);
 
-    // Second start: true when a running instance took the path and finished its scan command.
-    static bool handOver(const QString& path, const QString& name = channelName());
+    struct HandOverResult {
+        bool delivered = false; // false: no running instance took the request
+        QString error;          // why the running instance's scan command failed; empty when it did not
+    };
+    // Second start: hands path over and waits for the running instance's answer.
+    static HandOverResult handOver(const QString& path, const QString& name);
 
     // First start: listen for hand-overs. False when another instance already listens.
-    bool listen(const QString& name = channelName());
+    bool listen(const QString& name);
 
-    // Each received path is passed with a completion callback that answers the sender.
-    using Receiver = std::function<void(const QString& path, std::function<void()> done)>;
+    // Answers the sender: an empty error when the scan command for its path went through.
+    using Answer = std::function<void(const QString& error)>;
+    // Each received path is passed, outside the socket's own signal, with the answer to give.
+    using Receiver = std::function<void(const QString& path, Answer answer)>;
     void setReceiver(Receiver receiver) { receiver_ = std::move(receiver); }
 
 private:

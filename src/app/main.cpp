@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <cstdio>
@@ -62,17 +63,26 @@ int main(int argc, char** argv) {
         .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
                      QStringLiteral("."));
 
-    if (InstanceChannel::handOver(options.picture)) {
+    // The running instance has a working folder of its own: a relative path is made whole here.
+    const QString picture =
+        options.picture.isEmpty() ? QString() : QFileInfo(options.picture).absoluteFilePath();
+    const QString channelName = InstanceChannel::channelName(programFolder);
+    const InstanceChannel::HandOverResult handedOver = InstanceChannel::handOver(picture, channelName);
+    if (handedOver.delivered) {
+        if (!handedOver.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(handedOver.error));
+            return 1;
+        }
         return 0;
     }
 
     TFZidizaZodo3 window(options, programFolder);
     // Listen only once the window can take a hand-over, so no request meets an empty receiver.
     InstanceChannel channel;
-    channel.setReceiver([&window](const QString& path, std::function<void()> done) {
-        window.receiveHandOver(path, std::move(done));
+    channel.setReceiver([&window](const QString& path, InstanceChannel::Answer answer) {
+        window.receiveHandOver(path, std::move(answer));
     });
-    channel.listen();
+    channel.listen(channelName);
     window.show();
     return QApplication::exec();
 }

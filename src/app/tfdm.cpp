@@ -29,10 +29,8 @@ void TFDM::runCreationSteps(const QSize& currentWindowSize) {
     releaseOcrParameters();
     reader.readTransferKeystrokes();
     reader.buildLocalConnectionDefault();
-    if (reader.columnChangePending()) {
-        runOneOffColumnChange();
-        reader.markColumnChangeDone();
-    }
+    // Each one-off table change keeps its own "done" key and is marked only once it ran.
+    runOneOffColumnChange();
     reader.readWebTransferFlag();
     resetTeachDrag();
     reader.readTargetForms();

@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -244,17 +245,25 @@ void TFZidizaZodo3::ShowError(const QString& text) {
     box.exec();
 }
 
-void TFZidizaZodo3::runCommand(const std::function<void()>& body) {
+QString TFZidizaZodo3::errorOfCommand(const std::function<void()>& body) {
     try {
         body();
     } catch (const EException& error) {
-        ShowError(error.text());
+        return error.text();
     } catch (const std::exception& error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
+        return QString::fromLocal8Bit(error.what());
+    }
+    return {};
+}
+
+void TFZidizaZodo3::runCommand(const std::function<void()>& body) {
+    const QString error = errorOfCommand(body);
+    if (!error.isEmpty()) {
+        ShowError(error);
     }
 }
 
-void TFZidizaZodo3::requestScan(const QString& path, std::function<void()> done) {
+void TFZidizaZodo3::requestScan(const QString& path, ScanDone done) {
     pendingScans_.push_back({path, std::move(done)});
     // A request that arrives while a scan runs (from a dialog's event loop) waits its turn.
     if (scanRunning_) {
@@ -264,9 +273,13 @@ void TFZidizaZodo3::requestScan(const QString& path, std::function<void()> done)
     while (!pendingScans_.empty()) {
         ScanRequest request = std::move(pendingScans_.front());
         pendingScans_.pop_front();
-        runCommand([&] { ScanCommand(request.path); });
+        const QString error = errorOfCommand([&] { ScanCommand(request.path); });
+        // A waiting second start learns the outcome before the operator has closed the message.
         if (request.done) {
-            request.done();
+            request.done(error);
+        }
+        if (!error.isEmpty()) {
+            ShowError(error);
         }
     }
     scanRunning_ = false;
@@ -299,7 +312,11 @@ void TFZidizaZodo3::ScanCommand(const QString& path) {
 
 bool TFZidizaZodo3::intake(const QString& path) {
     if (!path.isEmpty()) {
-        return LoadGivenFile(path, slots_);
+        // A picture handed over by name is expected to be there: its absence must not pass unseen.
+        if (!LoadGivenFile(path, slots_)) {
+            RaiseError(QStringLiteral("Resim dosyası bulunamadı: ") + QDir::toNativeSeparators(path));
+        }
+        return true;
     }
     if (command(QStringLiteral("BBDosyadanSec"))->isChecked()) {
         return LoadChosenFile([this] { return pictureChooser_.choose(this); }, slots_, *this);
@@ -560,7 +577,7 @@ void TFZidizaZodo3::SaveRecord() {
 void TFZidizaZodo3::ScanIdentityCard() {
     bringToFront();
     // A hotkey pressed during another scan waits its turn; the check belongs to its own reading.
-    requestScan(QString(), [this] {
+    requestScan(QString(), [this](const QString&) {
         const QString type = form_.text(QStringLiteral("EDIT_BELGETIPI"));
         if (QualifiesForAutoTransfer(dm_->values().autoTransferTypes, type)) {
             // With "Otomatik Forma Gonder" on, the scan command has just transferred this record.
@@ -572,7 +589,7 @@ void TFZidizaZodo3::ScanIdentityCard() {
     });
 }
 
-void TFZidizaZodo3::receiveHandOver(const QString& path, std::function<void()> done) {
+void TFZidizaZodo3::receiveHandOver(const QString& path, ScanDone done) {
     bringToFront();
     requestScan(path, std::move(done));
 }

@@ -43,14 +43,16 @@ public:
     void ShowError(const QString& text) override;
 
     // Runs the scan command for path, or queues it while another scan runs; done is called when the
-    // command for this request has finished (the second start waits for it).
-    void requestScan(const QString& path, std::function<void()> done = {});
+    // command for this request has finished, with the error that ended it (empty when none), before
+    // the error is shown (the second start waits for it).
+    using ScanDone = std::function<void(const QString& error)>;
+    void requestScan(const QString& path, ScanDone done = {});
     // The scan command itself.
     void ScanCommand(const QString& path);
     // The global hotkey.
     void ScanIdentityCard();
     // A hand-over from a second start.
-    void receiveHandOver(const QString& path, std::function<void()> done);
+    void receiveHandOver(const QString& path, ScanDone done);
 
     QAction* command(const QString& name) const { return actions_.value(name); }
     ReadingForm& form() { return form_; }
@@ -79,6 +81,8 @@ private:
     void FormShow();
     // Runs one command; an error ends it and is shown, and the cursor is restored in any case.
     void runCommand(const std::function<void()>& body);
+    // The same without showing: the error's text, empty when the command went through.
+    static QString errorOfCommand(const std::function<void()>& body);
     void bringToFront();
 
     // Intake of the scan command; true when IMAGE_TEMP holds the new image.
@@ -137,7 +141,7 @@ private:
 
     struct ScanRequest {
         QString path;
-        std::function<void()> done;
+        ScanDone done;
     };
     std::deque<ScanRequest> pendingScans_;
     bool scanRunning_ = false;

@@ -11,8 +11,6 @@ const QString kCommon = QStringLiteral("Common");
 const QString kScanner = QStringLiteral("Scanner");
 const QString kGorunum = QStringLiteral("Gorunum");
 const QString kOcr = QStringLiteral("OCR");
-const QString kReserved = QStringLiteral("Reserved");
-const QString kColumnChangeKey = QStringLiteral("Veritabani Guncellemeleri Yapildi 2");
 const QString kResolutionKey = QStringLiteral("Default Resolution");
 const QString kHotkeyKey = QStringLiteral("Global Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)");
 
@@ -103,14 +101,6 @@ void AppSettingsReader::readKeystrokeFlags() {
 void AppSettingsReader::buildLocalConnectionDefault() {
     v_.localConnectionDefault = QStringLiteral("Provider=SQLite;Data Source=") + s_.programFolder() +
                                 QStringLiteral("db/ZARODODADIVA.sqlite");
-}
-
-bool AppSettingsReader::columnChangePending() {
-    return read(kReserved, kColumnChangeKey, QStringLiteral("0")) == QLatin1String("0");
-}
-
-void AppSettingsReader::markColumnChangeDone() {
-    s_.WriteSetting(kMainSettings, kReserved, kColumnChangeKey, QStringLiteral("1"));
 }
 
 void AppSettingsReader::readWebTransferFlag() {

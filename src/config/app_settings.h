@@ -68,9 +68,6 @@ public:
 
     void readTransferKeystrokes();
     void buildLocalConnectionDefault();
-    // The schema-upgrade guard: true when the one-off column change is still to run.
-    bool columnChangePending();
-    void markColumnChangeDone();
     void readWebTransferFlag();
     void readTargetForms();
     void prepareTempFolder();

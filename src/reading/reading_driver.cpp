@@ -11,6 +11,7 @@
 #include "form/prompter.h"
 #include "form/reading_form.h"
 #include "reading/card_reader.h"
+#include "reading/document_types.h"
 #include "reading/mrz_reader.h"
 #include "reading/template_alignment.h"
 
@@ -70,6 +71,7 @@ void ReadingDriver::ReadDocument() {
     words_.clear();
     bestScore_ = 0;
     cardSideKey_.clear();
+    readingNote_.clear();
 
     slots_.setImage(ImageSlot::Orjinal, slots_.image(ImageSlot::Temp));
     slots_.setImage(ImageSlot::Temp,
@@ -106,20 +108,38 @@ void ReadingDriver::route() {
         if (cardSideKey_ == QLatin1String("NUFUSON")) {
             cards_.ReadCardFront(words_);
         } else {
-            cards_.ReadCardBack(words_);
+            readCardBack();
         }
         return;
     }
     if (ChooseDocumentType()) {
         routeChosenName();
+    } else {
+        // No reader ran, but the page is archived: the record saved next must point at its image.
+        PlaceImageForSide();
     }
+}
+
+bool ReadingDriver::cardFrontAwaitsBack() const {
+    return form_.text(QStringLiteral("EDIT_BELGETIPI")) == kCardDocumentType &&
+           !form_.text(QStringLiteral("EDIT_ONYUZ")).isEmpty() &&
+           form_.text(QStringLiteral("EDIT_ARKAYUZ")).isEmpty();
+}
+
+void ReadingDriver::readCardBack() {
+    if (!cardFrontAwaitsBack()) {
+        host_.ClearReadingForm();
+        readingNote_ = QStringLiteral("Arka yüz yeni bir kayıt olarak kaydedildi: ekranda arka yüzü "
+                                      "beklenen bir kimlik kartı ön yüzü yoktu.");
+    }
+    cards_.ReadCardBack(words_);
 }
 
 void ReadingDriver::routeChosenName() {
     if (documentName_ == kCardFrontName) {
         cards_.ReadCardFront(words_);
     } else if (documentName_ == kCardBackName) {
-        cards_.ReadCardBack(words_);
+        readCardBack();
     } else if (documentName_ == kPassportName) {
         QString name = documentName_;
         zones_.ReadPassport(words_, name);
@@ -262,6 +282,9 @@ void ReadingDriver::FinishReading() {
         QStringLiteral(" Min : ") + turkish.toString(qRound64(values_.minimumTypeScore * 100));
     if (!zones_.checkNote().isEmpty()) {
         status += QStringLiteral("   ") + zones_.checkNote();
+    }
+    if (!readingNote_.isEmpty()) {
+        status += QStringLiteral("   ") + readingNote_;
     }
     prompter_.ShowStatus(status);
 }

@@ -84,9 +84,14 @@ public:
     // Sets the page as recognition left it; for tests of the decision without an engine.
     void setPage(const SWords& words, const QString& text);
 
+    // Whether a card back read now joins the record on screen: only a card front whose back has not
+    // been read yet, so a back never lands in a passport's or another guest's record.
+    bool cardFrontAwaitsBack() const;
+
 private:
     void route();
     void routeChosenName();
+    void readCardBack();
     void ReadCustomDocument();
     // Cuts one taught rectangle out of the active side and recognises it; empty when it lies outside.
     QString readArea(const QString& coordinates);
@@ -109,4 +114,6 @@ private:
     double bestScore_ = 0;
     QString cardSideKey_;
     qint64 recognitionMs_ = 0;
+    // Said in the status line after the reading, beside its time and score.
+    QString readingNote_;
 };

@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "form/eexception.h"
+#include "form/field_table.h"
 #include "form/prompter.h"
 #include "form/reading_form.h"
 #include "records/date_text.h"
@@ -19,27 +20,37 @@ namespace {
 const QString kSection = QStringLiteral("Kimlik Veritabani");
 const QString kKey = QStringLiteral("Connection String");
 
-QVariant valueForColumn(const KimlikColumn& column, const QString& text, bool* ok) {
-    *ok = true;
-    switch (column.type) {
-    case ColumnType::Text:
-        return text.left(column.size);
-    case ColumnType::Integer: {
-        bool isInt = false;
-        const int value = text.trimmed().toInt(&isInt);
-        return isInt ? value : 0;
+const QString kConnectTimeoutKey = QStringLiteral("Bağlantı Zaman Aşımı (sn)");
+const QString kStatementTimeoutKey = QStringLiteral("Sorgu Zaman Aşımı (sn)");
+
+// The name a message gives a field: the caption the operator reads beside the edit.
+QString fieldCaption(const QString& edit, const QString& column) {
+    const FieldInfo* info = FindLabelledEdit(edit);
+    const QString caption = info != nullptr ? info->caption.trimmed() : QString();
+    return caption.size() > 1 ? caption : column;
+}
+
+QString storedText(const KimlikColumn& column, const QVariant& value) {
+    if (value.isNull()) {
+        return {};
     }
-    case ColumnType::DateTime: {
-        const QDateTime value = ParseShortDate(text);
-        *ok = value.isValid();
-        return value;
+    return column.type == ColumnType::DateTime ? DateTextOfValue(value) : value.toString().trimmed();
+}
+
+// A server that accepts the connection and then never answers must not hold the desk for ever.
+QString timeoutOptions(const ConnectionSpec& spec, int connectSeconds, int statementSeconds) {
+    QStringList options;
+    if (!spec.options.isEmpty()) {
+        options << spec.options;
     }
-    case ColumnType::AutoIncrement:
-    case ColumnType::Boolean:
-        break;
+    if (spec.kind == DatabaseKind::PostgreSQL) {
+        options << QStringLiteral("connect_timeout=%1").arg(connectSeconds)
+                << QStringLiteral("options='-c statement_timeout=%1'").arg(statementSeconds * 1000);
+    } else if (spec.qtDriver == QLatin1String("QODBC")) {
+        options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(connectSeconds)
+                << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(statementSeconds);
     }
-    *ok = false;
-    return {};
+    return options.join(u';');
 }
 
 } // namespace
@@ -140,7 +151,14 @@ bool RecordStore::Connect() {
     db.setPort(connectionSpec_.port);
     db.setUserName(connectionSpec_.user);
     db.setPassword(connectionSpec_.password);
-    db.setConnectOptions(connectionSpec_.options);
+    auto seconds = [this](const QString& key, int fallback) {
+        bool ok = false;
+        const int value =
+            settings_.ReadSetting(kMainSettings, kSection, key, QString::number(fallback)).toInt(&ok);
+        return ok && value > 0 ? value : fallback;
+    };
+    db.setConnectOptions(
+        timeoutOptions(connectionSpec_, seconds(kConnectTimeoutKey, 5), seconds(kStatementTimeoutKey, 15)));
     if (!db.open()) {
         prompter_.ShowError(QStringLiteral("Kimlik veritabanına bağlanılamadı: ") +
                             errorText(db.lastError().text()));
@@ -244,13 +262,16 @@ QSqlQuery RecordStore::exec(const QString& sql, const QVariantList& values) cons
     return query;
 }
 
-QStringList RecordStore::tableColumns(const QString& table, bool* ok) const {
+QStringList RecordStore::tableColumns(const QString& table, bool* ok, QHash<QString, int>* sizes) const {
     QStringList columns;
     try {
         const QSqlRecord record =
             exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=0")).record();
         for (int i = 0; i < record.count(); ++i) {
             columns << record.fieldName(i).toUpper();
+            if (sizes != nullptr && record.field(i).length() > 0) {
+                sizes->insert(columns.last(), record.field(i).length());
+            }
         }
         *ok = true;
     } catch (const EException&) {
@@ -259,28 +280,66 @@ QStringList RecordStore::tableColumns(const QString& table, bool* ok) const {
     return columns;
 }
 
+int RecordStore::textSize(const KimlikColumn& column) const {
+    return columnSizes_.value(column.name, column.size);
+}
+
+QVariant RecordStore::execCompleted(const QString& sql, const QVariantList& values) const {
+    QSqlQuery query = exec(sql, values);
+    QVariant first;
+    if (query.next()) {
+        first = query.value(0);
+        while (query.next()) {
+        }
+    }
+    if (query.lastError().isValid()) {
+        throw EException(errorText(query.lastError().text()));
+    }
+    return first;
+}
+
 void RecordStore::RunOneOffColumnChange() {
     const QString section = QStringLiteral("Reserved");
     const QString key = QStringLiteral("Veritabani Guncellemeleri Yapildi 2");
-    if (settings_.ReadSetting(kMainSettings, section, key, QStringLiteral("0")) != QLatin1String("0")) {
-        return;
+    if (settings_.ReadSetting(kMainSettings, section, key, QStringLiteral("0")) == QLatin1String("0")) {
+        if (!ensureConnected()) {
+            return;
+        }
+        bool ok = false;
+        const QStringList columns = tableColumns(kKimlikTable, &ok);
+        const QString statement = dialect_.aktarildiToIntegerStatement();
+        // A table still without AKTARILDI gets it as an integer from the upgrade at the first open.
+        if (ok && columns.contains(QStringLiteral("AKTARILDI")) && !statement.isEmpty()) {
+            exec(statement);
+        }
+        settings_.WriteSetting(kMainSettings, section, key, QStringLiteral("1"));
     }
-    if (!ensureConnected()) {
-        return;
+    const QString widenKey = QStringLiteral("Veritabani Guncellemeleri Yapildi 3");
+    if (settings_.ReadSetting(kMainSettings, section, widenKey, QStringLiteral("0")) == QLatin1String("0") &&
+        ensureConnected()) {
+        widenTextColumns();
+        settings_.WriteSetting(kMainSettings, section, widenKey, QStringLiteral("1"));
     }
+}
+
+// Foreign names are often longer than the first table's 25 characters.
+void RecordStore::widenTextColumns() {
     bool ok = false;
-    const QStringList columns = tableColumns(kKimlikTable, &ok);
-    const QString statement = dialect_.aktarildiToIntegerStatement();
-    // A table still without AKTARILDI gets it as an integer from the upgrade at the first open.
-    if (ok && columns.contains(QStringLiteral("AKTARILDI")) && !statement.isEmpty()) {
-        exec(statement);
+    QHash<QString, int> sizes;
+    tableColumns(kKimlikTable, &ok, &sizes);
+    for (const KimlikColumn& column : KimlikColumns()) {
+        const int now = sizes.value(column.name, 0);
+        const QString statement = dialect_.widenColumnStatement(column);
+        if (column.type == ColumnType::Text && now > 0 && now < column.size && !statement.isEmpty()) {
+            exec(statement);
+        }
     }
-    settings_.WriteSetting(kMainSettings, section, key, QStringLiteral("1"));
 }
 
 bool RecordStore::tryOpen() {
     bool ok = false;
-    const QStringList columns = tableColumns(kKimlikTable, &ok);
+    QHash<QString, int> sizes;
+    const QStringList columns = tableColumns(kKimlikTable, &ok, &sizes);
     if (!ok) {
         return false;
     }
@@ -290,6 +349,7 @@ bool RecordStore::tryOpen() {
         }
     }
     columns_ = columns;
+    columnSizes_ = sizes;
     open_ = true;
     return true;
 }
@@ -425,39 +485,77 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
     if (inserting) {
         TKIMLIKNewRecord(columns, values);
     }
+    // What the operator sees on screen but the row will not hold, and why.
+    QStringList notSaved;
+    const QSqlRecord stored = inserting ? QSqlRecord() : currentRecord();
     for (const QString& edit : form.names()) {
-        const QString text = form.text(edit);
-        if (text.isEmpty()) {
-            continue;
-        }
         const QString name = ColumnOfEdit(edit, columns_);
         const KimlikColumn* column = name.isEmpty() ? nullptr : FindKimlikColumn(name);
-        if (column == nullptr) {
+        if (column == nullptr || column->type == ColumnType::AutoIncrement ||
+            column->type == ColumnType::Boolean) {
             continue;
         }
-        bool ok = false;
-        const QVariant value = valueForColumn(*column, text, &ok);
-        if (ok) {
+        const QString text = form.text(edit);
+        const QString caption = fieldCaption(edit, column->name);
+        if (text.trimmed().isEmpty()) {
+            const QString old = storedText(*column, stored.value(column->name));
+            if (!old.isEmpty()) {
+                notSaved
+                    << QStringLiteral("%1: boş bırakıldı; kayıttaki \"%2\" silinmedi.").arg(caption, old);
+            }
+            continue;
+        }
+        switch (column->type) {
+        case ColumnType::Text: {
+            const int size = textSize(*column);
+            // A one-character column holds a code: its first letter ("E" of "EVLİ") is the value.
+            if (text.size() > size && size > 1) {
+                notSaved << QStringLiteral("%1: %2 karakter; yalnızca ilk %3 karakteri kaydedildi.")
+                                .arg(caption)
+                                .arg(text.size())
+                                .arg(size);
+            }
+            set(column->name, text.left(size));
+            break;
+        }
+        case ColumnType::Integer: {
+            bool isInt = false;
+            const int value = text.trimmed().toInt(&isInt);
+            set(column->name, isInt ? value : 0);
+            break;
+        }
+        case ColumnType::DateTime: {
+            const QDateTime value = ParseShortDate(text);
+            if (!value.isValid()) {
+                notSaved << QStringLiteral("%1: \"%2\" geçerli bir tarih değil (gg.aa.yyyy); kaydedilmedi.")
+                                .arg(caption, text);
+                break;
+            }
             set(column->name, value);
+            break;
+        }
+        case ColumnType::AutoIncrement:
+        case ColumnType::Boolean:
+            break;
         }
     }
 
     qint64 id = currentId_;
     try {
         if (inserting) {
-            QSqlQuery query = exec(dialect_.insertReturningId(columns), values);
-            if (!query.next()) {
+            const QVariant newId = execCompleted(dialect_.insertReturningId(columns), values);
+            if (!newId.isValid() || newId.toLongLong() <= 0) {
                 RaiseError(QStringLiteral("Yeni kaydın numarası alınamadı."));
             }
-            id = query.value(0).toLongLong();
+            id = newId.toLongLong();
         } else if (!columns.isEmpty()) {
             QStringList assignments;
             for (const QString& column : columns) {
                 assignments << column + QStringLiteral("=?");
             }
-            exec(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE KIMLIKID=?"),
-                 values + QVariantList{id});
+            execCompleted(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE KIMLIKID=?"),
+                          values + QVariantList{id});
         }
     } catch (const EException& e) {
         TKIMLIKPostError(QStringLiteral("Kayıt yazılamadı: ") + e.text());
@@ -466,6 +564,12 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
     form.setText(QStringLiteral("EDIT_KIMLIKID"), QString::number(id));
     Q_EMIT rowSaved(id);
     Q_EMIT currentChanged(id);
+    if (!notSaved.isEmpty()) {
+        prompter_.ShowMessage(QStringLiteral("%1 numaralı kayıt kaydedildi, ancak şu alanlar ekrandaki gibi "
+                                             "kaydedilmedi:\n")
+                                  .arg(id) +
+                              notSaved.join(u'\n'));
+    }
 }
 
 void RecordStore::TKIMLIKNewRecord(QStringList& columns, QVariantList& values) const {

@@ -3,6 +3,7 @@
 #include "records/connection_string.h"
 #include "records/sql_dialect.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -32,7 +33,8 @@ public:
     void Disconnect();
     bool isConnected() const;
 
-    // Step 4 of the start: the one-off change of AKTARILDI, guarded by a settings key.
+    // The one-off table changes of the start, each guarded by its own settings key: AKTARILDI made an
+    // integer, then the name and address columns widened to the sizes of today's table.
     void RunOneOffColumnChange();
     // Step 21 of the start: opens the list, upgrading the table when it lacks columns.
     void OpenRecords();
@@ -83,7 +85,14 @@ private:
     bool ensureConnected();
     void createTableIfMissing();
     void refreshSqliteStatistics();
-    QStringList tableColumns(const QString& table, bool* ok) const;
+    // Upper-case column names; sizes gets the text columns' widths where the database reports them.
+    QStringList tableColumns(const QString& table, bool* ok, QHash<QString, int>* sizes = nullptr) const;
+    void widenTextColumns();
+    // The width a text is cut to: the table's own where the database reports it.
+    int textSize(const KimlikColumn& column) const;
+    // Executes a statement and steps it to its end, so an error raised only there (a commit that
+    // fails on a full disk) is an error here too; the first row's first value is returned.
+    QVariant execCompleted(const QString& sql, const QVariantList& values) const;
     QString errorText(const QString& driverText) const;
     // Whether the save makes a new row (true) or edits the current one.
     bool BeginRecordSave(ReadingForm& form);
@@ -102,6 +111,7 @@ private:
     ConnectionSpec connectionSpec_;
     SqlDialect dialect_;
     QStringList columns_; // of the table as it is, upper case
+    QHash<QString, int> columnSizes_;
     bool open_ = false;
     bool showDeleted_ = false;
     bool onlyNotTransferred_ = false;

@@ -99,6 +99,20 @@ QString SqlDialect::createTableStatement() const {
            defs.join(QStringLiteral(", ")) + u')';
 }
 
+QString SqlDialect::widenColumnStatement(const KimlikColumn& column) const {
+    switch (kind_) {
+    case DialectKind::SqlServer:
+        return QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN ") + column.name + u' ' +
+               upgradeColumnType(column);
+    case DialectKind::PostgreSQL:
+        return QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN ") + column.name + QStringLiteral(" TYPE ") +
+               upgradeColumnType(column);
+    case DialectKind::SQLite:
+        break;
+    }
+    return {};
+}
+
 QString SqlDialect::aktarildiToIntegerStatement() const {
     switch (kind_) {
     case DialectKind::SqlServer:

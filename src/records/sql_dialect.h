@@ -40,6 +40,8 @@ public:
     QString createTableStatement() const;
     // The one-off widening of AKTARILDI to an integer; empty where column types are not fixed.
     QString aktarildiToIntegerStatement() const;
+    // Makes a text column as wide as the table now has it; empty where text columns have no fixed width.
+    QString widenColumnStatement(const KimlikColumn& column) const;
 
     // An INSERT of the given columns whose result set is the new row's KIMLIKID.
     QString insertReturningId(const QStringList& columns) const;

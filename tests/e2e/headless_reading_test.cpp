@@ -10,7 +10,8 @@ namespace {
 
 struct HeadlessRun {
     int exitCode = -1;
-    QJsonObject record;
+    QList<QJsonObject> records; // one JSON object a line
+    QJsonObject record;         // the first
     QString errors;
 };
 
@@ -28,7 +29,12 @@ HeadlessRun readHeadless(const TempHome& home, const QStringList& pictures) {
     vizor.waitForFinished(240000);
     HeadlessRun run;
     run.exitCode = vizor.exitStatus() == QProcess::NormalExit ? vizor.exitCode() : -1;
-    run.record = QJsonDocument::fromJson(vizor.readAllStandardOutput()).object();
+    for (const QByteArray& line : vizor.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty()) {
+            run.records << QJsonDocument::fromJson(line).object();
+        }
+    }
+    run.record = run.records.value(0);
     run.errors = QString::fromUtf8(vizor.readAllStandardError());
     return run;
 }
@@ -83,6 +89,37 @@ TEST(HeadlessReading, UnreadablePictureIsReportedAndNothingIsSaved) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Resim okunamadı"))) << run.errors.toStdString();
     EXPECT_TRUE(run.record.isEmpty());
+}
+
+// A list with a file that is not there still reports the records the other files made, so a caller
+// that retries the list does not save them twice; and a card back read after a passport is a record of
+// its own, never a change of the passport's.
+TEST(HeadlessReading, EverySavedRecordIsPrintedAndABackNeverJoinsAnotherDocument) {
+    TempHome home;
+    const HeadlessRun run = readHeadless(
+        home, {fixture("passport_td3.png"), home.file(QStringLiteral("yok.png")), fixture("card_back.png")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("yok.png"))) << run.errors.toStdString();
+    ASSERT_EQ(run.records.size(), 2) << run.errors.toStdString();
+    const QJsonObject& passport = run.records[0];
+    const QJsonObject& back = run.records[1];
+    EXPECT_EQ(passport.value(QStringLiteral("BELGETIPI")).toString(), QStringLiteral("PASAPORT"));
+    EXPECT_TRUE(passport.value(QStringLiteral("ARKAYUZ")).toString().isEmpty());
+    EXPECT_TRUE(passport.value(QStringLiteral("NKO_IL")).toString().isEmpty());
+    EXPECT_NE(back.value(QStringLiteral("KIMLIKID")), passport.value(QStringLiteral("KIMLIKID")));
+    EXPECT_EQ(back.value(QStringLiteral("BELGETIPI")).toString(), QStringLiteral("NÜFUS CUZDANI"));
+    EXPECT_FALSE(back.value(QStringLiteral("NKO_IL")).toString().isEmpty());
+    EXPECT_TRUE(QFile::exists(back.value(QStringLiteral("ARKAYUZ")).toString()));
+    EXPECT_TRUE(back.value(QStringLiteral("SOYADI")).toString().isEmpty());
+
+    // A card's front and back still end in one record.
+    TempHome card;
+    const HeadlessRun both = readHeadless(card, {fixture("card_front.png"), fixture("card_back.png")});
+    EXPECT_EQ(both.exitCode, 0) << both.errors.toStdString();
+    ASSERT_EQ(both.records.size(), 1);
+    EXPECT_EQ(both.record.value(QStringLiteral("SOYADI")).toString(), QStringLiteral("YILDIZ"));
+    EXPECT_FALSE(both.record.value(QStringLiteral("NKO_IL")).toString().isEmpty());
+    EXPECT_TRUE(QFile::exists(both.record.value(QStringLiteral("ARKAYUZ")).toString()));
 }
 
 } // namespace

@@ -376,16 +376,17 @@ TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
     }
 }
 
-// "Vazgeç": no reader runs, yet the reading completes and saves the form as it stands.
-TEST_F(ReadingRoutes, CancelledDialogStillSavesTheForm) {
+// "Vazgeç": no reader runs, yet the reading completes and saves a record that points at the page's
+// archived image.
+TEST_F(ReadingRoutes, CancelledDialogStillSavesTheFormWithItsImage) {
     desk().dm.values().autoIdentify = false;
     const int before = recordCount();
     read("site_document_1.png");
     ASSERT_EQ(desk().host.offered.size(), 1U);
     EXPECT_TRUE(driver().DocumentName().isEmpty());
     EXPECT_EQ(desk().host.areasRecognised, 0);
-    EXPECT_TRUE(desk().slots.isEmpty(ImageSlot::On));
-    EXPECT_TRUE(text("EDIT_ONYUZ").isEmpty());
+    EXPECT_FALSE(desk().slots.isEmpty(ImageSlot::On));
+    EXPECT_EQ(text("EDIT_ONYUZ"), driver().ArchiveImagePath());
     EXPECT_TRUE(text("EDIT_SOYADI").isEmpty());
     EXPECT_TRUE(text("EDIT_BELGETIPI").isEmpty());
     const QDate today = QDate::currentDate();
@@ -393,6 +394,7 @@ TEST_F(ReadingRoutes, CancelledDialogStillSavesTheForm) {
     EXPECT_EQ(text("EDIT_COUTTARIHI"), today.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
     ASSERT_GT(savedId(), 0);
     EXPECT_EQ(recordCount(), before + 1);
+    EXPECT_TRUE(QFile::exists(stored(savedRecord(), "ONYUZ")));
     EXPECT_TRUE(desk().host.lastStatus.startsWith(utf8("Okuma tamamlandı.")))
         << desk().host.lastStatus.toStdString();
 }

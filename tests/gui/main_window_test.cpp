@@ -189,8 +189,12 @@ private Q_SLOTS:
         answerNextMessageBox(QMessageBox::Ok);
         window.requestScan(broken);
         QCOMPARE(window.imageSlots().image(ImageSlot::On).size(), QSize(60, 40));
-        // A missing file ends the command silently.
-        window.requestScan(home_->file(QStringLiteral("yok.jpg")));
+        // A missing file ends the command with a message naming it.
+        answerNextMessageBox(QMessageBox::Ok);
+        QString missingError;
+        window.requestScan(home_->file(QStringLiteral("yok.jpg")),
+                           [&missingError](const QString& error) { missingError = error; });
+        QVERIFY(missingError.contains(QStringLiteral("yok.jpg")));
         QCOMPARE(finished.size(), 3);
     }
 

@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -16,20 +18,20 @@ TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithou
     const QByteArray display = ":vizor-test-" + QByteArray::number(QCoreApplication::applicationPid());
     qputenv("DISPLAY", display);
 
+    TempHome home;
     InstanceChannel channel;
-    ASSERT_TRUE(channel.listen());
+    ASSERT_TRUE(channel.listen(InstanceChannel::channelName(home.path())));
     QStringList received;
     bool scanFinished = false;
-    channel.setReceiver([&](const QString& path, std::function<void()> done) {
+    channel.setReceiver([&](const QString& path, InstanceChannel::Answer answer) {
         received << path;
         // The scan command takes a while; the sender must still be waiting when it ends.
-        QTimer::singleShot(300, [&scanFinished, done] {
+        QTimer::singleShot(300, [&scanFinished, answer] {
             scanFinished = true;
-            done();
+            answer(QString());
         });
     });
 
-    TempHome home;
     const QString picture = QStringLiteral("/tmp/misafir kimliği ş.jpg");
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -57,7 +59,42 @@ TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithou
 }
 
 TEST(InstanceChannel, NobodyListening) {
-    EXPECT_FALSE(InstanceChannel::handOver(QStringLiteral("x"), QStringLiteral("vizor-test-nobody-listens")));
+    EXPECT_FALSE(InstanceChannel::handOver(QStringLiteral("x"), QStringLiteral("vizor-test-nobody-listens"))
+                     .delivered);
+}
+
+// Each program folder has its own rendezvous, so a start with another folder never feeds a picture to
+// an instance working on another database; the failure of the scan reaches the sender.
+TEST(InstanceChannel, TheProgramFolderChoosesTheInstanceAndAFailureIsAnswered) {
+    TempHome a;
+    TempHome b;
+    EXPECT_NE(InstanceChannel::channelName(a.path()), InstanceChannel::channelName(b.path()));
+    EXPECT_EQ(InstanceChannel::channelName(a.path()),
+              InstanceChannel::channelName(a.path() + QStringLiteral("./")));
+
+    InstanceChannel channel;
+    ASSERT_TRUE(channel.listen(InstanceChannel::channelName(a.path())));
+    channel.setReceiver([](const QString& path, InstanceChannel::Answer answer) {
+        answer(QStringLiteral("Resim dosyası bulunamadı: ") + path);
+    });
+    // The sender blocks; the listener answers from this thread's loop, so the sender runs on another.
+    InstanceChannel::HandOverResult toB;
+    InstanceChannel::HandOverResult toA;
+    std::atomic<bool> finished{false};
+    std::thread sender([&] {
+        toB = InstanceChannel::handOver(QStringLiteral("/x/yok.png"), InstanceChannel::channelName(b.path()));
+        toA = InstanceChannel::handOver(QStringLiteral("/x/yok.png"), InstanceChannel::channelName(a.path()));
+        finished = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!finished && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    sender.join();
+    EXPECT_FALSE(toB.delivered);
+    EXPECT_TRUE(toA.delivered);
+    EXPECT_EQ(toA.error, QStringLiteral("Resim dosyası bulunamadı: /x/yok.png"));
 }
 
 TEST(CommandLine, Options) {

@@ -9,7 +9,12 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTcpServer>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -89,20 +94,40 @@ TEST_P(RecordStoreTest, SavingTwiceUpdatesOneRowAndAfterClearingMakesAnother) {
     EXPECT_EQ(model->idAt(1), second);
 }
 
-TEST_P(RecordStoreTest, ValuesAreCutParsedOrLeftAlone) {
-    const qint64 id = save({{QStringLiteral("EDIT_SOYADI"), QString(40, u'Ş')},
+TEST_P(RecordStoreTest, ValuesAreCutParsedOrLeftAloneAndTheOperatorIsToldWhich) {
+    const QString longSurname = QStringLiteral("WOLFESCHLEGELSTEINHAUSENBERGERDORFF-KOWALSKA");
+    const qint64 id = save({{QStringLiteral("EDIT_SOYADI"), longSurname},
+                            {QStringLiteral("EDIT_ADI"), QString(130, u'Ş')},
                             {QStringLiteral("EDIT_MEDENIHALI"), QStringLiteral("Evli")},
                             {QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("29.02.1984")},
                             {QStringLiteral("EDIT_KIMLIKID"), QString()}});
-    EXPECT_EQ(stored(id, QStringLiteral("SOYADI")).toString(), QString(25, u'Ş'));
+    EXPECT_EQ(stored(id, QStringLiteral("SOYADI")).toString(), longSurname) << "a long foreign name fits";
+    EXPECT_EQ(stored(id, QStringLiteral("ADI")).toString(), QString(100, u'Ş'));
     EXPECT_EQ(stored(id, QStringLiteral("MEDENIHALI")).toString(), QStringLiteral("E"));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains(QStringLiteral("Adı: 130 karakter; yalnızca ilk 100")))
+        << prompter.messages[0].toStdString();
+    EXPECT_FALSE(prompter.messages[0].contains(QStringLiteral("M. Hali")))
+        << "a code column takes its letter";
 
-    // A shown record whose birth date is overwritten with text that is not a date keeps the old date.
-    form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("1984 Şubat"));
+    // A shown record whose birth date is overwritten with text that is not a date keeps the old date,
+    // and so does one whose date was emptied; the operator is told both times.
+    prompter.messages.clear();
+    form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("12.13.1985"));
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ"));
     EXPECT_EQ(save({}), id);
     EXPECT_EQ(DateTimeOfValue(stored(id, QStringLiteral("DOGUMTARIHI"))).date(), QDate(1984, 2, 29));
     EXPECT_EQ(stored(id, QStringLiteral("ADI")).toString(), QStringLiteral("ALİ"));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(
+        prompter.messages[0].contains(QStringLiteral("Doğum Tarihi: \"12.13.1985\" geçerli bir tarih değil")))
+        << prompter.messages[0].toStdString();
+    form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QString());
+    EXPECT_EQ(save({}), id);
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_TRUE(prompter.messages[1].contains(
+        QStringLiteral("Doğum Tarihi: boş bırakıldı; kayıttaki \"29.02.1984\"")))
+        << prompter.messages[1].toStdString();
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
@@ -256,6 +281,28 @@ TEST_P(RecordStoreTest, OneOffColumnChangeRunsOnce) {
     EXPECT_EQ(typeOfAktarildi(), QStringLiteral("integer"));
     EXPECT_EQ(folder.read(QStringLiteral("Reserved"), QStringLiteral("Veritabani Guncellemeleri Yapildi 2")),
               QStringLiteral("1"));
+
+    // A table of the first size has its name and address columns widened once, and the store cuts to
+    // the width the table really has until then.
+    store->exec(QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN ADI TYPE VARCHAR(25)"));
+    store->exec(QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN ADRES TYPE VARCHAR(200)"));
+    store->OpenRecords();
+    const qint64 id = save({{QStringLiteral("EDIT_ADI"), QString(30, u'A')}});
+    EXPECT_EQ(stored(id, QStringLiteral("ADI")).toString(), QString(25, u'A'));
+    folder.settings.WriteSetting(kMainSettings, QStringLiteral("Reserved"),
+                                 QStringLiteral("Veritabani Guncellemeleri Yapildi 3"), QStringLiteral("0"));
+    store->RunOneOffColumnChange();
+    store->OpenRecords();
+    form.clear();
+    const qint64 wide = save({{QStringLiteral("EDIT_ADI"), QString(30, u'A')}});
+    EXPECT_EQ(stored(wide, QStringLiteral("ADI")).toString(), QString(30, u'A'));
+    QSqlQuery widths = store->exec(QStringLiteral("SELECT column_name, character_maximum_length FROM "
+                                                  "information_schema.columns WHERE table_name='kimlik' AND "
+                                                  "column_name IN ('adi', 'adres') ORDER BY column_name"));
+    ASSERT_TRUE(widths.next());
+    EXPECT_EQ(widths.value(1).toInt(), 100);
+    ASSERT_TRUE(widths.next());
+    EXPECT_EQ(widths.value(1).toInt(), 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordStoreTest,
@@ -344,6 +391,102 @@ TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
         << "the one-off change waits for a database it can reach";
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("X"));
     EXPECT_THROW(store.Kaydet(form), EException);
+}
+
+// A file system of its own that the test can fill: a small tmpfs in a private mount namespace where
+// the test may mount one; else a file size limit that stops every file growing past what it has.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& folder) : folder_(folder) {
+        mounted_ = unshare(CLONE_NEWNS) == 0 &&
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, "size=2m") == 0;
+    }
+    ~FullDisk() {
+        release();
+        if (mounted_) {
+            umount2(folder_.toLocal8Bit().constData(), MNT_DETACH);
+        }
+    }
+    void fill() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (!mounted_) {
+            getrlimit(RLIMIT_FSIZE, &saved_);
+            rlimit limit = saved_;
+            limit.rlim_cur = 1;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            limited_ = true;
+            return;
+        }
+        QFile filler(folder_ + QStringLiteral("/filler"));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    void release() {
+        if (limited_) {
+            setrlimit(RLIMIT_FSIZE, &saved_);
+            limited_ = false;
+        }
+        QFile::remove(folder_ + QStringLiteral("/filler"));
+    }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+    bool limited_ = false;
+    rlimit saved_{};
+};
+
+TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
+    FullDisk disk(folder.dir.path());
+    RecordStore store(folder.settings, prompter, folder.path);
+    store.OpenRecords();
+    ASSERT_TRUE(store.isOpen()) << prompter.errors.join(u'\n').toStdString();
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ÖNCEKİ"));
+    store.Kaydet(form);
+    // Without a checkpoint the next commit appends to the log; with one it starts the log afresh.
+    store.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+
+    form.clear();
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ZEYNEP"));
+    disk.fill();
+    prompter.answers = {false};
+    EXPECT_THROW(store.Kaydet(form), EException) << "a record the disk did not take is never reported saved";
+    disk.release();
+    EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("ZEYNEP"));
+    QSqlQuery count = store.exec(QStringLiteral("SELECT COUNT(*) FROM KIMLIK"));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 1);
+
+    store.Kaydet(form);
+    EXPECT_EQ(store.recordById(form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong())
+                  .value(QStringLiteral("ADI"))
+                  .toString(),
+              QStringLiteral("ZEYNEP"));
+}
+
+// A server address that takes the connection and then never answers.
+TEST_F(StoreFailureTest, SilentServerEndsInTheRefusedConnectionsMessage) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    folder.settings.WriteSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
+                                 QStringLiteral("Bağlantı Zaman Aşımı (sn)"), QStringLiteral("2"));
+    const QString strings[] = {
+        QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Database=v;User ID=u;Password=p"),
+        QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=v;Uid=u;Pwd=p;"),
+    };
+    for (const QString& text : strings) {
+        prompter.errors.clear();
+        folder.setConnectionString(text.arg(silent.serverPort()));
+        RecordStore store(folder.settings, prompter, folder.path);
+        EXPECT_FALSE(store.Connect());
+        ASSERT_EQ(prompter.errors.size(), 1) << text.toStdString();
+        EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Kimlik veritabanına bağlanılamadı: ")))
+            << prompter.errors[0].toStdString();
+    }
 }
 
 TEST_F(StoreFailureTest, PasswordsNeverReachAMessage) {
