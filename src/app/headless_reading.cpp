@@ -1,20 +1,19 @@
 #include "app/headless_reading.h"
 
-#include "app/tfdm.h"
-#include "capture/image_intake.h"
-#include "capture/image_operations.h"
 #include "form/eexception.h"
 #include "form/image_slots.h"
 #include "form/prompter.h"
 #include "form/reading_form.h"
 #include "ocr/recognize_page.h"
-#include "reading/card_reader.h"
-#include "reading/mrz_reader.h"
 #include "reading/reading_driver.h"
 #include "records/date_text.h"
 #include "records/kimlik_columns.h"
 #include "records/record_commands.h"
-#include "records/record_list_view.h"
+#include "session/reading_desk.h"
+#include "session/scan_screen.h"
+#include "session/scan_session.h"
+#include "session/startup_sequence.h"
+#include "transfer/record_transfer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,10 +23,11 @@
 
 namespace {
 
-// Messages go to stderr; questions are answered No, the document-type dialog as cancelled.
-class HeadlessHost : public Prompter, public ReadingHost {
+// Messages go to stderr; questions are answered No, the document-type dialog as cancelled; there is
+// no scanner and no chooser, only the files named on the command line.
+class HeadlessHost : public Prompter, public ReadingHost, public ScanScreen {
 public:
-    HeadlessHost(TFDM*& dm, ReadingForm& form) : dm_(dm), form_(form) {}
+    explicit HeadlessHost(StartupSequence*& dm) : dm_(dm) {}
 
     void ShowStatus(const QString&) override {}
     bool Confirm(const QString&) override { return false; }
@@ -37,9 +37,6 @@ public:
         failed = true;
     }
 
-    QString activePageCaption() const override {
-        return form_.activeSide() == FormSide::Back ? QStringLiteral("Arka Yüz") : QStringLiteral("Ön Yüz");
-    }
     int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override {
         StringRecognitionSink sink;
         int resolution = static_cast<int>(dm_->values().workingResolution);
@@ -56,11 +53,15 @@ public:
     void SaveRecord() override { dm_->records().Kaydet(); }
     void FitSideViews() override {}
 
+    bool AcquireFromScanner() override { return false; }
+    std::optional<QString> ChoosePicture() override { return std::nullopt; }
+    void BringToFront() override {}
+    void Minimise() override {}
+
     bool failed = false;
 
 private:
-    TFDM*& dm_;
-    ReadingForm& form_;
+    StartupSequence*& dm_;
 };
 
 QJsonObject recordAsJson(const QSqlRecord& record) {
@@ -87,23 +88,17 @@ QJsonObject recordAsJson(const QSqlRecord& record) {
 int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
     ReadingForm form;
     ImageSlots slots;
-    TFDM* dmPointer = nullptr;
-    HeadlessHost host(dmPointer, form);
-    TFDM dm(programFolder, host, form, slots);
+    StartupSequence* dmPointer = nullptr;
+    HeadlessHost host(dmPointer);
+    StartupSequence dm(programFolder, host, form, slots);
     dmPointer = &dm;
     dm.create(QSize(873, 672));
     if (host.failed) {
         return 2;
     }
-    AppSettings& v = dm.values();
-    ReadingDriver* driverPointer = nullptr;
-    auto place = [&driverPointer] { driverPointer->PlaceImageForSide(); };
-    CardReader cards(form, dm.cardTemplates(), place, v.dateSeparator);
-    MrzReader zones(form, dm.settings(), v.barkodluKimlikTanimFile, place, host);
-    zones.setDateSeparator(v.dateSeparator);
-    zones.setNationalityIntoBirthplace(v.nationalityIntoBirthplace);
-    ReadingDriver driver(form, slots, dm.settings(), v, dm.cardTemplates(), cards, zones, host, host);
-    driverPointer = &driver;
+    NoTargetTransfer transfer;
+    const std::unique_ptr<ReadingDesk> desk = BuildReadingDesk(ReadingDeskParts{
+        form, slots, dm.settings(), dm.values(), dm.cardTemplates(), host, host, host, transfer});
     dm.records().ClearReadingForm();
 
     // A file that cannot be read or saved must not hide the records the other files made: every
@@ -111,20 +106,11 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
     QList<qint64> savedIds;
     bool anyFailed = false;
     for (const QString& file : files) {
-        host.failed = false;
-        try {
-            if (!LoadGivenFile(file, slots)) {
-                RaiseError(QStringLiteral("Resim Bulunamadı... %1").arg(file));
-            }
-            if (slots.isEmpty(ImageSlot::On)) {
-                CopyImage(slots, ImageSlot::Temp, ImageSlot::On);
-            }
-            driver.ReadDocument();
-        } catch (const EException& error) {
-            host.ShowError(error.text());
-        }
+        bool fileFailed = false;
+        desk->session->requestScan(file,
+                                   [&fileFailed](const QString& error) { fileFailed = !error.isEmpty(); });
         const qint64 id = form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
-        if (host.failed || id <= 0) {
+        if (fileFailed || id <= 0) {
             std::fprintf(stderr, "%s: kayıt yapılamadı.\n", qPrintable(file));
             anyFailed = true;
         } else if (!savedIds.contains(id)) {

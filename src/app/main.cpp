@@ -1,9 +1,9 @@
 #include "app/headless_reading.h"
 #include "app/instance_channel.h"
 #include "app/start_options.h"
-#include "app/tfzidizazodo3.h"
 #include "config/settings.h"
 #include "form/app_title.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    TFZidizaZodo3 window(options, programFolder);
+    MainWindow window(options, programFolder);
     // Listen only once the window can take a hand-over, so no request meets an empty receiver.
     InstanceChannel channel;
     channel.setReceiver([&window](const QString& path, InstanceChannel::Answer answer) {

@@ -50,8 +50,10 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, SWord
             return 0;
         }
     }));
+    // The window keeps painting and showing progress, but no key or click may start another command
+    // in the middle of this page; they are delivered once the page is read.
     if (!watcher.isFinished())
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     // Progress reports still queued belong to this recognition; deliver them before the result.
     QCoreApplication::sendPostedEvents(&context);
     if (failure)

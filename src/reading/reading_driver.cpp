@@ -48,8 +48,7 @@ QString CoordinatesOfArea(const QRect& area) {
 }
 
 QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption) {
-    if (chosen.contains(QStringLiteral("Ön Yüz")) || chosen.contains(QStringLiteral("Arka Yüz")) ||
-        chosen == kPassportName) {
+    if (chosen.contains(kFrontPageCaption) || chosen.contains(kBackPageCaption) || chosen == kPassportName) {
         return chosen;
     }
     return chosen + QLatin1Char('-') + pageCaption;
@@ -207,7 +206,7 @@ bool ReadingDriver::ChooseDocumentType() {
     if (!chosen) {
         return false;
     }
-    documentName_ = DocumentNameWithSide(*chosen, host_.activePageCaption());
+    documentName_ = DocumentNameWithSide(*chosen, SidePageCaption(form_.activeSide()));
     return true;
 }
 
@@ -252,7 +251,7 @@ QString ReadingDriver::readArea(const QString& coordinates) {
 
 void ReadingDriver::PlaceImageForSide() {
     const ImageSlot source = values_.showOriginalImage ? ImageSlot::Orjinal : ImageSlot::Temp;
-    if (host_.activePageCaption() == QStringLiteral("Arka Yüz")) {
+    if (form_.activeSide() == FormSide::Back) {
         slots_.setImage(ImageSlot::Arka, slots_.image(source));
         form_.setText(QStringLiteral("EDIT_ARKAYUZ"), archiveImagePath_);
         return;

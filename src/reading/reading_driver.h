@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/reading_form.h"
 #include "ocr/sword.h"
 
 #include <QRect>
@@ -20,8 +21,6 @@ struct CardTemplates;
 class ReadingHost {
 public:
     virtual ~ReadingHost() = default;
-    // Caption of the active page of the image area ("Ön Yüz", "Arka Yüz", ...).
-    virtual QString activePageCaption() const = 0;
     // Recognises the working file off the user-interface thread while the window stays responsive;
     // appends to words, sets the page's plain text and returns the orientation code. Raises when
     // recognition fails.
@@ -47,8 +46,16 @@ inline const QString kReferenceSection = QStringLiteral("Kimlik Ref Alanlari");
 QRect AreaFromCoordinates(const QString& coordinates);
 QString CoordinatesOfArea(const QRect& area);
 
-// The document-type dialog's choice as a document name: "-" and the active page's caption are appended
-// unless the name already names a side or is the passport.
+// Captions of the two side pages; a document name ends with the one of its side.
+inline const QString kFrontPageCaption = QStringLiteral("Ön Yüz");
+inline const QString kBackPageCaption = QStringLiteral("Arka Yüz");
+
+inline QString SidePageCaption(FormSide side) {
+    return side == FormSide::Back ? kBackPageCaption : kFrontPageCaption;
+}
+
+// The document-type dialog's choice as a document name: "-" and the active side's page caption are
+// appended unless the name already names a side or is the passport.
 QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption);
 
 // Turns one captured image into a filled-in, saved record: prepares the image, recognises the page,

@@ -4,7 +4,6 @@
 #include "form/prompter.h"
 #include "records/connection_string.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,25 +13,6 @@
 namespace {
 
 const QString kSection = QStringLiteral("Yedekleme");
-
-class WaitCursor {
-public:
-    WaitCursor() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (active_) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-    }
-    ~WaitCursor() {
-        if (active_) {
-            QApplication::restoreOverrideCursor();
-        }
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool active_;
-};
 
 QString partialPath(const QString& target) {
     return target + QStringLiteral(".yeni");
@@ -152,7 +132,6 @@ void DatabaseBackup::BackupDatabase(const QDate& today) {
         return;
     }
     prompter_.ShowStatus(QStringLiteral("Yedekleniyor : ") + shown);
-    WaitCursor wait;
     if (!QDir().mkpath(folder)) {
         prompter_.ShowError(QStringLiteral("Yedekleme klasörü oluşturulamadı: ") +
                             QDir::toNativeSeparators(folder));

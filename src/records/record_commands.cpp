@@ -6,7 +6,6 @@
 #include "form/prompter.h"
 #include "form/reading_form.h"
 #include "records/date_text.h"
-#include "records/record_list_view.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -21,17 +20,6 @@ RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, Rea
                                              QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"),
                                              QStringLiteral("1")) == QLatin1String("1")) {
     connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::DBGxDataControllerFilterChanged);
-}
-
-RecordListView* RecordCommands::createListView(QWidget* parent) {
-    auto* view = new RecordListView(store_, model_, parent);
-    view_ = view;
-    connect(view, &RecordListView::showRecordRequested, this, &RecordCommands::ShowRecord);
-    connect(view, &RecordListView::refreshRequested, this, &RecordCommands::ReopenRecords);
-    connect(view, &RecordListView::deleteRestoreRequested, this,
-            [this] { guarded([this] { KayitSilveyaGeriAl(); }); });
-    connect(view, &RecordListView::keyReleased, this, &RecordCommands::DBGxKeyUp);
-    return view;
 }
 
 void RecordCommands::DBGxKeyUp() {
@@ -58,11 +46,8 @@ void RecordCommands::OpenRecords() {
 
 void RecordCommands::FilterToDay(const QDate& day) {
     const QString text = day.toString(QStringLiteral("dd.MM.yyyy"));
-    if (view_ != nullptr) {
-        view_->setColumnFilterText(QStringLiteral("TARIH"), text);
-    } else {
-        model_.setColumnFilter(QStringLiteral("TARIH"), text);
-    }
+    model_.setColumnFilter(QStringLiteral("TARIH"), text);
+    Q_EMIT columnFilterSet(QStringLiteral("TARIH"), text);
 }
 
 void RecordCommands::ShowRecord() {
@@ -108,9 +93,7 @@ void RecordCommands::ClearReadingForm() {
     form_.clear();
     form_.setActiveSide(FormSide::Front);
     ShowListStatus();
-    if (view_ != nullptr) {
-        view_->focusList();
-    }
+    Q_EMIT formCleared();
 }
 
 void RecordCommands::Kaydet() {

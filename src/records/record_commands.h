@@ -6,17 +6,15 @@
 
 #include <QDate>
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 class ImageSlots;
 class Prompter;
 class ReadingForm;
-class RecordListView;
 class Settings;
 
-// The record commands of the main window: saving, showing and clearing the reading form, the soft
-// delete, the list toggles and the list's status line. The main window owns one and calls it.
+// The record commands of the desk: saving, showing and clearing the reading form, the soft delete, the
+// list toggles and the list's status line. The record list view is wired to them.
 class RecordCommands : public QObject {
     Q_OBJECT
 public:
@@ -26,14 +24,10 @@ public:
     RecordStore& store() { return store_; }
     RecordListModel& model() { return model_; }
 
-    // The record list widget, wired to these commands; the caller places it and owns it.
-    RecordListView* createListView(QWidget* parent);
-    RecordListView* listView() const { return view_; }
-
-    // Start-up steps of the data module.
-    void RunOneOffColumnChange();                                   // step 4
-    void RunBackupCheck(const QDate& today = QDate::currentDate()); // step 20; errors are shown, never thrown
-    void OpenRecords();                                             // step 21
+    // Start-up: the one-off table changes, the weekly backup (errors shown, never thrown), the list.
+    void RunOneOffColumnChange();
+    void RunBackupCheck(const QDate& today = QDate::currentDate());
+    void OpenRecords();
 
     // The list shows the records of the given day (first showing of the main window).
     void FilterToDay(const QDate& day = QDate::currentDate());
@@ -44,6 +38,10 @@ public:
     void Kaydet();
     void KayitSilveyaGeriAl();
     void ReopenRecords();
+    // "Kaydı Sil / Geri Al" from the list, with its error shown.
+    void deleteOrRestoreCurrent() {
+        guarded([this] { KayitSilveyaGeriAl(); });
+    }
 
     // The three "Filtre" toggles.
     void setSadeceAktarilacaklar(bool down);
@@ -63,8 +61,13 @@ public:
 Q_SIGNALS:
     // Both side views have new images and should fit them to their windows.
     void sideViewsLoaded();
+    // A column's filter was set by a command; the list's filter row shows it.
+    void columnFilterSet(const QString& column, const QString& text);
+    // The form was emptied; the list takes the keyboard.
+    void formCleared();
 
 private:
+    // Runs a step from a toggle, a menu or a list event, where no command handler catches.
     void guarded(const std::function<void()>& step);
 
     const Settings& settings_;
@@ -74,7 +77,6 @@ private:
     RecordStore store_;
     RecordListModel model_;
     DatabaseBackup backup_;
-    QPointer<RecordListView> view_;
     bool showOnKeyRelease_;
     std::function<QString()> scannerName_;
     std::function<double()> resolution_;

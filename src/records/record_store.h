@@ -36,7 +36,7 @@ public:
     // The one-off table changes of the start, each guarded by its own settings key: AKTARILDI made an
     // integer, then the name and address columns widened to the sizes of today's table.
     void RunOneOffColumnChange();
-    // Step 21 of the start: opens the list, upgrading the table when it lacks columns.
+    // Opens the list at start, upgrading the table when it lacks columns.
     void OpenRecords();
     // Adds the columns of KIMLIK that the table lacks, then opens the list.
     void AlterTable(const QString& tableName);

@@ -1,7 +1,6 @@
 // The reading driver's routes on the committed sample images: the program's data module on a throw-away
 // program folder, real recognition, the readers and the record store, a scripted document-type dialog and
 // no window. One data module serves every test; each test starts from a cleared form.
-#include "app/tfdm.h"
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
@@ -12,15 +11,16 @@
 #include "form/prompter.h"
 #include "form/reading_form.h"
 #include "ocr/recognize_page.h"
-#include "reading/card_reader.h"
 #include "reading/mrz_definitions.h"
-#include "reading/mrz_reader.h"
 #include "reading/qstring_printer.h"
 #include "reading/reading_driver.h"
 #include "records/record_commands.h"
-#include "records/record_list_view.h"
 #include "records/record_store.h"
+#include "session/reading_desk.h"
+#include "session/scan_screen.h"
+#include "session/startup_sequence.h"
 #include "support/temp_home.h"
+#include "transfer/record_transfer.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -43,18 +43,13 @@ QString utf8(const char* text) {
 }
 
 // The main window's part in a reading, with the document-type dialog answered from a script.
-class ScriptedHost : public Prompter, public ReadingHost {
+class ScriptedHost : public Prompter, public ReadingHost, public ScanScreen {
 public:
-    explicit ScriptedHost(ReadingForm& form) : form_(form) {}
-
     void ShowStatus(const QString& text) override { lastStatus = text; }
     bool Confirm(const QString&) override { return false; }
     void ShowMessage(const QString& text) override { messages << text; }
     void ShowError(const QString& text) override { messages << text; }
 
-    QString activePageCaption() const override {
-        return form_.activeSide() == FormSide::Back ? QStringLiteral("Arka Yüz") : QStringLiteral("Ön Yüz");
-    }
     int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override {
         StringRecognitionSink sink;
         int resolution = static_cast<int>(dm->values().workingResolution);
@@ -74,17 +69,18 @@ public:
     void ClearReadingForm() override { dm->records().ClearReadingForm(); }
     void SaveRecord() override { dm->records().Kaydet(); }
     void FitSideViews() override {}
+    bool AcquireFromScanner() override { return false; }
+    std::optional<QString> ChoosePicture() override { return std::nullopt; }
+    void BringToFront() override {}
+    void Minimise() override {}
 
-    TFDM* dm = nullptr;
+    StartupSequence* dm = nullptr;
     // The dialog's reply: a chosen or typed name, or nothing for "Vazgeç".
     std::optional<QString> answer;
     std::vector<QStringList> offered;
     int areasRecognised = 0;
     QStringList messages;
     QString lastStatus;
-
-private:
-    ReadingForm& form_;
 };
 
 // The data module, readers and driver as the program wires them, on their own program folder.
@@ -92,24 +88,19 @@ struct Desk {
     Desk() : dm(home.path(), host, form, slots) {
         host.dm = &dm;
         dm.create(QSize(873, 672));
-        AppSettings& v = dm.values();
-        auto place = [this] { driver->PlaceImageForSide(); };
-        cards = std::make_unique<CardReader>(form, dm.cardTemplates(), place, v.dateSeparator);
-        zones = std::make_unique<MrzReader>(form, dm.settings(), v.barkodluKimlikTanimFile, place, host);
-        zones->setDateSeparator(v.dateSeparator);
-        zones->setNationalityIntoBirthplace(v.nationalityIntoBirthplace);
-        driver = std::make_unique<ReadingDriver>(form, slots, dm.settings(), v, dm.cardTemplates(), *cards,
-                                                 *zones, host, host);
+        reading = BuildReadingDesk(ReadingDeskParts{form, slots, dm.settings(), dm.values(),
+                                                    dm.cardTemplates(), host, host, host, transfer});
+        driver = reading->driver.get();
     }
 
     TempHome home;
     ReadingForm form;
     ImageSlots slots;
-    ScriptedHost host{form};
-    TFDM dm;
-    std::unique_ptr<CardReader> cards;
-    std::unique_ptr<MrzReader> zones;
-    std::unique_ptr<ReadingDriver> driver;
+    ScriptedHost host;
+    NoTargetTransfer transfer;
+    StartupSequence dm;
+    std::unique_ptr<ReadingDesk> reading;
+    ReadingDriver* driver = nullptr;
 };
 
 // A site's taught definition of the site document's front: the fixture's value areas in pixels at 300 dpi.

@@ -1,7 +1,7 @@
 #include "config/access_password.h"
-#include "config/tfsifresor.h"
 #include "modal_helpers.h"
 #include "support/temp_home.h"
+#include "ui/password_dialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +84,7 @@ private Q_SLOTS:
     }
 
     void promptMasksTheTextAndAnswersDevamOrVazgec() {
-        whenModalShows<TFSifreSor>([](TFSifreSor* prompt) {
+        whenModalShows<PasswordDialog>([](PasswordDialog* prompt) {
             QCOMPARE(prompt->windowTitle(), QStringLiteral("Şifre Sor"));
             QCOMPARE(prompt->size(), QSize(344, 159));
             auto* edit = prompt->findChild<QLineEdit*>(QStringLiteral("EditSifre"));
@@ -95,15 +95,15 @@ private Q_SLOTS:
             // Enter is "Devam".
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        QCOMPARE(TFSifreSor::ask(nullptr), std::optional<QString>(QStringLiteral("gizli")));
+        QCOMPARE(PasswordDialog::ask(nullptr), std::optional<QString>(QStringLiteral("gizli")));
 
-        whenModalShows<TFSifreSor>([](TFSifreSor* prompt) {
+        whenModalShows<PasswordDialog>([](PasswordDialog* prompt) {
             QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("EditSifre")), QStringLiteral("x"));
             auto* vazgec = prompt->findChild<QPushButton*>(QStringLiteral("BtnVazgec"));
             QCOMPARE(vazgec->text(), QStringLiteral("Vazgeç"));
             vazgec->click();
         });
-        QCOMPARE(TFSifreSor::ask(nullptr), std::optional<QString>());
+        QCOMPARE(PasswordDialog::ask(nullptr), std::optional<QString>());
     }
 };
 

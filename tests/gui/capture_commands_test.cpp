@@ -1,12 +1,12 @@
-#include "app/ribbon.h"
-#include "app/ribbon_commands.h"
-#include "app/tfzidizazodo3.h"
-#include "capture/image_view.h"
 #include "capture/sane_test_devices.h"
-#include "config/tfimageayar.h"
-#include "config/tfsifresor.h"
 #include "modal_helpers.h"
 #include "support/temp_home.h"
+#include "ui/image_view.h"
+#include "ui/main_window.h"
+#include "ui/password_dialog.h"
+#include "ui/ribbon.h"
+#include "ui/ribbon_commands.h"
+#include "ui/settings_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,12 +24,12 @@
 
 namespace {
 
-QString statusText(TFZidizaZodo3& window) {
+QString statusText(MainWindow& window) {
     return window.statusBar()->findChild<QLabel*>()->text();
 }
 
 void answerPassword(const QString& text) {
-    whenModalShows<TFSifreSor>([text](TFSifreSor* prompt) {
+    whenModalShows<PasswordDialog>([text](PasswordDialog* prompt) {
         QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("EditSifre")), text);
         prompt->findChild<QPushButton*>(QStringLiteral("BtnDevam"))->click();
     });
@@ -56,10 +56,10 @@ QImage portrait() {
 class CaptureCommandsTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TFZidizaZodo3> openWindow(const QByteArray& extraSettings = {}) {
+    std::unique_ptr<MainWindow> openWindow(const QByteArray& extraSettings = {}) {
         home_->write(QStringLiteral("Vizor.Ini"),
                      "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n" + extraSettings);
-        auto window = std::make_unique<TFZidizaZodo3>(StartOptions{}, home_->path());
+        auto window = std::make_unique<MainWindow>(StartOptions{}, home_->path());
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
             qWarning("window not exposed");
@@ -74,7 +74,7 @@ private:
         }
         return path;
     }
-    static QTabWidget* sidePages(TFZidizaZodo3& window) {
+    static QTabWidget* sidePages(MainWindow& window) {
         return window.findChild<QTabWidget*>(QStringLiteral("PC_Tarananlar"));
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QString message;
         acknowledgeMessage(&message);
         answerPassword(QString());
-        whenModalShows<TFImageAyar>([](TFImageAyar* settings) {
+        whenModalShows<SettingsDialog>([](SettingsDialog* settings) {
             auto* list = settings->findChild<QComboBox*>(QStringLiteral("CB_TARAYICISEC"));
             QCOMPARE(list->count(), 2);
             list->setCurrentIndex(0);
@@ -188,7 +188,7 @@ private Q_SLOTS:
         };
         const Case cases[] = {
             {[] { answerPassword(QStringLiteral("x")); }, false},
-            {[] { whenModalShows<TFSifreSor>([](TFSifreSor* prompt) { prompt->reject(); }); }, false},
+            {[] { whenModalShows<PasswordDialog>([](PasswordDialog* prompt) { prompt->reject(); }); }, false},
             {[] { answerPassword(QString()); }, true},
         };
         for (const Case& c : cases) {
@@ -219,7 +219,7 @@ private Q_SLOTS:
         Settings(home_->path())
             .WriteSetting(kMainSettings, QStringLiteral("Scanner"), QStringLiteral("Default Resolution"),
                           QStringLiteral("600"));
-        whenModalShows<TFImageAyar>([](TFImageAyar* settings) {
+        whenModalShows<SettingsDialog>([](SettingsDialog* settings) {
             settings->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         });
         window->command(QStringLiteral("SBAyar"))->trigger();
@@ -233,7 +233,8 @@ private Q_SLOTS:
         slots.setImage(ImageSlot::On, portrait());
         slots.setImage(ImageSlot::Arka, portrait());
 
-        // The debug page counts as the back.
+        // The debug page keeps the side that was open before it.
+        sidePages(*window)->setCurrentIndex(1);
         sidePages(*window)->setCurrentIndex(2);
         window->command(QStringLiteral("SBRotate"))->trigger();
         QCOMPARE(slots.image(ImageSlot::Arka).size(), QSize(160, 120));

@@ -1,5 +1,5 @@
-#include "app/tfzidizazodo3.h"
 #include "support/temp_home.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,11 +55,11 @@ private Q_SLOTS:
             home.write(QStringLiteral("Vizor.Ini"),
                        "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=" + setting + "\n");
         }
-        auto window = std::make_unique<TFZidizaZodo3>(StartOptions{}, home.path());
+        auto window = std::make_unique<MainWindow>(StartOptions{}, home.path());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->hotkeyRegistered());
-        QSignalSpy scans(window.get(), &TFZidizaZodo3::scanCommandStarted);
+        QSignalSpy scans(window.get(), &MainWindow::scanCommandStarted);
         ModalDismisser dismisser;
         window->showMinimized();
         pressKeys(keys);
@@ -77,15 +77,15 @@ private Q_SLOTS:
         TempHome home;
         home.write(QStringLiteral("Vizor.Ini"), "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n");
         {
-            TFZidizaZodo3 window(StartOptions{}, home.path());
+            MainWindow window(StartOptions{}, home.path());
             QVERIFY(!window.hotkeyRegistered());
         }
         TempHome other;
-        TFZidizaZodo3 window(StartOptions{}, other.path());
+        MainWindow window(StartOptions{}, other.path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.hotkeyRegistered());
-        QSignalSpy scans(&window, &TFZidizaZodo3::scanCommandStarted);
+        QSignalSpy scans(&window, &MainWindow::scanCommandStarted);
         QTimer::singleShot(100, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 box->button(QMessageBox::Yes)->click();

@@ -1,7 +1,7 @@
-#include "app/ribbon_commands.h"
-#include "app/tfzidizazodo3.h"
 #include "form/field_table.h"
 #include "support/temp_home.h"
+#include "ui/main_window.h"
+#include "ui/ribbon_commands.h"
 
 #include <QAction>
 #include <QDate>
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void cleanup() { home_.reset(); }
 
     void everyRibbonCommandWithItsCaptionShortcutAndState() {
-        TFZidizaZodo3 window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Vizor V2.1.2"));
@@ -95,7 +95,7 @@ private Q_SLOTS:
     }
 
     void everyLabelledEditWithItsCaptionAndVisibility() {
-        TFZidizaZodo3 window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PC_Tarananlar"));
@@ -133,7 +133,7 @@ private Q_SLOTS:
         home_->write(QStringLiteral("Vizor.Ini"),
                      "[Gorunum]\nDebug Aktif=1\nOrjinal Resim Aktif=1\nWidth=1000\nHeight=700\n"
                      "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n");
-        TFZidizaZodo3 window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PC_Tarananlar"));
@@ -148,7 +148,7 @@ private Q_SLOTS:
     }
 
     void answeringNoOrCancelToTheCloseQuestionKeepsTheWindow() {
-        TFZidizaZodo3 window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Cancel}) {
@@ -169,8 +169,8 @@ private Q_SLOTS:
         StartOptions options;
         options.picture = picture;
         options.hasPicture = true;
-        TFZidizaZodo3 window(options, home_->path());
-        QSignalSpy finished(&window, &TFZidizaZodo3::scanCommandFinished);
+        MainWindow window(options, home_->path());
+        QSignalSpy finished(&window, &MainWindow::scanCommandFinished);
         DocumentTypeDeclined declined;
         window.show();
         QVERIFY(finished.wait(5000));
@@ -199,7 +199,7 @@ private Q_SLOTS:
     }
 
     void supportContactsWindowClosesWithEscape() {
-        TFZidizaZodo3 window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool found = false;

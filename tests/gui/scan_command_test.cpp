@@ -1,6 +1,6 @@
-#include "app/tfzidizazodo3.h"
 #include "modal_helpers.h"
 #include "support/temp_home.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -17,9 +17,9 @@ QString sample(const char* name) {
     return QStringLiteral(VIZOR_SOURCE_DIR "/tests/fixtures/images/") + QString::fromLatin1(name);
 }
 
-std::unique_ptr<TFZidizaZodo3> openWindow(const TempHome& home, const QByteArray& settings) {
+std::unique_ptr<MainWindow> openWindow(const TempHome& home, const QByteArray& settings) {
     home.write(QStringLiteral("Vizor.Ini"), settings);
-    auto window = std::make_unique<TFZidizaZodo3>(StartOptions{}, home.path());
+    auto window = std::make_unique<MainWindow>(StartOptions{}, home.path());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qWarning("window not exposed");
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QFETCH(int, transfers);
         TempHome home;
         auto window = openWindow(home, transferSetting(transferAfterScan));
-        QSignalSpy handedOn(window.get(), &TFZidizaZodo3::transferRequested);
+        QSignalSpy handedOn(window.get(), &MainWindow::transferRequested);
         window->command(QStringLiteral("bbSadeceKaydet"))->setChecked(saveOnly);
 
         window->requestScan(sample("passport_td3.png"));
@@ -86,8 +86,8 @@ private Q_SLOTS:
                                            transferSetting(transferAfterScan));
         QVERIFY(window->hotkeyRegistered());
         window->command(QStringLiteral("BBDosyadanSec"))->setChecked(true);
-        QSignalSpy handedOn(window.get(), &TFZidizaZodo3::transferRequested);
-        QSignalSpy finished(window.get(), &TFZidizaZodo3::scanCommandFinished);
+        QSignalSpy handedOn(window.get(), &MainWindow::transferRequested);
+        QSignalSpy finished(window.get(), &MainWindow::scanCommandFinished);
         whenModalShows<QFileDialog>([picture](QFileDialog* dialog) {
             if (picture.isEmpty()) {
                 dialog->reject();

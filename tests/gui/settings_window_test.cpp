@@ -1,6 +1,6 @@
 #include "capture/recording_prompter.h"
-#include "config/tfimageayar.h"
 #include "support/temp_home.h"
+#include "ui/settings_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,11 +19,12 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 class SettingsWindowTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TFImageAyar> open(const QStringList& scanners) {
+    std::unique_ptr<SettingsDialog> open(const QStringList& scanners) {
         AppSettingsReader(*settings_, values_).prepareConfigFolder();
-        return std::make_unique<TFImageAyar>(values_, *settings_, prompter_, [scanners] { return scanners; });
+        return std::make_unique<SettingsDialog>(values_, *settings_, prompter_,
+                                                [scanners] { return scanners; });
     }
-    QPlainTextEdit* memo(TFImageAyar& window, const char* name) {
+    QPlainTextEdit* memo(SettingsDialog& window, const char* name) {
         return window.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
     }
     QByteArray scannerKey() const {
@@ -176,7 +177,7 @@ private Q_SLOTS:
         home_->write(QStringLiteral("Vizor.Ini"), "[Common]\n");
         QStringList attached;
         AppSettingsReader(*settings_, values_).prepareConfigFolder();
-        TFImageAyar window(values_, *settings_, prompter_, [&attached] { return attached; });
+        SettingsDialog window(values_, *settings_, prompter_, [&attached] { return attached; });
         QCOMPARE(prompter_.shown, QStringList{QStringLiteral("error: Bağlı Tarayıcı Bulunamadı!")});
         QCOMPARE(scannerKey(), QByteArray("<missing>"));
         attached = {QStringLiteral("Yeni Tarayıcı")};

@@ -1,11 +1,11 @@
-#include "app/teach_mode.h"
-#include "app/tfzidizazodo3.h"
-#include "capture/image_view.h"
 #include "config/ini_file.h"
 #include "documents.h"
 #include "modal_helpers.h"
-#include "reading/tfkimliksec.h"
 #include "support/temp_home.h"
+#include "ui/document_type_dialog.h"
+#include "ui/image_view.h"
+#include "ui/main_window.h"
+#include "ui/teach_mode.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -109,7 +109,7 @@ public:
         return !selection.isEmpty() && dragWithMouse(onScreen(selection.center()), centreOf(target));
     }
 
-    TFZidizaZodo3 window;
+    MainWindow window;
 };
 
 } // namespace
@@ -124,12 +124,12 @@ private Q_SLOTS:
         QVERIFY(!first.value(QStringLiteral("SOYADI")).isEmpty());
         {
             TeachingWindow teaching(home);
-            TFZidizaZodo3& window = teaching.window;
+            MainWindow& window = teaching.window;
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.imageSlots().setImage(ImageSlot::On, QImage(sample("site_document_1.png")));
 
             // Switching teach mode on asks for the document's name; a new name may be typed.
-            whenModalShows<TFKimlikSec>([](TFKimlikSec* dialog) {
+            whenModalShows<DocumentTypeDialog>([](DocumentTypeDialog* dialog) {
                 auto* names = dialog->findChild<QComboBox*>(QStringLiteral("cbKimlik"));
                 QVERIFY(names->isEditable());
                 names->setEditText(kDocument);
@@ -201,18 +201,18 @@ private Q_SLOTS:
 
         // The next document of the kind is recognised by its reference and read with the rectangles.
         TeachingWindow reading(home);
-        TFZidizaZodo3& window = reading.window;
+        MainWindow& window = reading.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         int questions = 0;
         QTimer watcher;
         connect(&watcher, &QTimer::timeout, [&questions] {
-            if (auto* dialog = qobject_cast<TFKimlikSec*>(QApplication::activeModalWidget())) {
+            if (auto* dialog = qobject_cast<DocumentTypeDialog*>(QApplication::activeModalWidget())) {
                 ++questions;
                 dialog->reject();
             }
         });
         watcher.start(50);
-        QSignalSpy finished(&window, &TFZidizaZodo3::scanCommandFinished);
+        QSignalSpy finished(&window, &MainWindow::scanCommandFinished);
         window.requestScan(sample("site_document_2.png"));
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
         QCOMPARE(questions, 0);
@@ -225,10 +225,10 @@ private Q_SLOTS:
     void aRectangleWithoutADocumentNameIsReadButNotStored() {
         TempHome home;
         TeachingWindow teaching(home);
-        TFZidizaZodo3& window = teaching.window;
+        MainWindow& window = teaching.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.imageSlots().setImage(ImageSlot::On, QImage(sample("site_document_1.png")));
-        whenModalShows<TFKimlikSec>([](TFKimlikSec* dialog) { dialog->reject(); });
+        whenModalShows<DocumentTypeDialog>([](DocumentTypeDialog* dialog) { dialog->reject(); });
         window.command(QStringLiteral("bbTanit"))->trigger();
         QVERIFY(window.readingDriver().DocumentName().isEmpty());
 

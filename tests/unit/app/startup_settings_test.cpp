@@ -1,8 +1,8 @@
-#include "app/tfdm.h"
 #include "config/ini_file.h"
 #include "form/image_slots.h"
 #include "form/prompter.h"
 #include "form/reading_form.h"
+#include "session/startup_sequence.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -72,7 +72,7 @@ struct DataModule {
     DataModule(const TempHome& home, Prompter& prompter) : dm(home.path(), prompter, form, slots) {}
     ReadingForm form;
     ImageSlots slots;
-    TFDM dm;
+    StartupSequence dm;
 };
 
 IniFile iniOf(const TempHome& home) {
@@ -83,7 +83,7 @@ TEST(Startup, FirstStartWritesEveryStartupKeyWithItsDefaultAndCreatesTheFolders)
     TempHome home;
     SilentPrompter prompter;
     DataModule module(home, prompter);
-    TFDM& dm = module.dm;
+    StartupSequence& dm = module.dm;
     dm.create(QSize(873, 672));
 
     const IniFile ini = iniOf(home);
@@ -117,7 +117,7 @@ TEST(Startup, KeepsTheOperatorsFileAndAppliesItsValues) {
     home.write(QStringLiteral("Vizor.Ini"), original);
     SilentPrompter prompter;
     DataModule module(home, prompter);
-    TFDM& dm = module.dm;
+    StartupSequence& dm = module.dm;
     dm.create(QSize(800, 600));
 
     const QByteArray after = home.read(QStringLiteral("Vizor.Ini"));
@@ -148,7 +148,7 @@ TEST(Startup, AFolderThatCannotBeCreatedIsShownAndTheRestIsSkipped) {
         void ShowError(const QString& text) override { errors << text; }
     } prompter;
     DataModule module(home, prompter);
-    TFDM& dm = module.dm;
+    StartupSequence& dm = module.dm;
     dm.create(QSize(873, 672));
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Klasör oluşturulamadı")))

@@ -1,6 +1,6 @@
 #include "form/reading_form.h"
-#include "reading/field_check_colours.h"
 #include "reading/field_checks.h"
+#include "ui/field_check_colours.h"
 
 #include <QApplication>
 #include <QLineEdit>

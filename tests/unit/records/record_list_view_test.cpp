@@ -1,9 +1,9 @@
 #include "form/image_slots.h"
 #include "form/reading_form.h"
-#include "records/filter_header.h"
 #include "records/record_commands.h"
-#include "records/record_list_view.h"
 #include "records_test_support.h"
+#include "ui/filter_header.h"
+#include "ui/record_list_view.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -23,7 +23,7 @@ protected:
         commands = std::make_unique<RecordCommands>(folder.settings, prompter, form, images, folder.path);
         commands->setScannerInfo([] { return QStringLiteral("Tarayıcı X"); }, [] { return 300.0; });
         window.resize(900, 400);
-        view = commands->createListView(&window);
+        view = RecordListView::createFor(*commands, &window);
         view->resize(window.size());
         commands->RunOneOffColumnChange();
         commands->RunBackupCheck();

@@ -1,6 +1,6 @@
-#include "reading/tfkimliksec.h"
+#include "ui/document_type_dialog.h"
 
-#include "capture/image_view.h"
+#include "ui/image_view.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFKimlikSec::TFKimlikSec(const QStringList& names, const QImage& workingImage, QWidget* parent, Use use)
+DocumentTypeDialog::DocumentTypeDialog(const QStringList& names, const QImage& workingImage, QWidget* parent,
+                                       Use use)
     : QDialog(parent), names_(new QComboBox(this)) {
     setObjectName(QStringLiteral("TFKimlikSec"));
     setWindowTitle(QStringLiteral("Kimlik Seçimi"));
@@ -45,6 +46,6 @@ TFKimlikSec::TFKimlikSec(const QStringList& names, const QImage& workingImage, Q
     }
 }
 
-QString TFKimlikSec::chosenText() const {
+QString DocumentTypeDialog::chosenText() const {
     return names_->currentText();
 }

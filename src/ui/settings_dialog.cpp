@@ -1,4 +1,4 @@
-#include "config/tfimageayar.h"
+#include "ui/settings_dialog.h"
 
 #include "form/eexception.h"
 #include "form/prompter.h"
@@ -31,8 +31,8 @@ const QStringList kSaveOrder = {
 };
 } // namespace
 
-TFImageAyar::TFImageAyar(const AppSettings& values, const Settings& settings, Prompter& prompter,
-                         ScannerNames scannerNames, QWidget* parent)
+SettingsDialog::SettingsDialog(const AppSettings& values, const Settings& settings, Prompter& prompter,
+                               ScannerNames scannerNames, QWidget* parent)
     : QDialog(parent), settings_(settings), prompter_(prompter), scannerNames_(std::move(scannerNames)) {
     setObjectName(QStringLiteral("TFImageAyar"));
     setWindowTitle(QStringLiteral("Ayarlar"));
@@ -58,7 +58,7 @@ TFImageAyar::TFImageAyar(const AppSettings& values, const Settings& settings, Pr
     refreshScannerList();
 }
 
-void TFImageAyar::buildLayout(const std::vector<Page>& pages) {
+void SettingsDialog::buildLayout(const std::vector<Page>& pages) {
     auto* scannerGroup = new QGroupBox(QStringLiteral("Tarayıcı Seç"), this);
     auto* row = new QHBoxLayout(scannerGroup);
     row->addWidget(new QLabel(QStringLiteral("Açılışta Otomatik Seçilecek Tarayıcı "), scannerGroup));
@@ -79,8 +79,8 @@ void TFImageAyar::buildLayout(const std::vector<Page>& pages) {
     QPushButton* saveButton =
         addButton(QStringLiteral("BTN_TARAYICI_OCR_KAYDET"), QStringLiteral("Ayarları ve Tarayıcıyı Kaydet"));
     QPushButton* leave = addButton(QStringLiteral("Button1"), QStringLiteral("Kaydetmeden Çık"));
-    connect(refresh, &QPushButton::clicked, this, &TFImageAyar::refreshScannerList);
-    connect(saveButton, &QPushButton::clicked, this, &TFImageAyar::save);
+    connect(refresh, &QPushButton::clicked, this, &SettingsDialog::refreshScannerList);
+    connect(saveButton, &QPushButton::clicked, this, &SettingsDialog::save);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
 
     pages_ = new QTabWidget(this);
@@ -103,7 +103,7 @@ void TFImageAyar::buildLayout(const std::vector<Page>& pages) {
     layout->addWidget(pages_, 1);
 }
 
-TFImageAyar::Editor& TFImageAyar::editor(const QString& objectName) {
+SettingsDialog::Editor& SettingsDialog::editor(const QString& objectName) {
     for (Editor& e : editors_) {
         if (e.edit->objectName() == objectName) {
             return e;
@@ -112,7 +112,7 @@ TFImageAyar::Editor& TFImageAyar::editor(const QString& objectName) {
     RaiseError(QStringLiteral("Düzenleyici yok: %1").arg(objectName));
 }
 
-void TFImageAyar::refreshScannerList() {
+void SettingsDialog::refreshScannerList() {
     scannerList_->clear();
     try {
         const QStringList names = scannerNames_ ? scannerNames_() : QStringList();
@@ -129,7 +129,7 @@ void TFImageAyar::refreshScannerList() {
     }
 }
 
-void TFImageAyar::saveFiles() {
+void SettingsDialog::saveFiles() {
     for (const QString& name : kSaveOrder) {
         const Editor& e = editor(name);
         e.file.write(e.path, e.edit->toPlainText());
@@ -141,7 +141,7 @@ void TFImageAyar::saveFiles() {
     }
 }
 
-void TFImageAyar::save() {
+void SettingsDialog::save() {
     try {
         saveFiles();
     } catch (const EException& error) {

@@ -7,9 +7,9 @@
 
 // The support-contacts window: the company, its regional offices and call centre, its web site
 // and support mail. Esc closes it.
-class TFDestek : public QDialog {
+class SupportDialog : public QDialog {
     Q_OBJECT
 public:
     using UrlOpener = std::function<void(const QUrl&)>;
-    TFDestek(const SupportContacts& contacts, UrlOpener openUrl, QWidget* parent = nullptr);
+    SupportDialog(const SupportContacts& contacts, UrlOpener openUrl, QWidget* parent = nullptr);
 };

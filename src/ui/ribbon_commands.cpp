@@ -1,6 +1,6 @@
-#include "app/ribbon_commands.h"
+#include "ui/ribbon_commands.h"
 
-#include "app/ribbon.h"
+#include "ui/ribbon.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,32 +1,33 @@
-#include "app/tfzidizazodo3.h"
+#include "ui/main_window.h"
 
-#include "app/edit_area.h"
-#include "app/hotkey_service.h"
-#include "app/ribbon.h"
-#include "app/ribbon_commands.h"
-#include "app/teach_mode.h"
 #include "capture/acquire_from_scanner.h"
 #include "capture/archive_files.h"
 #include "capture/blocking_step.h"
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
-#include "capture/image_view.h"
 #include "capture/sane_scanner.h"
 #include "config/access_password.h"
-#include "config/tfimageayar.h"
-#include "config/tfsifresor.h"
 #include "form/app_title.h"
 #include "form/eexception.h"
 #include "ocr/recognize_in_background.h"
 #include "output/support_contacts.h"
-#include "output/tfdestek.h"
 #include "reading/card_reader.h"
-#include "reading/field_check_colours.h"
 #include "reading/field_checks.h"
 #include "reading/mrz_reader.h"
-#include "reading/tfkimliksec.h"
 #include "records/record_commands.h"
-#include "records/record_list_view.h"
+#include "transfer/record_transfer.h"
+#include "ui/document_type_dialog.h"
+#include "ui/edit_area.h"
+#include "ui/field_check_colours.h"
+#include "ui/hotkey_service.h"
+#include "ui/image_view.h"
+#include "ui/password_dialog.h"
+#include "ui/record_list_view.h"
+#include "ui/ribbon.h"
+#include "ui/ribbon_commands.h"
+#include "ui/settings_dialog.h"
+#include "ui/support_dialog.h"
+#include "ui/teach_mode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,19 +65,11 @@ const QStringList kCommandsNotYetAvailable = {
     QStringLiteral("bbOnline"),
 };
 
-// Restores the arrow cursor however the command ends.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 } // namespace
 
-TFZidizaZodo3::TFZidizaZodo3(const StartOptions& options, const QString& programFolder, QWidget* parent)
+MainWindow::MainWindow(const StartOptions& options, const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), options_(options),
-      dm_(std::make_unique<TFDM>(programFolder, *this, form_, slots_)) {
+      dm_(std::make_unique<StartupSequence>(programFolder, *this, form_, slots_)) {
     setObjectName(kMainWindowClass);
     setWindowTitle(kMainWindowCaption);
     buildLayout();
@@ -84,13 +77,16 @@ TFZidizaZodo3::TFZidizaZodo3(const StartOptions& options, const QString& program
     initialize();
 }
 
-TFZidizaZodo3::~TFZidizaZodo3() {
+MainWindow::~MainWindow() {
     if (hotkeys_) {
         hotkeys_->unregisterHotkey();
     }
+    if (busyCursorShown_) {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
-void TFZidizaZodo3::buildLayout() {
+void MainWindow::buildLayout() {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +101,7 @@ void TFZidizaZodo3::buildLayout() {
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     editArea_ = new EditArea(form_, slots_, splitter);
-    recordList_ = dm_->records().createListView(splitter);
+    recordList_ = RecordListView::createFor(dm_->records(), splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     column->addWidget(splitter, 1);
@@ -119,24 +115,25 @@ void TFZidizaZodo3::buildLayout() {
     setStatusBar(bar);
 }
 
-void TFZidizaZodo3::bindCommands() {
+void MainWindow::bindCommands() {
     for (const QString& name : kCommandsNotYetAvailable) {
         actions_.value(name)->setEnabled(false);
     }
     connect(command(QStringLiteral("SBTara")), &QAction::triggered, this, [this] { requestScan(QString()); });
+    connect(command(QStringLiteral("SBSadeceOCR")), &QAction::triggered, this,
+            [this] { desk_->session->requestReread(); });
     connect(command(QStringLiteral("LBKapat")), &QAction::triggered, this, &QWidget::close);
     RecordCommands& records = dm_->records();
     connect(command(QStringLiteral("SBKaydet")), &QAction::triggered, this,
-            [this] { runCommand([this] { SaveRecord(); }); });
-    connect(command(QStringLiteral("LBTemizle")), &QAction::triggered, this,
-            &TFZidizaZodo3::ClearReadingForm);
+            [this] { desk_->session->requestSave(); });
+    connect(command(QStringLiteral("LBTemizle")), &QAction::triggered, this, &MainWindow::ClearReadingForm);
     connect(command(QStringLiteral("bbSadeceAktarilacaklar")), &QAction::toggled, &records,
             &RecordCommands::setSadeceAktarilacaklar);
     connect(command(QStringLiteral("bbAktarRenkli")), &QAction::toggled, &records,
             &RecordCommands::setAktarRenkli);
     connect(command(QStringLiteral("bbSilinenler")), &QAction::toggled, &records,
             &RecordCommands::setSilinenler);
-    connect(&records, &RecordCommands::sideViewsLoaded, this, &TFZidizaZodo3::FitSideViews);
+    connect(&records, &RecordCommands::sideViewsLoaded, this, &MainWindow::FitSideViews);
     records.setScannerInfo([this] { return dm_->values().defaultScanner; },
                            [this] { return dm_->values().workingResolution; });
     connect(command(QStringLiteral("bbKlavuz")), &QAction::triggered, this, [this] {
@@ -149,10 +146,9 @@ void TFZidizaZodo3::bindCommands() {
     connect(command(QStringLiteral("bbSonGuncelleme")), &QAction::triggered, this, [this] {
         openHelpPage(UpdatesUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Guncelleme Sunucusu"));
     });
-    connect(command(QStringLiteral("bbDestek")), &QAction::triggered, this,
-            &TFZidizaZodo3::showSupportContacts);
-    connect(command(QStringLiteral("bbEmail")), &QAction::triggered, this, &TFZidizaZodo3::openFeedbackMail);
-    connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, &TFZidizaZodo3::FitSideViews);
+    connect(command(QStringLiteral("bbDestek")), &QAction::triggered, this, &MainWindow::showSupportContacts);
+    connect(command(QStringLiteral("bbEmail")), &QAction::triggered, this, &MainWindow::openFeedbackMail);
+    connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, &MainWindow::FitSideViews);
     connect(command(QStringLiteral("SBRotate")), &QAction::triggered, this,
             [this] { runCommand([this] { rotateActiveSide(); }); });
     connect(command(QStringLiteral("sbCrop")), &QAction::triggered, this,
@@ -162,14 +158,28 @@ void TFZidizaZodo3::bindCommands() {
     ribbon_->setTabChangeGuard([this](int index) { return tabChangeAllowed(index); });
 }
 
-void TFZidizaZodo3::initialize() {
+void MainWindow::initialize() {
     resize(kDesignedClientSize);
     hotkeys_ = CreatePlatformHotkeyService(this);
-    connect(hotkeys_, &HotkeyService::pressed, this, &TFZidizaZodo3::ScanIdentityCard);
+    connect(hotkeys_, &HotkeyService::pressed, this, &MainWindow::ScanIdentityCard);
 
     dm_->loadFieldMapList = [](const QString&) {}; // the target-form definition fills VLE
+    // Start-up may copy the database for its weekly backup and load the recognition models.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     dm_->create(size());
+    QApplication::restoreOverrideCursor();
     buildReading();
+    for (const QString& name : {QStringLiteral("BBDosyadanSec"), QStringLiteral("bbSadeceKaydet")}) {
+        connect(command(name), &QAction::toggled, this, [this, name](bool down) {
+            if (name == QLatin1String("BBDosyadanSec")) {
+                desk_->session->setPictureFromFile(down);
+            } else {
+                desk_->session->setSaveOnly(down);
+            }
+        });
+    }
+    desk_->session->setPictureFromFile(command(QStringLiteral("BBDosyadanSec"))->isChecked());
+    desk_->session->setSaveOnly(command(QStringLiteral("bbSadeceKaydet"))->isChecked());
     const AppSettings& v = dm_->values();
     command(QStringLiteral("bbototani"))->setChecked(v.autoIdentify);
     if (v.windowSize.isValid()) {
@@ -183,22 +193,22 @@ void TFZidizaZodo3::initialize() {
     registerHotkey();
 }
 
-void TFZidizaZodo3::registerHotkey() {
+void MainWindow::registerHotkey() {
     // The hotkey's id, as a name both sides of the grab agree on.
     hotkeyId_ = static_cast<int>(qHash(QStringLiteral("VizorHotkey4")) & 0xBFFF);
     hotkeyRegistered_ =
         dm_->values().hotkeyChoice >= 0 && hotkeys_->registerHotkey(dm_->values().hotkeyChoice);
 }
 
-void TFZidizaZodo3::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        QTimer::singleShot(0, this, &TFZidizaZodo3::FormShow);
+        QTimer::singleShot(0, this, &MainWindow::FormShow);
     }
 }
 
-void TFZidizaZodo3::FormShow() {
+void MainWindow::FormShow() {
     dm_->records().FilterToDay(QDate::currentDate());
     ClearReadingForm();
     if (options_.hasPicture) {
@@ -206,137 +216,89 @@ void TFZidizaZodo3::FormShow() {
     }
 }
 
-void TFZidizaZodo3::closeEvent(QCloseEvent* event) {
-    if (recognising_) {
-        // The engine is still reading a page; closing now would pull it away under the reading.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const AppState state = desk_->session->state();
+    if (state == AppState::Closing) {
+        event->accept();
+        return;
+    }
+    // A scan, reading, save or transfer still runs; closing now would pull the engine or the
+    // database away under it.
+    if (state != AppState::Ready || !Confirm(QStringLiteral("Program kapatılacak ; Emin misiniz ?"))) {
         event->ignore();
         return;
     }
-    if (!closing_ && !Confirm(QStringLiteral("Program kapatılacak ; Emin misiniz ?"))) {
-        event->ignore();
-        return;
-    }
-    closing_ = true;
+    desk_->session->beginClosing();
     dm_->shutdown();
     hotkeys_->unregisterHotkey();
     hotkeyRegistered_ = false;
     event->accept();
 }
 
-void TFZidizaZodo3::ShowStatus(const QString& text) {
+void MainWindow::ShowStatus(const QString& text) {
     statusPanel_->setText(text);
 }
 
-bool TFZidizaZodo3::Confirm(const QString& text) {
+bool MainWindow::Confirm(const QString& text) {
     QMessageBox box(QMessageBox::Question, kApplicationTitle, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("ConfirmBox"));
     return box.exec() == QMessageBox::Yes;
 }
 
-void TFZidizaZodo3::ShowMessage(const QString& text) {
+void MainWindow::ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::Information, kApplicationTitle, text, QMessageBox::Ok, this);
     box.exec();
 }
 
-void TFZidizaZodo3::ShowError(const QString& text) {
+void MainWindow::ShowError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }
 
-QString TFZidizaZodo3::errorOfCommand(const std::function<void()>& body) {
+void MainWindow::runCommand(const std::function<void()>& body) {
     try {
         body();
     } catch (const EException& error) {
-        return error.text();
+        ShowError(error.text());
     } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    }
-    return {};
-}
-
-void TFZidizaZodo3::runCommand(const std::function<void()>& body) {
-    const QString error = errorOfCommand(body);
-    if (!error.isEmpty()) {
-        ShowError(error);
+        ShowError(QString::fromLocal8Bit(error.what()));
     }
 }
 
-void TFZidizaZodo3::requestScan(const QString& path, ScanDone done) {
-    pendingScans_.push_back({path, std::move(done)});
-    // A request that arrives while a scan runs (from a dialog's event loop) waits its turn.
-    if (scanRunning_) {
-        return;
+void MainWindow::applyState(AppState state) {
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        it.value()->setEnabled(!kCommandsNotYetAvailable.contains(it.key()) &&
+                               CommandAllowed(it.key(), state));
     }
-    scanRunning_ = true;
-    while (!pendingScans_.empty()) {
-        ScanRequest request = std::move(pendingScans_.front());
-        pendingScans_.pop_front();
-        const QString error = errorOfCommand([&] { ScanCommand(request.path); });
-        // A waiting second start learns the outcome before the operator has closed the message.
-        if (request.done) {
-            request.done(error);
+    const bool ready = state == AppState::Ready;
+    // The window keeps painting and shows the progress; its edits and lists wait.
+    centralWidget()->setEnabled(ready);
+    if (ready == busyCursorShown_) {
+        if (ready) {
+            QApplication::restoreOverrideCursor();
+        } else {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
         }
-        if (!error.isEmpty()) {
-            ShowError(error);
-        }
-    }
-    scanRunning_ = false;
-}
-
-void TFZidizaZodo3::ScanCommand(const QString& path) {
-    BusyCursor busy;
-    Q_EMIT scanCommandStarted(path);
-    struct Finished {
-        TFZidizaZodo3* window;
-        const QString& path;
-        ~Finished() { Q_EMIT window->scanCommandFinished(path); }
-    } finished{this, path};
-
-    if (!intake(path)) {
-        return;
-    }
-    if (slots_.isEmpty(ImageSlot::On)) {
-        slots_.setImage(ImageSlot::On, slots_.image(ImageSlot::Temp));
-    }
-    if (!command(QStringLiteral("bbSadeceKaydet"))->isChecked()) {
-        ReadDocument();
-        if (dm_->values().transferAfterScan) {
-            TransferRecord();
-        }
-    } else {
-        SaveOnly();
+        busyCursorShown_ = !ready;
     }
 }
 
-bool TFZidizaZodo3::intake(const QString& path) {
-    if (!path.isEmpty()) {
-        // A picture handed over by name is expected to be there: its absence must not pass unseen.
-        if (!LoadGivenFile(path, slots_)) {
-            RaiseError(QStringLiteral("Resim dosyası bulunamadı: ") + QDir::toNativeSeparators(path));
-        }
-        return true;
-    }
-    if (command(QStringLiteral("BBDosyadanSec"))->isChecked()) {
-        return LoadChosenFile([this] { return pictureChooser_.choose(this); }, slots_, *this);
-    }
-    return acquireFromScanner();
+void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
+    desk_->session->requestScan(path, std::move(done));
 }
 
-void TFZidizaZodo3::ReadDocument() {
-    driver_->ReadDocument();
-}
-
-void TFZidizaZodo3::buildReading() {
+void MainWindow::buildReading() {
     AppSettings& v = dm_->values();
-    auto place = [this] { driver_->PlaceImageForSide(); };
-    cards_ = std::make_unique<CardReader>(form_, dm_->cardTemplates(), place, v.dateSeparator);
-    zones_ = std::make_unique<MrzReader>(form_, dm_->settings(), v.barkodluKimlikTanimFile, place, *this);
-    zones_->setDateSeparator(v.dateSeparator);
-    zones_->setNationalityIntoBirthplace(v.nationalityIntoBirthplace);
-    driver_ = std::make_unique<ReadingDriver>(form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
-                                              *cards_, *zones_, *this, *this);
+    transfer_ = new NoTargetTransfer(this);
+    connect(transfer_, &NoTargetTransfer::transferRequested, this, &MainWindow::transferRequested);
+    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(), *this,
+                                              *this, *this, *transfer_});
+    ScanSession& session = *desk_->session;
+    connect(&session, &ScanSession::scanCommandStarted, this, &MainWindow::scanCommandStarted);
+    connect(&session, &ScanSession::scanCommandFinished, this, &MainWindow::scanCommandFinished);
+    connect(&session, &ScanSession::stateChanged, this, &MainWindow::applyState);
     fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
     for (const QString& field : form_.names()) {
         if (FieldChecks::hasCheck(field)) {
@@ -345,24 +307,22 @@ void TFZidizaZodo3::buildReading() {
     }
     connect(command(QStringLiteral("bbototani")), &QAction::toggled, this,
             [this](bool down) { dm_->values().autoIdentify = down; });
-    connect(command(QStringLiteral("SBSadeceOCR")), &QAction::triggered, this,
-            [this] { runCommand([this] { driver_->RereadImages(); }); });
     buildTeachMode();
 }
 
-void TFZidizaZodo3::buildTeachMode() {
-    teach_ = new TeachMode(
-        TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *driver_, *this,
-                         [this](const QString& file) { return RecognizeAreaText(file); },
-                         [this](const QStringList& names) -> std::optional<QString> {
-                             TFKimlikSec dialog(names, QImage(), this, TFKimlikSec::Use::Teaching);
-                             if (dialog.exec() != QDialog::Accepted) {
-                                 return std::nullopt;
-                             }
-                             return dialog.chosenText();
-                         },
-                         [this] { return activePageCaption(); }},
-        this);
+void MainWindow::buildTeachMode() {
+    teach_ = new TeachMode(TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(),
+                                            *desk_->driver, *this,
+                                            [this](const QString& file) { return RecognizeAreaText(file); },
+                                            [this](const QStringList& names) -> std::optional<QString> {
+                                                DocumentTypeDialog dialog(names, QImage(), this,
+                                                                          DocumentTypeDialog::Use::Teaching);
+                                                if (dialog.exec() != QDialog::Accepted) {
+                                                    return std::nullopt;
+                                                }
+                                                return dialog.chosenText();
+                                            }},
+                           this);
     for (ImageSlot side : {ImageSlot::On, ImageSlot::Arka}) {
         auto* view = editArea_->findChild<ImageView*>(ImageSlots::objectNameOf(side));
         teach_->attachSideView(view);
@@ -373,15 +333,11 @@ void TFZidizaZodo3::buildTeachMode() {
             [this](bool down) { runCommand([this, down] { teach_->bbTanitClick(down); }); });
 }
 
-QString TFZidizaZodo3::activePageCaption() const {
-    return editArea_->pages()->tabText(editArea_->pages()->currentIndex());
-}
-
-int TFZidizaZodo3::RecognizePage(const QString& imageFile, SWords& words, QString& pageText) {
+int MainWindow::RecognizePage(const QString& imageFile, SWords& words, QString& pageText) {
     // The debug views and the status bar take the recognition's texts and progress.
     class WindowSink : public RecognitionSink {
     public:
-        explicit WindowSink(TFZidizaZodo3& window) : window_(window) {}
+        explicit WindowSink(MainWindow& window) : window_(window) {}
         void SetPlainText(const QString& text) override {
             plainText = text;
             window_.editArea_->plainTextView()->setPlainText(text);
@@ -395,16 +351,9 @@ int TFZidizaZodo3::RecognizePage(const QString& imageFile, SWords& words, QStrin
         QString plainText;
 
     private:
-        TFZidizaZodo3& window_;
+        MainWindow& window_;
     } sink(*this);
 
-    // The window keeps painting and shows the progress; commands wait until the page is read.
-    recognising_ = true;
-    centralWidget()->setEnabled(false);
-    const auto enableAgain = qScopeGuard([this] {
-        centralWidget()->setEnabled(true);
-        recognising_ = false;
-    });
     int resolution = static_cast<int>(dm_->values().workingResolution);
     const int orientation = RecognizePageInBackground(dm_->ocr(), imageFile, words, resolution,
                                                       command(QStringLiteral("cbHizli"))->isChecked(), sink);
@@ -413,22 +362,22 @@ int TFZidizaZodo3::RecognizePage(const QString& imageFile, SWords& words, QStrin
     return orientation;
 }
 
-std::optional<QString> TFZidizaZodo3::AskDocumentType(const QStringList& names) {
-    TFKimlikSec dialog(names, slots_.image(ImageSlot::Temp), this);
+std::optional<QString> MainWindow::AskDocumentType(const QStringList& names) {
+    DocumentTypeDialog dialog(names, slots_.image(ImageSlot::Temp), this);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
     return dialog.chosenText();
 }
 
-QString TFZidizaZodo3::RecognizeAreaText(const QString& imageFile) {
+QString MainWindow::RecognizeAreaText(const QString& imageFile) {
     QString text;
     const int resolution = static_cast<int>(dm_->values().workingResolution);
     RunBlockingStep([&] { text = RecognizeAreaFile(dm_->ocr(), imageFile, resolution); });
     return text;
 }
 
-void TFZidizaZodo3::FitSideViews() {
+void MainWindow::FitSideViews() {
     for (ImageView* view : findChildren<ImageView*>()) {
         if (view->slot() == ImageSlot::On || view->slot() == ImageSlot::Arka) {
             view->fitToWindow();
@@ -436,26 +385,13 @@ void TFZidizaZodo3::FitSideViews() {
     }
 }
 
-// The transfer driver attaches here; until then the request is only announced.
-void TFZidizaZodo3::TransferRecord() {
-    Q_EMIT transferRequested();
-}
-
-void TFZidizaZodo3::SaveOnly() {
-    if (editArea_->pages()->currentIndex() == EditArea::kFrontPage) {
-        ClearReadingForm();
-    }
-    form_.setText(QStringLiteral("EDIT_BELGETIPI"), QStringLiteral("Sadece Kaydet !"));
-    const QString path = SaveSideImage(slots_.image(ImageSlot::Temp), dm_->values().archiveFolder);
-    const bool back = editArea_->pages()->currentIndex() == EditArea::kBackPage;
-    form_.setText(back ? QStringLiteral("EDIT_ARKAYUZ") : QStringLiteral("EDIT_ONYUZ"), path);
-    CopyImage(slots_, ImageSlot::Temp, back ? ImageSlot::Arka : ImageSlot::On);
-    SaveRecord();
-}
-
 // Scanning, the picture chooser, the side-view commands, the settings window and its password.
 
-bool TFZidizaZodo3::acquireFromScanner() {
+std::optional<QString> MainWindow::ChoosePicture() {
+    return pictureChooser_.choose(this);
+}
+
+bool MainWindow::AcquireFromScanner() {
     if (!scanner_) {
         scanner_ = std::make_unique<SaneScanner>();
     }
@@ -465,7 +401,7 @@ bool TFZidizaZodo3::acquireFromScanner() {
         bool& shown;
         ~EndProgress() { shown = false; }
     } endProgress{scanProgressShown_};
-    const QPointer<TFZidizaZodo3> self(this);
+    const QPointer<MainWindow> self(this);
     ScannerIntake scannerIntake{*scanner_,
                                 dm_->settings(),
                                 dm_->values(),
@@ -485,16 +421,16 @@ bool TFZidizaZodo3::acquireFromScanner() {
                                         },
                                         Qt::QueuedConnection);
                                 }};
-    return AcquireFromScanner(slots_, ImageSlot::Temp, scannerIntake);
+    return ::AcquireFromScanner(slots_, ImageSlot::Temp, scannerIntake);
 }
 
-void TFZidizaZodo3::showScanProgress(int percent) {
+void MainWindow::showScanProgress(int percent) {
     if (scanProgressShown_) {
         ShowStatus(kScanningStatus + QStringLiteral(" %") + QString::number(percent));
     }
 }
 
-QStringList TFZidizaZodo3::scannerNames() {
+QStringList MainWindow::scannerNames() {
     if (!scanner_) {
         scanner_ = std::make_unique<SaneScanner>();
     }
@@ -507,18 +443,18 @@ QStringList TFZidizaZodo3::scannerNames() {
     return names;
 }
 
-bool TFZidizaZodo3::backSideActive() const {
-    return editArea_->pages()->currentIndex() != EditArea::kFrontPage;
+ImageSlot MainWindow::activeSideSlot() const {
+    return form_.activeSide() == FormSide::Back ? ImageSlot::Arka : ImageSlot::On;
 }
 
-void TFZidizaZodo3::rotateActiveSide() {
-    const ImageSlot slot = backSideActive() ? ImageSlot::Arka : ImageSlot::On;
+void MainWindow::rotateActiveSide() {
+    const ImageSlot slot = activeSideSlot();
     slots_.setImage(slot, RotateImage(slots_.image(slot), 90));
 }
 
-void TFZidizaZodo3::CropToSelection() {
-    const bool back = backSideActive();
-    const ImageSlot slot = back ? ImageSlot::Arka : ImageSlot::On;
+void MainWindow::CropToSelection() {
+    const ImageSlot slot = activeSideSlot();
+    const bool back = slot == ImageSlot::Arka;
     if (!CropSlotToSelection(slots_, slot)) {
         return;
     }
@@ -529,11 +465,11 @@ void TFZidizaZodo3::CropToSelection() {
     }
 }
 
-bool TFZidizaZodo3::accessPasswordAccepted() {
-    return CheckAccessPassword([this] { return TFSifreSor::ask(this); }, dm_->settings(), dm_->values());
+bool MainWindow::accessPasswordAccepted() {
+    return CheckAccessPassword([this] { return PasswordDialog::ask(this); }, dm_->settings(), dm_->values());
 }
 
-bool TFZidizaZodo3::tabChangeAllowed(int index) {
+bool MainWindow::tabChangeAllowed(int index) {
     if (ribbon_->tabTitle(index) != kTabTanimlamalar) {
         return true;
     }
@@ -547,9 +483,9 @@ bool TFZidizaZodo3::tabChangeAllowed(int index) {
     return allowed;
 }
 
-void TFZidizaZodo3::ReloadSettings() {
+void MainWindow::ReloadSettings() {
     {
-        TFImageAyar window(
+        SettingsDialog window(
             dm_->values(), dm_->settings(), *this, [this] { return scannerNames(); }, this);
         window.exec();
     }
@@ -559,42 +495,30 @@ void TFZidizaZodo3::ReloadSettings() {
         resize(v.windowSize);
     }
     editArea_->setDebugPageVisible(v.debugPageVisible);
-    cards_->setDateSeparator(v.dateSeparator);
-    zones_->setDateSeparator(v.dateSeparator);
+    desk_->cards->setDateSeparator(v.dateSeparator);
+    desk_->zones->setDateSeparator(v.dateSeparator);
     fieldChecks_->setDateSeparator(v.dateSeparator);
     ShowStatus(QStringLiteral("Seçili Tarayıcı : ") + v.defaultScanner + QStringLiteral(" Çözünürlük : ") +
                QString::number(v.workingResolution, 'g', QLocale::FloatingPointShortest));
 }
 
-void TFZidizaZodo3::ClearReadingForm() {
+void MainWindow::ClearReadingForm() {
     dm_->records().ClearReadingForm();
 }
 
-void TFZidizaZodo3::SaveRecord() {
+void MainWindow::SaveRecord() {
     dm_->records().Kaydet();
 }
 
-void TFZidizaZodo3::ScanIdentityCard() {
-    bringToFront();
-    // A hotkey pressed during another scan waits its turn; the check belongs to its own reading.
-    requestScan(QString(), [this](const QString&) {
-        const QString type = form_.text(QStringLiteral("EDIT_BELGETIPI"));
-        if (QualifiesForAutoTransfer(dm_->values().autoTransferTypes, type)) {
-            // With "Otomatik Forma Gonder" on, the scan command has just transferred this record.
-            if (!dm_->values().transferAfterScan) {
-                TransferRecord();
-            }
-            showMinimized();
-        }
-    });
+void MainWindow::ScanIdentityCard() {
+    desk_->session->hotkeyPressed();
 }
 
-void TFZidizaZodo3::receiveHandOver(const QString& path, ScanDone done) {
-    bringToFront();
-    requestScan(path, std::move(done));
+void MainWindow::receiveHandOver(const QString& path, ScanSession::Done done) {
+    desk_->session->receiveHandOver(path, std::move(done));
 }
 
-void TFZidizaZodo3::bringToFront() {
+void MainWindow::bringToFront() {
     if (isMinimized()) {
         showNormal();
     }
@@ -602,7 +526,7 @@ void TFZidizaZodo3::bringToFront() {
     activateWindow();
 }
 
-void TFZidizaZodo3::openHelpPage(const QUrl& url, const QString& missingKey) {
+void MainWindow::openHelpPage(const QUrl& url, const QString& missingKey) {
     if (url.isEmpty()) {
         ShowMessage(QStringLiteral("Bu sayfanın adresi tanımlanmamış.\nVizor.Ini dosyasında [%1] \"%2\" "
                                    "anahtarına sunucu adresini yazınız.")
@@ -612,12 +536,12 @@ void TFZidizaZodo3::openHelpPage(const QUrl& url, const QString& missingKey) {
     QDesktopServices::openUrl(url);
 }
 
-void TFZidizaZodo3::showSupportContacts() {
-    TFDestek window(
+void MainWindow::showSupportContacts() {
+    SupportDialog window(
         ReadSupportContacts(dm_->settings()), [](const QUrl& url) { QDesktopServices::openUrl(url); }, this);
     window.exec();
 }
 
-void TFZidizaZodo3::openFeedbackMail() {
+void MainWindow::openFeedbackMail() {
     openHelpPage(FeedbackMailUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Destek EMail"));
 }

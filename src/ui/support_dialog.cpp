@@ -1,4 +1,4 @@
-#include "output/tfdestek.h"
+#include "ui/support_dialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -6,7 +6,7 @@
 
 namespace {
 
-QLabel* link(const QString& text, const QUrl& url, const TFDestek::UrlOpener& open, QWidget* parent) {
+QLabel* link(const QString& text, const QUrl& url, const SupportDialog::UrlOpener& open, QWidget* parent) {
     auto* label = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
                                  .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped()),
                              parent);
@@ -18,7 +18,8 @@ QLabel* link(const QString& text, const QUrl& url, const TFDestek::UrlOpener& op
 
 } // namespace
 
-TFDestek::TFDestek(const SupportContacts& contacts, UrlOpener openUrl, QWidget* parent) : QDialog(parent) {
+SupportDialog::SupportDialog(const SupportContacts& contacts, UrlOpener openUrl, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("TFDestek"));
     setWindowTitle(QStringLiteral("Tanitim ve Destek"));
     setMinimumSize(261, 259);

@@ -1,4 +1,4 @@
-#include "app/hotkey_service.h"
+#include "ui/hotkey_service.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "config/tfsifresor.h"
+#include "ui/password_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFSifreSor::TFSifreSor(QWidget* parent) : QDialog(parent), editSifre_(new QLineEdit(this)) {
+PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent), editSifre_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TFSifreSor"));
     setWindowTitle(QStringLiteral("Şifre Sor"));
     setFixedSize(344, 159);
@@ -46,12 +46,12 @@ TFSifreSor::TFSifreSor(QWidget* parent) : QDialog(parent), editSifre_(new QLineE
     editSifre_->setFocus();
 }
 
-QString TFSifreSor::password() const {
+QString PasswordDialog::password() const {
     return editSifre_->text();
 }
 
-std::optional<QString> TFSifreSor::ask(QWidget* parent) {
-    TFSifreSor prompt(parent);
+std::optional<QString> PasswordDialog::ask(QWidget* parent) {
+    PasswordDialog prompt(parent);
     if (parent) {
         prompt.move(parent->frameGeometry().center() - prompt.rect().center());
     }

@@ -15,14 +15,14 @@ class QTabWidget;
 
 // The settings window: the scanner the scan command uses, and the settings file and the five
 // definition files as raw text, saved together.
-class TFImageAyar : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // Names of the attached scanners in the driver's order; may block while the driver looks.
     using ScannerNames = std::function<QStringList()>;
 
-    TFImageAyar(const AppSettings& values, const Settings& settings, Prompter& prompter,
-                ScannerNames scannerNames, QWidget* parent = nullptr);
+    SettingsDialog(const AppSettings& values, const Settings& settings, Prompter& prompter,
+                   ScannerNames scannerNames, QWidget* parent = nullptr);
 
     // "Tarayıcı Listesini Yenile"; errors go to the prompter's error box.
     void refreshScannerList();

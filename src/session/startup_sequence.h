@@ -14,12 +14,13 @@ class Prompter;
 class ReadingForm;
 class RecordCommands;
 
-// The data module: the settings held in memory, and later the database connections, the OCR engine
-// and the card templates. Its creation step prepares everything in a fixed order.
-class TFDM {
+// What the desk needs for a whole run, prepared once at start in a fixed order (the data module of the
+// legacy design): the settings held in memory, the record database and its commands, the OCR engine
+// and the card templates.
+class StartupSequence {
 public:
-    TFDM(const QString& programFolder, Prompter& prompter, ReadingForm& form, ImageSlots& slots);
-    ~TFDM();
+    StartupSequence(const QString& programFolder, Prompter& prompter, ReadingForm& form, ImageSlots& slots);
+    ~StartupSequence();
 
     // The creation step. An error it does not handle itself is shown and skips the remaining steps;
     // the main window opens all the same.
@@ -34,7 +35,7 @@ public:
     const CardTemplates& cardTemplates() const { return cardTemplates_; }
     const AppSettings& values() const { return values_; }
 
-    // Called at step 13 when "PostInfo2.cfg" exists, to fill the main window's field map list.
+    // Called during start-up when "PostInfo2.cfg" exists, to fill the main window's field map list.
     std::function<void(const QString& path)> loadFieldMapList;
 
 private:

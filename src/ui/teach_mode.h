@@ -39,8 +39,6 @@ public:
         std::function<QString(const QString& imageFile)> recognizeArea;
         // The document-type dialog in its free-typing form; nothing when cancelled.
         std::function<std::optional<QString>(const QStringList& names)> askDocumentName;
-        // Caption of the active page of the image area.
-        std::function<QString()> pageCaption;
     };
 
     explicit TeachMode(Parts parts, QObject* parent = nullptr);

@@ -1,8 +1,9 @@
-#include "records/record_list_view.h"
+#include "ui/record_list_view.h"
 
-#include "records/filter_header.h"
+#include "records/record_commands.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
+#include "ui/filter_header.h"
 
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
@@ -82,6 +83,18 @@ RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidg
     connect(&store_, &RecordStore::reopened, this, [this] { selectCurrent(true); });
     connect(&store_, &RecordStore::currentChanged, this, [this] { selectCurrent(false); });
     updateFooter();
+}
+
+RecordListView* RecordListView::createFor(RecordCommands& commands, QWidget* parent) {
+    auto* view = new RecordListView(commands.store(), commands.model(), parent);
+    connect(view, &RecordListView::showRecordRequested, &commands, &RecordCommands::ShowRecord);
+    connect(view, &RecordListView::refreshRequested, &commands, &RecordCommands::ReopenRecords);
+    connect(view, &RecordListView::deleteRestoreRequested, &commands,
+            &RecordCommands::deleteOrRestoreCurrent);
+    connect(view, &RecordListView::keyReleased, &commands, &RecordCommands::DBGxKeyUp);
+    connect(&commands, &RecordCommands::columnFilterSet, view, &RecordListView::setColumnFilterText);
+    connect(&commands, &RecordCommands::formCleared, view, &RecordListView::focusList);
+    return view;
 }
 
 void RecordListView::setColumnFilterText(const QString& column, const QString& text) {

@@ -8,12 +8,12 @@ class QComboBox;
 
 // "Kimlik Seçimi": the operator names the document kind when the reading could not tell it. Teach mode
 // shows it without the picture and lets the operator type a new name.
-class TFKimlikSec : public QDialog {
+class DocumentTypeDialog : public QDialog {
     Q_OBJECT
 public:
     enum class Use { Reading, Teaching };
-    TFKimlikSec(const QStringList& names, const QImage& workingImage, QWidget* parent = nullptr,
-                Use use = Use::Reading);
+    DocumentTypeDialog(const QStringList& names, const QImage& workingImage, QWidget* parent = nullptr,
+                       Use use = Use::Reading);
     QString chosenText() const;
 
 private:

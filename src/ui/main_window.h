@@ -1,40 +1,40 @@
 #pragma once
 
 #include "app/start_options.h"
-#include "app/tfdm.h"
-#include "capture/picture_chooser.h"
 #include "capture/scanner.h"
 #include "form/image_slots.h"
 #include "form/prompter.h"
 #include "form/reading_form.h"
 #include "reading/reading_driver.h"
+#include "session/reading_desk.h"
+#include "session/scan_screen.h"
+#include "session/scan_session.h"
+#include "session/startup_sequence.h"
+#include "ui/picture_chooser.h"
 
 #include <QHash>
 #include <QMainWindow>
-#include <deque>
 #include <functional>
 #include <memory>
 
 class EditArea;
+class FieldChecks;
 class HotkeyService;
+class NoTargetTransfer;
 class QAction;
 class QLabel;
-class QSplitter;
 class RecordListView;
 class Ribbon;
 class TeachMode;
 
-// The main window: ribbon, image and edit area, record list and status bar. It answers the
+// The main window (object name TFZidizaZodo3, the rendezvous of a second start): ribbon, image and
+// edit area, record list and status bar. It shows what the scan session does and answers the
 // operator's questions for the logic (Prompter) with real dialogs.
-class CardReader;
-class FieldChecks;
-class MrzReader;
-
-class TFZidizaZodo3 : public QMainWindow, public Prompter, public ReadingHost {
+class MainWindow : public QMainWindow, public Prompter, public ReadingHost, public ScanScreen {
     Q_OBJECT
 public:
-    TFZidizaZodo3(const StartOptions& options, const QString& programFolder, QWidget* parent = nullptr);
-    ~TFZidizaZodo3() override;
+    MainWindow(const StartOptions& options, const QString& programFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Prompter
     void ShowStatus(const QString& text) override;
@@ -42,24 +42,20 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
 
-    // Runs the scan command for path, or queues it while another scan runs; done is called when the
-    // command for this request has finished, with the error that ended it (empty when none), before
-    // the error is shown (the second start waits for it).
-    using ScanDone = std::function<void(const QString& error)>;
-    void requestScan(const QString& path, ScanDone done = {});
-    // The scan command itself.
-    void ScanCommand(const QString& path);
+    // The scan command for path through the scan session's queue; done as ScanSession::Done.
+    void requestScan(const QString& path, ScanSession::Done done = {});
     // The global hotkey.
     void ScanIdentityCard();
     // A hand-over from a second start.
-    void receiveHandOver(const QString& path, ScanDone done);
+    void receiveHandOver(const QString& path, ScanSession::Done done);
 
     QAction* command(const QString& name) const { return actions_.value(name); }
     ReadingForm& form() { return form_; }
     ImageSlots& imageSlots() { return slots_; }
-    TFDM& dataModule() { return *dm_; }
+    StartupSequence& dataModule() { return *dm_; }
     TeachMode& teachMode() { return *teach_; }
-    ReadingDriver& readingDriver() { return *driver_; }
+    ReadingDriver& readingDriver() { return *desk_->driver; }
+    ScanSession& scanSession() { return *desk_->session; }
     int hotkeyId() const { return hotkeyId_; }
     bool hotkeyRegistered() const { return hotkeyRegistered_; }
 
@@ -79,28 +75,27 @@ private:
     void bindCommands();
     void registerHotkey();
     void FormShow();
-    // Runs one command; an error ends it and is shown, and the cursor is restored in any case.
+    // Enables the commands the state allows and shows the desk busy while it is.
+    void applyState(AppState state);
+    // Runs one command; an error ends it and is shown.
     void runCommand(const std::function<void()>& body);
-    // The same without showing: the error's text, empty when the command went through.
-    static QString errorOfCommand(const std::function<void()>& body);
     void bringToFront();
 
-    // Intake of the scan command; true when IMAGE_TEMP holds the new image.
-    bool intake(const QString& path);
-    void SaveOnly();
-    void ReadDocument();
     void buildReading();
     // ReadingHost
-    QString activePageCaption() const override;
     int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override;
     std::optional<QString> AskDocumentType(const QStringList& names) override;
     QString RecognizeAreaText(const QString& imageFile) override;
-    void buildTeachMode();
     void FitSideViews() override;
     void ClearReadingForm() override;
     void SaveRecord() override;
-    void TransferRecord();
+    // ScanScreen
+    bool AcquireFromScanner() override;
+    std::optional<QString> ChoosePicture() override;
+    void BringToFront() override { bringToFront(); }
+    void Minimise() override { showMinimized(); }
 
+    void buildTeachMode();
     void openHelpPage(const QUrl& url, const QString& missingKey);
     void showSupportContacts();
     void openFeedbackMail();
@@ -110,41 +105,31 @@ private:
     bool accessPasswordAccepted();
     // The "Tanımlamalar" tab opens only with the access password.
     bool tabChangeAllowed(int index);
-    bool acquireFromScanner();
     void showScanProgress(int percent);
     QStringList scannerNames();
-    // Any page but the front page makes the back side the one the side commands work on.
-    bool backSideActive() const;
+    // The side the operator has open, front or back, is the one the side commands work on.
+    ImageSlot activeSideSlot() const;
     void rotateActiveSide();
     void CropToSelection();
 
     StartOptions options_;
     ReadingForm form_;
     ImageSlots slots_;
-    std::unique_ptr<TFDM> dm_;
+    std::unique_ptr<StartupSequence> dm_;
     Ribbon* ribbon_ = nullptr;
     EditArea* editArea_ = nullptr;
     RecordListView* recordList_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     QHash<QString, QAction*> actions_;
     HotkeyService* hotkeys_ = nullptr;
-    std::unique_ptr<CardReader> cards_;
-    std::unique_ptr<MrzReader> zones_;
-    std::unique_ptr<ReadingDriver> driver_;
+    NoTargetTransfer* transfer_ = nullptr;
+    std::unique_ptr<ReadingDesk> desk_;
     FieldChecks* fieldChecks_ = nullptr;
     TeachMode* teach_ = nullptr;
-    bool recognising_ = false;
+    bool busyCursorShown_ = false;
     int hotkeyId_ = 0;
     bool hotkeyRegistered_ = false;
     bool shownOnce_ = false;
-    bool closing_ = false;
-
-    struct ScanRequest {
-        QString path;
-        ScanDone done;
-    };
-    std::deque<ScanRequest> pendingScans_;
-    bool scanRunning_ = false;
 
     std::unique_ptr<Scanner> scanner_;
     PictureChooser pictureChooser_;

@@ -1,22 +1,22 @@
-#include "app/tfdm.h"
+#include "session/startup_sequence.h"
 
 #include "form/eexception.h"
 #include "form/prompter.h"
 #include "reading/mrz_definitions.h"
 #include "records/record_commands.h"
-#include "records/record_list_view.h"
 
 #include <QDate>
 #include <QFileInfo>
 
-TFDM::TFDM(const QString& programFolder, Prompter& prompter, ReadingForm& form, ImageSlots& slots)
+StartupSequence::StartupSequence(const QString& programFolder, Prompter& prompter, ReadingForm& form,
+                                 ImageSlots& slots)
     : prompter_(prompter),
       settings_(programFolder, [&prompter](const QString& message) { prompter.ShowMessage(message); }),
       records_(std::make_unique<RecordCommands>(settings_, prompter, form, slots, programFolder)) {}
 
-TFDM::~TFDM() = default;
+StartupSequence::~StartupSequence() = default;
 
-void TFDM::create(const QSize& currentWindowSize) {
+void StartupSequence::create(const QSize& currentWindowSize) {
     try {
         runCreationSteps(currentWindowSize);
     } catch (const EException& error) {
@@ -24,7 +24,7 @@ void TFDM::create(const QSize& currentWindowSize) {
     }
 }
 
-void TFDM::runCreationSteps(const QSize& currentWindowSize) {
+void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
     AppSettingsReader reader(settings_, values_);
     releaseOcrParameters();
     reader.readTransferKeystrokes();
@@ -60,36 +60,36 @@ void TFDM::runCreationSteps(const QSize& currentWindowSize) {
     openRecordDataset();
 }
 
-void TFDM::shutdown() {
+void StartupSequence::shutdown() {
     releaseOcrParameters();
 }
 
 // The engine keeps no parameter objects between recognitions; nothing to release.
-void TFDM::releaseOcrParameters() {}
+void StartupSequence::releaseOcrParameters() {}
 
-void TFDM::runOneOffColumnChange() {
+void StartupSequence::runOneOffColumnChange() {
     records_->RunOneOffColumnChange();
 }
 
 // Teach mode brings its drag state.
-void TFDM::resetTeachDrag() {}
+void StartupSequence::resetTeachDrag() {}
 
-void TFDM::completeZoneDefinitions() {
+void StartupSequence::completeZoneDefinitions() {
     CompleteMrzDefinitions(settings_, values_.barkodluKimlikTanimFile);
 }
 
-void TFDM::loadOcrEngine() {
+void StartupSequence::loadOcrEngine() {
     ocr_.LoadFromSettings(settings_, prompter_);
 }
 
-void TFDM::buildCardTemplates() {
+void StartupSequence::buildCardTemplates() {
     cardTemplates_ = BuildCardTemplates();
 }
 
-void TFDM::runBackupCheck() {
+void StartupSequence::runBackupCheck() {
     records_->RunBackupCheck();
 }
 
-void TFDM::openRecordDataset() {
+void StartupSequence::openRecordDataset() {
     records_->OpenRecords();
 }

@@ -1,4 +1,4 @@
-#include "records/filter_header.h"
+#include "ui/filter_header.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>

@@ -6,10 +6,10 @@
 class QLineEdit;
 
 // The access password prompt: one masked edit, "Devam" accepts, "Vazgeç" cancels.
-class TFSifreSor : public QDialog {
+class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFSifreSor(QWidget* parent = nullptr);
+    explicit PasswordDialog(QWidget* parent = nullptr);
 
     QString password() const;
 

@@ -1,4 +1,4 @@
-#include "capture/image_view.h"
+#include "ui/image_view.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

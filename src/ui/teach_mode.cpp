@@ -1,8 +1,6 @@
-#include "app/teach_mode.h"
+#include "ui/teach_mode.h"
 
-#include "app/edit_area.h"
 #include "capture/archive_files.h"
-#include "capture/image_view.h"
 #include "config/app_settings.h"
 #include "config/settings.h"
 #include "form/eexception.h"
@@ -10,6 +8,8 @@
 #include "form/reading_form.h"
 #include "reading/card_cleaning.h"
 #include "reading/reading_driver.h"
+#include "ui/edit_area.h"
+#include "ui/image_view.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -56,7 +56,8 @@ void TeachMode::bbTanitClick(bool down) {
     }
     const std::optional<QString> chosen = parts_.askDocumentName(parts_.driver.DocumentTypeNames());
     if (chosen && !chosen->trimmed().isEmpty()) {
-        parts_.driver.setDocumentName(DocumentNameWithSide(chosen->trimmed(), parts_.pageCaption()));
+        parts_.driver.setDocumentName(
+            DocumentNameWithSide(chosen->trimmed(), SidePageCaption(parts_.form.activeSide())));
     }
 }
 

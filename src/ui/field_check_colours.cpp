@@ -1,4 +1,4 @@
-#include "reading/field_check_colours.h"
+#include "ui/field_check_colours.h"
 
 #include "reading/field_checks.h"
 

@@ -1,4 +1,4 @@
-#include "capture/picture_chooser.h"
+#include "ui/picture_chooser.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "app/edit_area.h"
+#include "ui/edit_area.h"
 
-#include "capture/image_view.h"
 #include "form/field_table.h"
+#include "ui/image_view.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,0 +1,175 @@
+#include "session/scan_session.h"
+
+#include "capture/archive_files.h"
+#include "capture/image_intake.h"
+#include "capture/image_operations.h"
+#include "config/app_settings.h"
+#include "form/eexception.h"
+#include "form/image_slots.h"
+#include "form/prompter.h"
+#include "form/reading_form.h"
+#include "reading/reading_driver.h"
+#include "session/scan_screen.h"
+#include "transfer/record_transfer.h"
+
+#include <QDir>
+
+namespace {
+const QString kSaveOnlyType = QStringLiteral("Sadece Kaydet !");
+
+} // namespace
+
+ScanSession::ScanSession(Parts parts, QObject* parent) : QObject(parent), p_(parts) {}
+
+void ScanSession::setState(AppState state) {
+    if (state_ == state || state_ == AppState::Closing) {
+        return;
+    }
+    state_ = state;
+    Q_EMIT stateChanged(state);
+}
+
+void ScanSession::beginClosing() {
+    setState(AppState::Closing);
+}
+
+void ScanSession::enqueue(Request request) {
+    if (!ScanRequestsQueue(state_)) {
+        if (request.done) {
+            request.done(QStringLiteral("Program kapanıyor; istek yapılmadı."));
+        }
+        return;
+    }
+    pending_.push_back(std::move(request));
+    // A request that arrives while another runs (from a dialog's event loop, a second start, the
+    // hotkey) waits its turn instead of running inside it.
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    while (!pending_.empty()) {
+        Request next = std::move(pending_.front());
+        pending_.pop_front();
+        QString error;
+        try {
+            next.run();
+        } catch (const EException& e) {
+            error = e.text();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        if (next.done) {
+            next.done(error);
+        }
+        if (!error.isEmpty()) {
+            p_.prompter.ShowError(error);
+        }
+    }
+    running_ = false;
+    setState(AppState::Ready);
+}
+
+void ScanSession::requestScan(const QString& path, Done done) {
+    enqueue({[this, path] { ScanCommand(path); }, std::move(done)});
+}
+
+void ScanSession::requestReread(Done done) {
+    enqueue({[this] {
+                 setState(AppState::Recognising);
+                 p_.driver.RereadImages();
+             },
+             std::move(done)});
+}
+
+void ScanSession::requestSave(Done done) {
+    enqueue({[this] {
+                 setState(AppState::Saving);
+                 p_.host.SaveRecord();
+             },
+             std::move(done)});
+}
+
+void ScanSession::requestTransfer(Done done) {
+    enqueue({[this] { transfer(); }, std::move(done)});
+}
+
+void ScanSession::receiveHandOver(const QString& path, Done done) {
+    p_.screen.BringToFront();
+    requestScan(path, std::move(done));
+}
+
+void ScanSession::hotkeyPressed() {
+    p_.screen.BringToFront();
+    // The check belongs to this scan's own reading, so it runs in the same turn of the queue.
+    enqueue({[this] {
+                 ScanCommand(QString());
+                 const QString type = p_.form.text(QStringLiteral("EDIT_BELGETIPI"));
+                 if (QualifiesForAutoTransfer(p_.values.autoTransferTypes, type)) {
+                     // With "Otomatik Forma Gonder" on, the scan command has just transferred it.
+                     if (!p_.values.transferAfterScan) {
+                         transfer();
+                     }
+                     p_.screen.Minimise();
+                 }
+             },
+             {}});
+}
+
+void ScanSession::transfer() {
+    setState(AppState::Transferring);
+    p_.transfer.TransferRecord();
+}
+
+void ScanSession::ScanCommand(const QString& path) {
+    Q_EMIT scanCommandStarted(path);
+    struct Finished {
+        ScanSession* session;
+        const QString& path;
+        ~Finished() { Q_EMIT session->scanCommandFinished(path); }
+    } finished{this, path};
+
+    setState(AppState::Scanning);
+    if (!intake(path)) {
+        return;
+    }
+    if (p_.slots.isEmpty(ImageSlot::On)) {
+        CopyImage(p_.slots, ImageSlot::Temp, ImageSlot::On);
+    }
+    if (saveOnly_) {
+        setState(AppState::Saving);
+        SaveOnly();
+        return;
+    }
+    setState(AppState::Recognising);
+    p_.driver.ReadDocument();
+    if (p_.values.transferAfterScan) {
+        transfer();
+    }
+}
+
+bool ScanSession::intake(const QString& path) {
+    if (!path.isEmpty()) {
+        // A picture handed over by name is expected to be there: its absence must not pass unseen.
+        if (!LoadGivenFile(path, p_.slots)) {
+            RaiseError(QStringLiteral("Resim dosyası bulunamadı: ") + QDir::toNativeSeparators(path));
+        }
+        return true;
+    }
+    if (pictureFromFile_) {
+        return LoadChosenFile([this] { return p_.screen.ChoosePicture(); }, p_.slots, p_.prompter);
+    }
+    return p_.screen.AcquireFromScanner();
+}
+
+// Stores the page as it came, without reading it, on the side the operator has open.
+void ScanSession::SaveOnly() {
+    const bool back = p_.form.activeSide() == FormSide::Back;
+    if (!back) {
+        p_.host.ClearReadingForm();
+    }
+    p_.form.setText(QStringLiteral("EDIT_BELGETIPI"), kSaveOnlyType);
+    const QString path = SaveSideImage(p_.slots.image(ImageSlot::Temp), p_.values.archiveFolder);
+    p_.form.setText(back ? QStringLiteral("EDIT_ARKAYUZ") : QStringLiteral("EDIT_ONYUZ"), path);
+    CopyImage(p_.slots, ImageSlot::Temp, back ? ImageSlot::Arka : ImageSlot::On);
+    p_.host.SaveRecord();
+}

@@ -1,1 +1,0 @@
-// Replaced by this subsystem's first source file.
