@@ -1,5 +1,6 @@
 #include "ocr/zone_band.h"
 
+#include "ocr/zone_decoder.h"
 #include "ocr/zone_lines.h"
 
 #include <QPainter>
@@ -104,6 +105,7 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
 
     std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, level, dpi) : std::vector<ZoneRow>{};
     std::vector<QString> lines;
+    std::vector<QString> seconds; // the text model's reading of each line, place by place
     std::vector<std::vector<QRect>> boxes;
     if (rows.size() >= 2 || (rows.size() == 1 && group.size() == 1)) {
         std::vector<double> pitches;
@@ -159,7 +161,8 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
                         text[c] = QLatin1Char('<');
                     cells.push_back(toPage.mapRect(cell));
                 }
-                lines.push_back(RepairZoneLine(text, r, count, second));
+                lines.push_back(text);
+                seconds.push_back(second);
                 boxes.push_back(std::move(cells));
             }
         }
@@ -174,7 +177,7 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
         const int length = ZoneLineLength(count, longest);
         for (int g = 0; g < count; ++g) {
             const RawLine& line = page.lines[group[static_cast<std::size_t>(g)]];
-            lines.push_back(RepairZoneLine(FitZoneText(line.text(), length), g, count));
+            lines.push_back(FitZoneText(line.text(), length));
             std::vector<QRect> cells;
             for (int c = 0; c < length; ++c) {
                 const int l = line.box.left() + line.box.width() * c / length;
@@ -183,6 +186,15 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
             }
             boxes.push_back(std::move(cells));
         }
+    }
+    const QStringList read(lines.begin(), lines.end());
+    const QStringList decoded = DecodeZone(read, QStringList(seconds.begin(), seconds.end()));
+    const bool known = ZoneFormatOf(read) != ZoneFormat::Unknown;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        // A zone of no known format still gets the repairs that need no layout beyond its own line.
+        lines[k] = !known ? RepairZoneLine(lines[k], static_cast<int>(k), static_cast<int>(lines.size()),
+                                           k < seconds.size() ? seconds[k] : QString())
+                          : decoded[static_cast<qsizetype>(k)];
     }
     for (std::size_t i : group)
         page.lines[i].words.clear();
