@@ -47,7 +47,10 @@ void CardReader::ReadCardBack(const SWords& words) {
     }
     ApplyTemplate(templates_.back, words, form_);
 
-    // Province, district, quarter and marital status stay as read: names are not repaired.
+    // Marital status stays as read; the place names are only put in the card's capitals.
+    for (const char* name : {"EDIT_NKO_IL", "EDIT_NKO_ILCE", "EDIT_NKO_MAHALLEKOY"}) {
+        clean(QString::fromLatin1(name), CardCapitals);
+    }
     clean(QStringLiteral("EDIT_KANGRUBU"), CardBloodGroup);
     clean(QStringLiteral("EDIT_NKO_CILTNO"), CleanDigitText);
     clean(QStringLiteral("EDIT_NKO_AILESIRANO"), CleanDigitText);

@@ -56,14 +56,14 @@ TEST_F(CardReaderTest, ReadsTheBackAndCleansItsNumbersAndBloodGroup) {
     form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("YILMAZ")); // read from the front before
     const SWords words = {
         At(t, 1, QStringLiteral("lSTANBUL")), At(t, 2, QStringLiteral("KADIKÖY")),
-        At(t, 3, QStringLiteral("MODA MAH")), At(t, 4, QStringLiteral("OO12")),
+        At(t, 3, QStringLiteral("MODA MAh")), At(t, 4, QStringLiteral("OO12")),
         At(t, 0, QStringLiteral("OOO4S")),    At(t, 5, QStringLiteral("IO")),
         At(t, 6, QStringLiteral("BEKAR")),    At(t, 7, QStringLiteral("DINI")),
         At(t, 8, QStringLiteral("ORH*")),     At(t, 9, QStringLiteral("IL")),
         At(t, 10, QStringLiteral("ILCE")),    At(t, 11, QStringLiteral("123")),
     };
     reader.ReadCardBack(words);
-    EXPECT_EQ(text("EDIT_NKO_IL"), QStringLiteral("lSTANBUL"));
+    EXPECT_EQ(text("EDIT_NKO_IL"), QStringLiteral("LSTANBUL")); // capitals, but no guess at the letter
     EXPECT_EQ(text("EDIT_NKO_ILCE"), QStringLiteral("KADIKÖY"));
     EXPECT_EQ(text("EDIT_NKO_MAHALLEKOY"), QStringLiteral("MODA MAH"));
     EXPECT_EQ(text("EDIT_NKO_CILTNO"), QStringLiteral("0012"));

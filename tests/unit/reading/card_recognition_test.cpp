@@ -49,6 +49,19 @@ QString Cleaned(const QString& field, const QString& text) {
     if (field == QLatin1String("EDIT_SERINO")) {
         return CleanNumber(text);
     }
+    if (field == QLatin1String("EDIT_TCNO")) {
+        return IdentityNumberFrom(CleanDigitText(text));
+    }
+    if (field == QLatin1String("EDIT_KANGRUBU")) {
+        return CardBloodGroup(text);
+    }
+    static const QStringList kNames = {
+        QStringLiteral("EDIT_SOYADI"),   QStringLiteral("EDIT_ADI"),           QStringLiteral("EDIT_BABAADI"),
+        QStringLiteral("EDIT_ANAADI"),   QStringLiteral("EDIT_DOGUMYERI"),     QStringLiteral("EDIT_NKO_IL"),
+        QStringLiteral("EDIT_NKO_ILCE"), QStringLiteral("EDIT_NKO_MAHALLEKOY")};
+    if (kNames.contains(field)) {
+        return CardCapitals(text);
+    }
     static const QStringList kDigitFields = {QStringLiteral("EDIT_TCNO"), QStringLiteral("EDIT_NKO_CILTNO"),
                                              QStringLiteral("EDIT_NKO_AILESIRANO"),
                                              QStringLiteral("EDIT_NKO_SIRANO")};
