@@ -19,12 +19,13 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new RecognitionEnvironment);
 
-SWords Recognise(const RenderedDocument& doc) {
+// settingResolution: what the scanner setting says; the file states the page's own resolution.
+SWords Recognise(const RenderedDocument& doc, int settingResolution = 0) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page.png"));
     EXPECT_TRUE(doc.image.save(file));
     SWords words;
-    int resolution = doc.dpi;
+    int resolution = settingResolution ? settingResolution : doc.dpi;
     StringRecognitionSink sink;
     RecognizePage(RecognitionEnvironment::engine, file, words, resolution, true, sink);
     return words;
@@ -130,6 +131,18 @@ TEST(CardRecognition, FillsEveryFieldOfCleanBacksFromTheWordPrintedThere) {
         EXPECT_GT(AlignTemplate(templates.back, words).average,
                   AlignTemplate(templates.front, words).average);
     }
+}
+
+TEST(CardRecognition, ReadsA200DpiFrontUnderThe300DpiSettingByTheResolutionItsFileStates) {
+    const CardTemplates templates = BuildCardTemplates();
+    const CardFront card = SampleCardFront(1001);
+    const SWords words = Recognise(RenderCardFront(card, 200), 300);
+    ReadingForm form;
+    CardReader(form, templates, {}).ReadCardFront(words);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_TCNO")), card.tcNo) << Listing(words).toStdString();
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), card.soyadi);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), card.adi);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_DOGUMTARIHI")), card.dogumTarihi);
 }
 
 } // namespace
