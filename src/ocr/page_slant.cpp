@@ -87,7 +87,7 @@ double PageSlant(const QImage& grey, int dpi) {
     double columnAngle = 0;
     const double columns = sharpest(small.height(), small.width(), columnAngle);
     // Text running down the page (a quarter turn off) is the orientation's business, not a slant.
-    if (std::abs(bestAngle) < 1.0 || columns > rows || rows < level * 1.1)
+    if (std::abs(bestAngle) < 1.0 || columns > rows || rows < level * 1.03)
         return 0;
     return bestAngle;
 }
