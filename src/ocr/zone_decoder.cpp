@@ -571,7 +571,8 @@ QString SnapZoneLine(QString text, int length) {
         return bestStart;
     };
     while (text.size() < length) {
-        // Without a run of padding the lost fillers are the line's last places, unless it ends in a check digit.
+        // Without a run of padding the lost fillers are the line's last places, unless it ends in a check
+        // digit.
         const int at = longestRun();
         int run = 0;
         while (at >= 0 && at + run < text.size() && text[at + run] == kFiller)

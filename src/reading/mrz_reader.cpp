@@ -191,7 +191,9 @@ bool MrzReader::ReadZoneDocument(const SWords& words, QString& documentName) {
     form_.setText(kExpiryEdit, dateText(cut(p.expiry), MrzDateKind::Expiry));
     const QString sex = cut(p.sex);
     form_.setText(QStringLiteral("EDIT_PASS_CINSIYET"),
-                  sex == QLatin1String("M") || sex == QLatin1String("F") || sex == QLatin1String("X") ? sex : QString());
+                  sex == QLatin1String("M") || sex == QLatin1String("F") || sex == QLatin1String("X")
+                      ? sex
+                      : QString());
     form_.setText(QStringLiteral("EDIT_PASS_IDNO"), personalNumber);
     form_.setText(QStringLiteral("EDIT_BELGETIPI"), documentName);
     applyBirthplaceRule();
