@@ -104,6 +104,14 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
                               QTransform::fromScale(1 / factor, 1 / factor);
 
     std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, level, dpi) : std::vector<ZoneRow>{};
+    // Three lines of about 30 from the text model are a TD1 zone; a zone model that lost one of them would
+    // make two lines of 36 of it, so the text model's lines are taken instead.
+    const bool textModelHasTd1 =
+        group.size() == 3 && std::all_of(group.begin(), group.end(), [&](std::size_t i) {
+            return std::abs(NormaliseZoneText(page.lines[i].text()).size() - 30) <= 5;
+        });
+    if (textModelHasTd1 && rows.size() == 2)
+        rows.clear();
     std::vector<QString> lines;
     std::vector<QString> seconds; // the text model's reading of each line, place by place
     std::vector<std::vector<QRect>> boxes;
