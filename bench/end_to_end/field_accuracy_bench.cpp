@@ -3,9 +3,9 @@
 // with the values the generator placed (card fields; on travel documents the fields of the zone lines).
 // Prints the share of exact fields per document kind and variant, the goals, and the mismatches grouped
 // by kind and column, most frequent first.
-//   field_accuracy_bench [COUNT_PER_KIND | FOLDER] [--every]
-// COUNT_PER_KIND (default 5) renders a set into a temporary folder; --every also lists each mismatch with
-// its page.
+//   field_accuracy_bench [COUNT_PER_KIND [FIRST_SEED] | FOLDER] [--every]
+// COUNT_PER_KIND (default 5) renders a set into a temporary folder, from seed FIRST_SEED (default 1000; the
+// validation set starts at 5000); --every also lists each mismatch with its page.
 #include "child_run.h"
 #include "field_tally.h"
 #include "records/kimlik_columns.h"
@@ -28,12 +28,14 @@ namespace {
 // The generator's file names begin with the kind; kinds without a built-in reader (site documents) are left
 // out.
 const QStringList kPrefixes = {QStringLiteral("card_front_"), QStringLiteral("card_back_"),
-                               QStringLiteral("passport_"), QStringLiteral("td1_"), QStringLiteral("td2_")};
+                               QStringLiteral("passport_"),   QStringLiteral("td1_"),
+                               QStringLiteral("td2_"),        QStringLiteral("td1x_")};
 const QStringList kKinds = {QStringLiteral("card front"), QStringLiteral("card back"),
-                            QStringLiteral("passport"), QStringLiteral("TD1 card"),
-                            QStringLiteral("TD2 card")};
-const QStringList kVariants = {QStringLiteral("clean"), QStringLiteral("noisy"), QStringLiteral("skew"),
-                               QStringLiteral("turn90"), QStringLiteral("turn180")};
+                            QStringLiteral("passport"),   QStringLiteral("TD1 card"),
+                            QStringLiteral("TD2 card"),   QStringLiteral("TD1 foreign")};
+const QStringList kVariants = {QStringLiteral("clean"),  QStringLiteral("noisy"),   QStringLiteral("skew"),
+                               QStringLiteral("turn90"), QStringLiteral("turn180"), QStringLiteral("blur"),
+                               QStringLiteral("skew5"),  QStringLiteral("dpi200")};
 
 struct Page {
     QString image;
@@ -81,7 +83,8 @@ constexpr ZoneLayout kTwoLineZone{{0, 6}, {1, 1}, {1, 11}, {1, 14}, {1, 21}, {1,
 constexpr ZoneLayout kThreeLineZone{{2, 1}, {0, 6}, {1, 16}, {1, 1}, {1, 8}, {1, 9}};
 
 void AddZoneFields(Page& page, const QStringList& zone) {
-    const ZoneLayout& z = page.kind == kKinds[3] ? kThreeLineZone : kTwoLineZone;
+    const bool threeLines = page.kind == kKinds[3] || page.kind == kKinds[5];
+    const ZoneLayout& z = threeLines ? kThreeLineZone : kTwoLineZone;
     auto at = [&zone](ZonePlace p) { return zone.value(p.line).mid(p.first - 1); };
     AddName(page, at(z.name));
     page.fields.emplace_back(QStringLiteral("PASS_NO"), ZoneField(at(z.number), 1, 9));
@@ -206,7 +209,11 @@ int main(int argc, char** argv) {
     QString folder = argument;
     if (!QFileInfo(argument).isDir()) {
         folder = generated.path();
-        const ChildRun run = RunChild(QStringLiteral(FIXTURE_GENERATOR), {folder, argument},
+        QStringList generatorArguments = {folder, argument};
+        if (arguments.size() > 1) {
+            generatorArguments << arguments[1];
+        }
+        const ChildRun run = RunChild(QStringLiteral(FIXTURE_GENERATOR), generatorArguments,
                                       generated.filePath(QStringLiteral("gen.out")),
                                       generated.filePath(QStringLiteral("gen.err")));
         if (run.exitCode != 0) {
@@ -266,13 +273,13 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "\n");
 
-    std::printf("fields exact, %zu pages read by vizor --read --json\n\n%-11s", pages.size(), "kind");
+    std::printf("fields exact, %zu pages read by vizor --read --json\n\n%-12s", pages.size(), "kind");
     for (const QString& variant : kVariants) {
         std::printf(" %8s", qPrintable(variant));
     }
     std::printf("\n");
     for (const QString& kind : kKinds) {
-        std::printf("%-11s", qPrintable(kind));
+        std::printf("%-12s", qPrintable(kind));
         for (const QString& variant : kVariants) {
             const Tally& t = byKind[kind][variant];
             t.total ? std::printf(" %7.1f%%", t.percent()) : std::printf(" %8s", "-");

@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "form/eexception.h"
 #include "form/prompter.h"
+#include "ocr/page_slant.h"
 #include "ocr/tesseract_page.h"
 #include "ocr/zone_band.h"
 
@@ -272,7 +273,9 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
     prepareRecognition(image);
     const int dpi = options.dpi > 0 ? options.dpi : 300;
     double scale = 1.0;
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const QImage given = image.convertToFormat(QImage::Format_Grayscale8);
+    const double slant = PageSlant(given, dpi);
+    const QImage grey = slant == 0 ? given : Straighten(given, slant);
     QImage work = grey;
     if (options.fast && dpi > kFastModeDpi) {
         scale = static_cast<double>(kFastModeDpi) / dpi;

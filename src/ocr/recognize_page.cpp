@@ -4,6 +4,7 @@
 #include "ocr/word_list.h"
 
 #include <QImageReader>
+#include <cmath>
 
 namespace {
 // The engine itself raises when it has no model, with the reason.
@@ -15,11 +16,23 @@ QImage readImageFile(const QString& imageFile) {
         RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı: %1").arg(imageFile));
     return image;
 }
+
+// The resolution a file states, or 0 when it states none a scan or camera would: image formats without one
+// default to 72 dpi, and nothing reads identity documents at under 100.
+int StatedResolution(const QImage& image) {
+    const int dpi = static_cast<int>(std::lround(image.dotsPerMeterX() * 0.0254));
+    return dpi >= 100 && dpi <= 2400 ? dpi : 0;
+}
 } // namespace
 
 int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, int& workingResolution,
                   bool fastMode, RecognitionSink& sink) {
     const QImage image = readImageFile(imageFile);
+    // A page that states its resolution is measured by it, not by the scanner setting: a 200 dpi scan read
+    // as 300 dpi would put every word at two thirds of its place on the card templates.
+    if (const int stated = StatedResolution(image)) {
+        workingResolution = stated;
+    }
     OcrOptions options;
     options.fast = fastMode;
     options.dpi = workingResolution > 0 ? workingResolution : 150;

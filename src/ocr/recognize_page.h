@@ -28,8 +28,9 @@ public:
 };
 
 // Recognises the image file and appends its words (grid of 150 units per inch) to words. Returns the
-// orientation code of the page (see PageRecognition::orientation). workingResolution 0 is read, and
-// stored, as 150. Throws EException when the engine is not loaded or recognition fails; words is then
+// orientation code of the page (see PageRecognition::orientation). A file that states its resolution (100
+// dpi or more) sets workingResolution to it; otherwise workingResolution stays, 0 read and stored as 150.
+// Throws EException when the engine is not loaded or recognition fails; words is then
 // unchanged. Blocks; the caller runs it off the user-interface thread.
 int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, int& workingResolution,
                   bool fastMode, RecognitionSink& sink);

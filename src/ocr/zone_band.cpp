@@ -1,5 +1,6 @@
 #include "ocr/zone_band.h"
 
+#include "ocr/zone_decoder.h"
 #include "ocr/zone_lines.h"
 
 #include <QPainter>
@@ -103,7 +104,16 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
                               QTransform::fromScale(1 / factor, 1 / factor);
 
     std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, level, dpi) : std::vector<ZoneRow>{};
+    // Three lines of about 30 from the text model are a TD1 zone; a zone model that lost one of them would
+    // make two lines of 36 of it, so the text model's lines are taken instead.
+    const bool textModelHasTd1 =
+        group.size() == 3 && std::all_of(group.begin(), group.end(), [&](std::size_t i) {
+            return std::abs(NormaliseZoneText(page.lines[i].text()).size() - 30) <= 5;
+        });
+    if (textModelHasTd1 && rows.size() == 2)
+        rows.clear();
     std::vector<QString> lines;
+    std::vector<QString> seconds; // the text model's reading of each line, place by place
     std::vector<std::vector<QRect>> boxes;
     if (rows.size() >= 2 || (rows.size() == 1 && group.size() == 1)) {
         std::vector<double> pitches;
@@ -159,7 +169,8 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
                         text[c] = QLatin1Char('<');
                     cells.push_back(toPage.mapRect(cell));
                 }
-                lines.push_back(RepairZoneLine(text, r, count, second));
+                lines.push_back(text);
+                seconds.push_back(second);
                 boxes.push_back(std::move(cells));
             }
         }
@@ -174,7 +185,7 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
         const int length = ZoneLineLength(count, longest);
         for (int g = 0; g < count; ++g) {
             const RawLine& line = page.lines[group[static_cast<std::size_t>(g)]];
-            lines.push_back(RepairZoneLine(FitZoneText(line.text(), length), g, count));
+            lines.push_back(FitZoneText(line.text(), length));
             std::vector<QRect> cells;
             for (int c = 0; c < length; ++c) {
                 const int l = line.box.left() + line.box.width() * c / length;
@@ -183,6 +194,15 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
             }
             boxes.push_back(std::move(cells));
         }
+    }
+    const QStringList read(lines.begin(), lines.end());
+    const QStringList decoded = DecodeZone(read, QStringList(seconds.begin(), seconds.end()));
+    const bool known = ZoneFormatOf(read) != ZoneFormat::Unknown;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        // A zone of no known format still gets the repairs that need no layout beyond its own line.
+        lines[k] = !known ? RepairZoneLine(lines[k], static_cast<int>(k), static_cast<int>(lines.size()),
+                                           k < seconds.size() ? seconds[k] : QString())
+                          : decoded[static_cast<qsizetype>(k)];
     }
     for (std::size_t i : group)
         page.lines[i].words.clear();

@@ -1,6 +1,7 @@
 #include "ocr/zone_lines.h"
 
 #include "ocr/look_alikes.h"
+#include "ocr/zone_decoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,7 +175,8 @@ bool ZoneLike(const QString& text, int minimumLength, int minimumFillers, int pe
         ++total;
         if (IsFiller(c))
             ++fillers;
-        if (IsFiller(c) || IsUpper(c) || IsDigit(c))
+        // The Turkish model reads the zone's "I" as "İ".
+        if (IsFiller(c) || IsUpper(c) || IsDigit(c) || c == QChar(0x0130))
             ++good;
     }
     return total >= minimumLength && fillers >= minimumFillers && good * 100 >= total * percentGood;
@@ -243,35 +245,7 @@ QString PlaceOnGrid(const std::vector<ZoneSymbol>& symbols, double firstLeft, do
 }
 
 QString FitZoneText(QString text, int length) {
-    text.remove(QLatin1Char(' '));
-    text.replace(QChar(0x00AB), QLatin1Char('<'));
-    auto longestRun = [&]() {
-        int bestStart = -1, bestLength = 0;
-        for (int i = 0; i < text.size();) {
-            int j = i;
-            while (j < text.size() && text[j] == QLatin1Char('<'))
-                ++j;
-            if (j - i > bestLength) {
-                bestLength = j - i;
-                bestStart = i;
-            }
-            i = j == i ? i + 1 : j;
-        }
-        return bestStart;
-    };
-    while (text.size() < length) {
-        const int at = longestRun();
-        text.insert(at < 0 ? text.size() : at, QLatin1Char('<'));
-    }
-    while (text.size() > length) {
-        const int at = longestRun();
-        if (at < 0) {
-            text.truncate(length);
-            break;
-        }
-        text.remove(at, 1);
-    }
-    return text;
+    return SnapZoneLine(NormaliseZoneText(text), length);
 }
 
 QString RepairZoneLine(const QString& input, int lineIndex, int lineCount, const QString& secondReading) {

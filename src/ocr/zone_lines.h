@@ -33,8 +33,8 @@ QString PlaceOnGrid(const std::vector<ZoneSymbol>& symbols, double firstLeft, do
 // Estimated character pitch from letters and digits standing side by side; 0 when there are too few.
 double EstimatePitch(const std::vector<ZoneSymbol>& symbols);
 
-// Makes a line of the given length from plain text: spaces removed, fillers added to or taken from the
-// longest filler run (that is where the engine loses or invents them).
+// Makes a line of the given length from plain text: normalised to the zone's alphabet (NormaliseZoneText),
+// fillers added to or taken from the longest filler run (that is where the engine loses or invents them).
 QString FitZoneText(QString text, int length);
 
 // Corrects letters in digit places and digits in letter places by the zone's layout (line index within

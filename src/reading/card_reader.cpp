@@ -24,8 +24,12 @@ void CardReader::ReadCardFront(const SWords& words) {
 
     clean(QStringLiteral("EDIT_DOGUMTARIHI"),
           [this](const QString& t) { return FormatCardDate(CleanDigitText(t), dateSeparator_); });
-    clean(QStringLiteral("EDIT_TCNO"), CleanDigitText);
+    clean(QStringLiteral("EDIT_TCNO"),
+          [](const QString& t) { return IdentityNumberFrom(CleanDigitText(t)); });
     clean(QStringLiteral("EDIT_SERI"), CleanSeries);
+    for (const char* name : {"EDIT_SOYADI", "EDIT_ADI", "EDIT_BABAADI", "EDIT_ANAADI", "EDIT_DOGUMYERI"}) {
+        clean(QString::fromLatin1(name), CardCapitals);
+    }
     clean(QStringLiteral("EDIT_SERINO"), CleanNumber);
     form_.setText(QStringLiteral("EDIT_PASS_UYRUK"), QStringLiteral("TC"));
     if (const auto gender = GenderFromFirstName(form_.text(QStringLiteral("EDIT_ADI")))) {
@@ -43,8 +47,11 @@ void CardReader::ReadCardBack(const SWords& words) {
     }
     ApplyTemplate(templates_.back, words, form_);
 
-    // Province, district, quarter, marital status and blood group stay as read: names are not
-    // repaired.
+    // Marital status stays as read; the place names are only put in the card's capitals.
+    for (const char* name : {"EDIT_NKO_IL", "EDIT_NKO_ILCE", "EDIT_NKO_MAHALLEKOY"}) {
+        clean(QString::fromLatin1(name), CardCapitals);
+    }
+    clean(QStringLiteral("EDIT_KANGRUBU"), CardBloodGroup);
     clean(QStringLiteral("EDIT_NKO_CILTNO"), CleanDigitText);
     clean(QStringLiteral("EDIT_NKO_AILESIRANO"), CleanDigitText);
     clean(QStringLiteral("EDIT_NKO_SIRANO"), CleanDigitText);

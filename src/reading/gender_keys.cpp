@@ -30,10 +30,13 @@ const QStringList& FemaleKeys() {
     return keys;
 }
 
+// A key is the beginning of a name: "ER" begins "ERKAN" but stands inside "MERVE" and "BERNA" too.
 bool ContainsAny(const QString& text, const QStringList& keys) {
-    for (const QString& key : keys) {
-        if (text.contains(key, Qt::CaseSensitive)) {
-            return true;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& key : keys) {
+            if (word.startsWith(key, Qt::CaseSensitive)) {
+                return true;
+            }
         }
     }
     return false;

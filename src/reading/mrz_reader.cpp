@@ -6,6 +6,7 @@
 #include "form/prompter.h"
 #include "form/reading_form.h"
 #include "reading/mrz_definitions.h"
+#include "reading/zone_documents.h"
 
 #include <algorithm>
 
@@ -136,6 +137,69 @@ bool MrzReader::ReadPassport(const SWords& words, QString& documentName) {
     reportChecks({{kNumberEdit, line2, 1, 9, true},
                   {kBirthEdit, line2, 14, 19, false},
                   {kExpiryEdit, line2, 22, 27, false}});
+    return true;
+}
+
+bool MrzReader::definitionNames(const QString& firstLine) const {
+    QString error;
+    const auto definitions = IniFile::load(settings_.resolve(definitionsFile_), &error);
+    if (!definitions) {
+        return false;
+    }
+    // A short reference such as "P<" is a document code: it may stand inside any name.
+    for (const auto& [name, reference] : definitions->entries(kMrzReferenceSection)) {
+        if (!reference.isEmpty() &&
+            (firstLine.startsWith(reference) || (reference.size() >= 3 && firstLine.contains(reference)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MrzReader::ReadZoneDocument(const SWords& words, QString& documentName) {
+    const QStringList zone = FindZone(words);
+    if (zone.isEmpty() || definitionNames(zone[0])) {
+        return false;
+    }
+    const ZoneFieldPositions p = FieldPositionsOf(ZoneFormatOf(zone));
+    const auto cut = [&zone](const ZonePosition& at) {
+        return at.line < 1 ? QString() : CutMrzField(zone[at.line - 1], at.first, at.last);
+    };
+    const auto line = [&zone](const ZonePosition& at) { return zone[at.line - 1]; };
+    documentName = DocumentTypeText(zone);
+    placeImage();
+    zoneDocumentLines_ = zone;
+
+    writeName(MrzRange(line(p.name), p.name.first, p.name.last));
+    // A number longer than nine places goes on in the optional data, up to its check digit.
+    QString number = cut(p.number);
+    QString personalNumber = cut(p.personalNumber);
+    const QString numberLine = line(p.number);
+    if (numberLine.size() > p.number.last && numberLine[p.number.last] == QLatin1Char('<') &&
+        ZoneFormatOf(zone) == ZoneFormat::Td1) {
+        const QString rest = MrzRange(numberLine, p.number.last + 2, 30).section(QLatin1Char('<'), 0, 0);
+        number += rest.left(rest.size() - 1);
+        personalNumber.clear();
+    }
+    form_.setText(kNumberEdit, number);
+    QString nationality = cut(p.nationality);
+    if (nationality.isEmpty()) {
+        nationality = cut(p.issuer);
+    }
+    form_.setText(kNationalityEdit, nationality);
+    form_.setText(kBirthEdit, dateText(cut(p.birth), MrzDateKind::Birth));
+    form_.setText(kExpiryEdit, dateText(cut(p.expiry), MrzDateKind::Expiry));
+    const QString sex = cut(p.sex);
+    form_.setText(QStringLiteral("EDIT_PASS_CINSIYET"),
+                  sex == QLatin1String("M") || sex == QLatin1String("F") || sex == QLatin1String("X")
+                      ? sex
+                      : QString());
+    form_.setText(QStringLiteral("EDIT_PASS_IDNO"), personalNumber);
+    form_.setText(QStringLiteral("EDIT_BELGETIPI"), documentName);
+    applyBirthplaceRule();
+    reportChecks({{kNumberEdit, line(p.number), p.number.first, p.number.last, true},
+                  {kBirthEdit, line(p.birth), p.birth.first, p.birth.last, false},
+                  {kExpiryEdit, line(p.expiry), p.expiry.first, p.expiry.last, false}});
     return true;
 }
 

@@ -36,6 +36,13 @@ public:
     // "PASAPORT" and the form is filled. Otherwise nothing changes.
     bool ReadPassport(const SWords& words, QString& documentName);
 
+    // Reads a travel document of any ICAO format (TD1, TD2, TD3, the visas) found by its zone alone, when no
+    // reference text of the definitions file names it: documentName becomes its type text from the document
+    // code ("PASAPORT", "KIMLIK KARTI", "VIZE") and the form is filled as for a passport. False, with nothing
+    // changed, when the page holds no such zone or a definition names it (its reference text begins the
+    // zone, or a reference of three or more characters occurs in the zone's first line).
+    bool ReadZoneDocument(const SWords& words, QString& documentName);
+
     // Reads the definition documentName, whose zone begins at the word holding referenceText. Throws
     // EException when documentName is empty. False, with no field written, when the page text has no
     // "<<<".
@@ -47,6 +54,8 @@ public:
 
     // The zone of the last ReadMrzDocument, lines 1 to 4; kept until the next one.
     const std::array<QString, 4>& MrzLines() const { return mrzLines_; }
+    // The lines of the last document read by ReadZoneDocument.
+    const QStringList& ZoneDocumentLines() const { return zoneDocumentLines_; }
     // The two lines of the last passport found by ReadPassport.
     const std::array<QString, 2>& PassportLines() const { return passportLines_; }
 
@@ -64,6 +73,7 @@ private:
         bool documentNumber;
     };
 
+    bool definitionNames(const QString& firstLine) const;
     QString fieldRangeValue(const QString& documentName, const QString& field) const;
     QString zoneLine(int number) const;
     void placeImage();
@@ -82,6 +92,7 @@ private:
     std::function<QDate()> today_ = [] { return QDate::currentDate(); };
     std::array<QString, 4> mrzLines_;
     std::array<QString, 2> passportLines_;
+    QStringList zoneDocumentLines_;
     MrzCheckMarks checkMarks_;
     QString checkNote_;
 };

@@ -92,7 +92,7 @@ void ReadingDriver::ReadDocument() {
 }
 
 void ReadingDriver::route() {
-    if (zones_.ReadPassport(words_, documentName_)) {
+    if (zones_.ReadPassport(words_, documentName_) || zones_.ReadZoneDocument(words_, documentName_)) {
         return;
     }
     if (MatchReferenceAreas(true)) {

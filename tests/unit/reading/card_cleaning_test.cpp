@@ -57,7 +57,7 @@ TEST(FormatCardDate, JoinsEightDigitsWithAnySeparatorAndLeavesOtherTextAlone) {
               QStringLiteral("x120319851"));
 }
 
-TEST(GenderFromFirstName, TriesMaleKeysFirstAndIgnoresOtherCase) {
+TEST(GenderFromFirstName, MatchesKeysAtTheStartOfAWordMaleFirst) {
     struct Case {
         QString name;
         std::optional<QString> gender;
@@ -65,8 +65,12 @@ TEST(GenderFromFirstName, TriesMaleKeysFirstAndIgnoresOtherCase) {
     const std::optional<QString> male = QStringLiteral("M");
     const std::optional<QString> female = QStringLiteral("F");
     const Case cases[] = {
-        {QStringLiteral("BERNA"), male}, // "ER" is a male key and comes before "BERNA"
-        {QStringLiteral("SERAP"), male},
+        // The male key "ER" stands inside these names but begins none of their words.
+        {QStringLiteral("BERNA"), female},
+        {QStringLiteral("SERAP"), female},
+        {QStringLiteral("MERVE"), std::nullopt},
+        {QStringLiteral("ERKAN"), male},
+        {QStringLiteral("AYŞE ERDEM"), male}, // male keys are tried first
         {QStringLiteral("MEHMET ALİ"), male},
         {QStringLiteral("ŞABAN"), male},
         {QStringLiteral("AYŞE"), female},
@@ -80,6 +84,39 @@ TEST(GenderFromFirstName, TriesMaleKeysFirstAndIgnoresOtherCase) {
     for (const Case& c : cases) {
         EXPECT_EQ(GenderFromFirstName(c.name), c.gender) << c.name.toStdString();
     }
+}
+
+TEST(CardMends, PlainlyWrongReadingsOfTheCard) {
+    struct Case {
+        QString (*mend)(const QString&);
+        const char* read;
+        const char* expected;
+    } cases[] = {
+        // The identity number is the run of eleven digits that passes its checksum.
+        {IdentityNumberFrom, ".110000000146", "10000000146"},
+        {IdentityNumberFrom, "1000000014612", "10000000146"},
+        {IdentityNumberFrom, "12345678905", "12345678905"}, // none passes: as read
+        {IdentityNumberFrom, ".1", ".1"},
+        // A blood group that maps to one of the eight takes the card's form.
+        {CardBloodGroup, "ORH*", "0 RH+"},
+        {CardBloodGroup, "0RH-", "0 RH-"},
+        {CardBloodGroup, "O RH-", "0 RH-"},
+        {CardBloodGroup, "ARH-", "A RH-"},
+        {CardBloodGroup, "AB RH*", "AB RH+"},
+        {CardBloodGroup, "B Rh +", "B RH+"},
+        {CardBloodGroup, "0 RH+", "0 RH+"},
+        {CardBloodGroup, "X RH+", "X RH+"},
+        {CardBloodGroup, "ARH", "ARH"},
+        // Names in capitals by the Turkish rules.
+        {CardCapitals, "Koç", "KOÇ"},
+        {CardCapitals, "şirin ılgaz", "ŞİRİN ILGAZ"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.mend(QString::fromUtf8(c.read)), QString::fromUtf8(c.expected)) << c.read;
+    }
+    EXPECT_TRUE(PassesIdentityNumberChecksum(QStringLiteral("12345678950")));
+    EXPECT_FALSE(PassesIdentityNumberChecksum(QStringLiteral("12345678905")));
+    EXPECT_FALSE(PassesIdentityNumberChecksum(QStringLiteral("02345678950")));
 }
 
 } // namespace

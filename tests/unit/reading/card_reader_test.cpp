@@ -31,7 +31,7 @@ TEST_F(CardReaderTest, ReadsAndCleansEveryFieldOfTheFront) {
     const SWords words = {
         At(t, 7, QStringLiteral("A 12")),        At(t, 8, QStringLiteral("No:I2345")),
         At(t, 0, QStringLiteral("1234567890S")), At(t, 1, QStringLiteral("YILMAZ")),
-        At(t, 2, QStringLiteral("MEHMET ALİ")),  At(t, 3, QStringLiteral("HASAN")),
+        At(t, 2, QStringLiteral("MEHMET ALİ")),  At(t, 3, QStringLiteral("Hasan")),
         At(t, 4, QStringLiteral("AYŞE")),        At(t, 5, QStringLiteral("ANKARA")),
         At(t, 6, QStringLiteral("I2 O3 I985")),
     };
@@ -39,7 +39,7 @@ TEST_F(CardReaderTest, ReadsAndCleansEveryFieldOfTheFront) {
     EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("12345678905"));
     EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILMAZ"));
     EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("MEHMET ALİ"));
-    EXPECT_EQ(text("EDIT_BABAADI"), QStringLiteral("HASAN"));
+    EXPECT_EQ(text("EDIT_BABAADI"), QStringLiteral("HASAN")); // the card prints capitals
     EXPECT_EQ(text("EDIT_ANAADI"), QStringLiteral("AYŞE"));
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("ANKARA"));
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.03.1985"));
@@ -51,27 +51,27 @@ TEST_F(CardReaderTest, ReadsAndCleansEveryFieldOfTheFront) {
     EXPECT_EQ(placedSides, std::vector<FormSide>{FormSide::Front});
 }
 
-TEST_F(CardReaderTest, ReadsTheBackAndCleansOnlyItsNumbers) {
+TEST_F(CardReaderTest, ReadsTheBackAndCleansItsNumbersAndBloodGroup) {
     const SScanInfos& t = templates.back;
     form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("YILMAZ")); // read from the front before
     const SWords words = {
         At(t, 1, QStringLiteral("lSTANBUL")), At(t, 2, QStringLiteral("KADIKÖY")),
-        At(t, 3, QStringLiteral("MODA MAH")), At(t, 4, QStringLiteral("OO12")),
+        At(t, 3, QStringLiteral("MODA MAh")), At(t, 4, QStringLiteral("OO12")),
         At(t, 0, QStringLiteral("OOO4S")),    At(t, 5, QStringLiteral("IO")),
         At(t, 6, QStringLiteral("BEKAR")),    At(t, 7, QStringLiteral("DINI")),
-        At(t, 8, QStringLiteral("0 RH+")),    At(t, 9, QStringLiteral("IL")),
+        At(t, 8, QStringLiteral("ORH*")),     At(t, 9, QStringLiteral("IL")),
         At(t, 10, QStringLiteral("ILCE")),    At(t, 11, QStringLiteral("123")),
     };
     reader.ReadCardBack(words);
-    EXPECT_EQ(text("EDIT_NKO_IL"), QStringLiteral("lSTANBUL"));
+    EXPECT_EQ(text("EDIT_NKO_IL"), QStringLiteral("LSTANBUL")); // capitals, but no guess at the letter
     EXPECT_EQ(text("EDIT_NKO_ILCE"), QStringLiteral("KADIKÖY"));
     EXPECT_EQ(text("EDIT_NKO_MAHALLEKOY"), QStringLiteral("MODA MAH"));
     EXPECT_EQ(text("EDIT_NKO_CILTNO"), QStringLiteral("0012"));
     EXPECT_EQ(text("EDIT_NKO_AILESIRANO"), QStringLiteral("00045"));
     EXPECT_EQ(text("EDIT_NKO_SIRANO"), QStringLiteral("10"));
     EXPECT_EQ(text("EDIT_MEDENIHALI"), QStringLiteral("BEKAR"));
-    EXPECT_EQ(text("EDIT_KANGRUBU"), QStringLiteral("0 RH+"));
-    EXPECT_EQ(text("EDIT_NULL"), QStringLiteral("123")); // the sink takes the last of its points
+    EXPECT_EQ(text("EDIT_KANGRUBU"), QStringLiteral("0 RH+")); // in the card's form
+    EXPECT_EQ(text("EDIT_NULL"), QStringLiteral("123"));       // the sink takes the last of its points
     EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("NÜFUS CUZDANI"));
     EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILMAZ")); // a back side adds to the record
     EXPECT_EQ(text("EDIT_PASS_UYRUK"), QString());

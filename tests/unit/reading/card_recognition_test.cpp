@@ -19,12 +19,13 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new RecognitionEnvironment);
 
-SWords Recognise(const RenderedDocument& doc) {
+// settingResolution: what the scanner setting says; the file states the page's own resolution.
+SWords Recognise(const RenderedDocument& doc, int settingResolution = 0) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page.png"));
     EXPECT_TRUE(doc.image.save(file));
     SWords words;
-    int resolution = doc.dpi;
+    int resolution = settingResolution ? settingResolution : doc.dpi;
     StringRecognitionSink sink;
     RecognizePage(RecognitionEnvironment::engine, file, words, resolution, true, sink);
     return words;
@@ -48,6 +49,19 @@ QString Cleaned(const QString& field, const QString& text) {
     }
     if (field == QLatin1String("EDIT_SERINO")) {
         return CleanNumber(text);
+    }
+    if (field == QLatin1String("EDIT_TCNO")) {
+        return IdentityNumberFrom(CleanDigitText(text));
+    }
+    if (field == QLatin1String("EDIT_KANGRUBU")) {
+        return CardBloodGroup(text);
+    }
+    static const QStringList kNames = {
+        QStringLiteral("EDIT_SOYADI"),   QStringLiteral("EDIT_ADI"),           QStringLiteral("EDIT_BABAADI"),
+        QStringLiteral("EDIT_ANAADI"),   QStringLiteral("EDIT_DOGUMYERI"),     QStringLiteral("EDIT_NKO_IL"),
+        QStringLiteral("EDIT_NKO_ILCE"), QStringLiteral("EDIT_NKO_MAHALLEKOY")};
+    if (kNames.contains(field)) {
+        return CardCapitals(text);
     }
     static const QStringList kDigitFields = {QStringLiteral("EDIT_TCNO"), QStringLiteral("EDIT_NKO_CILTNO"),
                                              QStringLiteral("EDIT_NKO_AILESIRANO"),
@@ -117,6 +131,18 @@ TEST(CardRecognition, FillsEveryFieldOfCleanBacksFromTheWordPrintedThere) {
         EXPECT_GT(AlignTemplate(templates.back, words).average,
                   AlignTemplate(templates.front, words).average);
     }
+}
+
+TEST(CardRecognition, ReadsA200DpiFrontUnderThe300DpiSettingByTheResolutionItsFileStates) {
+    const CardTemplates templates = BuildCardTemplates();
+    const CardFront card = SampleCardFront(1001);
+    const SWords words = Recognise(RenderCardFront(card, 200), 300);
+    ReadingForm form;
+    CardReader(form, templates, {}).ReadCardFront(words);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_TCNO")), card.tcNo) << Listing(words).toStdString();
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), card.soyadi);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), card.adi);
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_DOGUMTARIHI")), card.dogumTarihi);
 }
 
 } // namespace

@@ -274,6 +274,85 @@ TEST_F(MrzReaderTest, GivesTheBuiltInIdentityCardsTheNationalityOfTheirDefaults)
     }
 }
 
+TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
+    CompleteMrzDefinitions(settings, definitions);
+    // A Dutch identity card (TD1) and visas of both sizes, by the public specimen's values; zones as a text
+    // model reads them, with blanks for fillers and a "«".
+    const QStringList dutch = {QStringLiteral("I<NLDSPECI20212<<<<<<<<<<<<<<<"),
+                               QStringLiteral("6503101F2401151NLD<<<<<<<<<<<6"),
+                               QStringLiteral("DE<BRUIJN<<WILLEKE<LISELOTTE<<")};
+    const QStringList visaA = {QStringLiteral("V<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<"),
+                               QStringLiteral("L8988901C4XXX4009078F96121096ZE184226B<<<<<<")};
+    const QStringList visaB = {QStringLiteral("V<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<"),
+                               QStringLiteral("L8988901C4XXX4009078F9612109<<<<<<<<")};
+    struct Case {
+        const char* what;
+        QStringList words;
+        const char* type;
+        const char* surname;
+        const char* givenNames;
+        const char* number;
+        const char* nationality;
+        const char* birth;
+        const char* sex;
+        const char* expiry;
+    } cases[] = {
+        {"TD1",
+         {QStringLiteral("IDENTITEITSKAART"), dutch[0], dutch[1], dutch[2]},
+         "KIMLIK KARTI",
+         "DE BRUIJN",
+         "WILLEKE LISELOTTE",
+         "SPECI2021",
+         "NLD",
+         "10.03.1965",
+         "F",
+         "15.01.2024"},
+        {"TD1 as text",
+         {QStringLiteral("I<NLDSPECI20212 <<<<<"), dutch[1], QStringLiteral("DE<BRUIJN«WILLEKE<LISELOTTE")},
+         "KIMLIK KARTI",
+         "DE BRUIJN",
+         "WILLEKE LISELOTTE",
+         "SPECI2021",
+         "NLD",
+         "10.03.1965",
+         "F",
+         "15.01.2024"},
+        {"TD2", kIcaoTd2, "KIMLIK KARTI", "ERIKSSON", "ANNA MARIA", "D23145890", "UTO", "12.08.1974", "F",
+         "15.04.2012"},
+        {"MRV-A", visaA, "VIZE", "ERIKSSON", "ANNA MARIA", "L8988901C", "XXX", "07.09.1940", "F",
+         "10.12.1996"},
+        {"MRV-B", visaB, "VIZE", "ERIKSSON", "ANNA MARIA", "L8988901C", "XXX", "07.09.1940", "F",
+         "10.12.1996"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.clear();
+        ASSERT_TRUE(reader.ReadZoneDocument(Words(c.words), documentName));
+        EXPECT_EQ(documentName, QString::fromUtf8(c.type));
+        EXPECT_EQ(text("EDIT_BELGETIPI"), QString::fromUtf8(c.type));
+        EXPECT_EQ(text("EDIT_SOYADI"), QString::fromUtf8(c.surname));
+        EXPECT_EQ(text("EDIT_ADI"), QString::fromUtf8(c.givenNames));
+        EXPECT_EQ(text("EDIT_PASS_NO"), QString::fromUtf8(c.number));
+        EXPECT_EQ(text("EDIT_PASS_UYRUK"), QString::fromUtf8(c.nationality));
+        EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QString::fromUtf8(c.birth));
+        EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QString::fromUtf8(c.sex));
+        EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QString::fromUtf8(c.expiry));
+        EXPECT_EQ(reader.checkNote(), QString());
+    }
+    // Documents a definition names are left to it: the built-in Turkish and German cards; and a page
+    // without a zone.
+    form.clear();
+    documentName = QStringLiteral("EARLIER");
+    const QStringList german = {QStringLiteral("IDD<<ERIKSSON<<ANNA<MARIA<<<<<<<<<<<"),
+                                QStringLiteral("D231458907UTO7408122F1204159<<<<<<<6")};
+    for (const QStringList& page : {kTurkishCard, german, QStringList{QStringLiteral("PASSPORT")}}) {
+        EXPECT_FALSE(reader.ReadZoneDocument(Words(page), documentName))
+            << page.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(documentName, QStringLiteral("EARLIER"));
+    EXPECT_EQ(text("EDIT_SOYADI"), QString());
+}
+
 TEST_F(MrzReaderTest, RefusesADocumentWithoutAName) {
     try {
         readDocument(kTurkishCard, QString(), QStringLiteral("I<TUR"));

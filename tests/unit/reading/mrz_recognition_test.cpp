@@ -101,4 +101,39 @@ TEST_F(MrzRecognitionTest, ReadsARecognisedTurkishIdentityCard) {
     EXPECT_EQ(reader.checkNote(), QString());
 }
 
+TEST_F(MrzRecognitionTest, ReadsEveryIcaoFormatThatNoDefinitionNames) {
+    MrzPerson person = SamplePerson(4242);
+    person.expiry = QStringLiteral("310415");
+    struct Case {
+        const char* what;
+        const char* code;
+        RenderedDocument (*render)(const MrzPerson&, int);
+        const char* type;
+    } cases[] = {
+        {"TD1 of the Netherlands", "I", RenderTd1Card, "KIMLIK KARTI"},
+        {"TD1 of Spain", "ID", RenderTd1Card, "KIMLIK KARTI"},
+        {"TD2", "I", RenderTd2Card, "KIMLIK KARTI"},
+        {"MRV-A", "V", RenderPassport, "VIZE"},
+        {"MRV-B", "V", RenderTd2Card, "VIZE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        person.documentType = QString::fromLatin1(c.code);
+        person.issuer = c.code == QLatin1String("ID") ? QStringLiteral("ESP") : QStringLiteral("NLD");
+        person.nationality = person.issuer;
+        form.clear();
+        words.clear();
+        recognise(c.render(person, 300));
+        ASSERT_TRUE(reader.ReadZoneDocument(words, documentName)) << listing().toStdString();
+        EXPECT_EQ(text("EDIT_BELGETIPI"), QString::fromLatin1(c.type));
+        EXPECT_EQ(text("EDIT_SOYADI"), person.surname);
+        EXPECT_EQ(text("EDIT_ADI"), person.givenNames);
+        EXPECT_EQ(text("EDIT_PASS_NO"), person.number) << listing().toStdString();
+        EXPECT_EQ(text("EDIT_PASS_UYRUK"), person.nationality);
+        EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QString(person.sex));
+        EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2031"));
+        EXPECT_EQ(reader.checkNote(), QString()) << listing().toStdString();
+    }
+}
+
 } // namespace

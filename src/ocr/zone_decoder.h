@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Decoding of a machine-readable zone under the rules of its fields. Every document of the travel-document
+// standard is told by its line count, line length and document code: three lines of 30 (TD1), two of 36
+// (TD2, or the visa MRV-B when the code begins with "V") and two of 44 (TD3, or the visa MRV-A).
+
+enum class ZoneFormat { Unknown, Td1, Td2, Td3, MrvA, MrvB };
+
+ZoneFormat ZoneFormatOf(const QStringList& lines);
+// The line length of a zone of lineCount lines that is about widthInPlaces wide.
+int SnapZoneLength(int lineCount, int widthInPlaces);
+
+// Recognised text of one zone line in the zone's alphabet: "İ" (the Turkish model's "I") becomes "I",
+// "«" (two fillers read as one sign) becomes "<<", a blank inside the line becomes a filler, blanks at the
+// ends go.
+QString NormaliseZoneText(const QString& text);
+
+// A normalised line of exactly length places: missing or extra fillers are added to or taken from its
+// longest filler run, where the engine loses or invents them.
+QString SnapZoneLine(QString text, int length);
+
+// The lines of one zone, each of its format's length, decoded field by field: letters only in names and
+// codes, digits only in dates and check digits; in a name, fillers only after a run of fillers and for the
+// filler's look-alikes at its end; a country code one look-alike away from a known one takes that one;
+// sex M, F, X or "<"; every field with a check digit that fails tries the look-alikes of its characters
+// (and of the check digit), dates only valid ones, and the composite check digit chooses among equally
+// good mends and mends the optional data. secondReadings, when given, are the same lines as another model
+// read them, place by place: where they agree with a look-alike, that look-alike is tried first. A zone
+// of no known format comes back unchanged.
+QStringList DecodeZone(const QStringList& lines, const QStringList& secondReadings = {});
