@@ -190,9 +190,8 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
     std::lock_guard lock(mutex_);
     message->clear();
     if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir()) {
-        *message =
-            dataFolder +
-            QStringLiteral(" Geçersiz Yol #13#10 Lütfen OCR Motorunu Kurunuz veya Dosya Yolunu Düzeltiniz.");
+        *message = dataFolder +
+                   QStringLiteral(" Geçersiz Yol\nLütfen OCR Motorunu Kurunuz veya Dosya Yolunu Düzeltiniz.");
         return false;
     }
     const QByteArray path = QFile::encodeName(QDir::toNativeSeparators(dataFolder));

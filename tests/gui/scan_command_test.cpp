@@ -1,11 +1,15 @@
 #include "modal_helpers.h"
+#include "records/record_commands.h"
+#include "session/scan_session.h"
 #include "support/temp_home.h"
 #include "ui/main_window.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 // The scan command from intake to saved record on real pictures, with the hand-on to the transfer:
@@ -106,6 +110,54 @@ private Q_SLOTS:
         if (!picture.isEmpty()) {
             QVERIFY(window->form().text(QStringLiteral("EDIT_KIMLIKID")).toLongLong() > 0);
         }
+    }
+
+    // Keys pressed while a card is being recognised (reread, clear, save) wait for the reading to end;
+    // every record keeps the images of its own document.
+    void keysPressedMidReadingNeverMixDocuments() {
+        TempHome home;
+        auto window = openWindow(home, "");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->requestScan(sample("passport_td3.png"));
+        QCOMPARE(window->form().text(QStringLiteral("EDIT_BELGETIPI")), QStringLiteral("PASAPORT"));
+
+        bool pressed = false;
+        QObject::connect(&window->scanSession(), &ScanSession::stateChanged, window.get(),
+                         [&](AppState state) {
+                             if (state == AppState::Recognising && !pressed) {
+                                 pressed = true;
+                                 QProcess::execute(QStringLiteral("xdotool"),
+                                                   {QStringLiteral("key"), QStringLiteral("F6"),
+                                                    QStringLiteral("F5"), QStringLiteral("ctrl+F2")});
+                             }
+                         });
+        window->requestScan(sample("card_front.png"));
+        QVERIFY(pressed);
+        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(window->scanSession().state(), AppState::Ready, 60000);
+
+        const QSize passportSize = QImageReader(sample("passport_td3.png")).size();
+        const QSize cardSize = QImageReader(sample("card_front.png")).size();
+        QSqlQuery rows = window->dataModule().records().store().exec(
+            QStringLiteral("SELECT KIMLIKID, BELGETIPI, ONYUZ FROM KIMLIK ORDER BY KIMLIKID"));
+        int cards = 0;
+        while (rows.next()) {
+            const QString type = rows.value(1).toString();
+            const QString front = rows.value(2).toString();
+            if (front.isEmpty()) {
+                continue;
+            }
+            const QSize size = QImageReader(front).size();
+            if (type == QStringLiteral("PASAPORT")) {
+                QCOMPARE(size, passportSize);
+            } else {
+                QCOMPARE(type, QStringLiteral("NÜFUS CUZDANI"));
+                QCOMPARE(size, cardSize);
+                ++cards;
+            }
+        }
+        QVERIFY(cards >= 1);
     }
 };
 

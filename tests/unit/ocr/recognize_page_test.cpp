@@ -11,7 +11,7 @@
 namespace {
 
 const QString kMissingFolderTail =
-    QStringLiteral(" Geçersiz Yol #13#10 Lütfen OCR Motorunu Kurunuz veya Dosya Yolunu Düzeltiniz.");
+    QStringLiteral(" Geçersiz Yol\nLütfen OCR Motorunu Kurunuz veya Dosya Yolunu Düzeltiniz.");
 
 class RecordingPrompter : public Prompter {
 public:
