@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -23,6 +24,26 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Per image of a group: the seconds of each reading and the ratios to the reference on the same image.
+struct Times {
+    std::vector<double> reference, full, fast, fullRatio, fastRatio;
+    void add(double ref, double f, double q) {
+        reference.push_back(ref);
+        full.push_back(f);
+        fast.push_back(q);
+        fullRatio.push_back(f / ref);
+        fastRatio.push_back(q / ref);
+    }
+};
 
 struct Sample {
     QString kind;    // card_front, card_back, passport, td1, td2
@@ -179,31 +200,39 @@ int main(int argc, char** argv) {
     const std::vector<Sample> set = BuildSet(count);
     std::printf("fixture set: %zu images (%d per kind and variant), 300 dpi\n\n", set.size(), count);
 
-    // Time: each image through both, alternately, so drift of the machine hits both alike.
+    // Time: each image through the reference and both modes of ours, the order turned image by image, so
+    // drift of the machine hits all alike; medians per image are printed.
     Reference reference;
     Ours ours;
-    std::map<QString, double> refTime, fullTime, fastTime;
+    std::map<QString, Times> times, kindTimes;
+    Times allTimes;
     std::map<QString, int> images;
-    std::map<QString, double> kindRef, kindFull, kindFast;
+    // One unmeasured reading each first: the first call of an engine pays for its lazy set-up.
+    reference.run(set.front().upright);
+    ours.run(set.front().image, false);
+    ours.run(set.front().image, true);
     struct Tally {
         int fields = 0, fieldsExact = 0, zones = 0, zonesExact = 0, turned = 0, orientationRight = 0;
     };
     std::map<QString, Tally> full, fast;
-    for (const Sample& s : set) {
+    for (size_t index = 0; index < set.size(); ++index) {
+        const Sample& s = set[index];
         const QString variant =
             s.variant.startsWith(QLatin1String("turn")) ? QStringLiteral("turned") : s.variant;
-        auto t0 = Clock::now();
-        reference.run(s.upright);
-        refTime[variant] += Seconds(t0);
-        if (variant == QLatin1String("clean"))
-            kindRef[s.kind] += Seconds(t0);
-        for (bool isFast : {false, true}) {
+        double seconds[3] = {}; // reference, full, fast
+        for (size_t step = 0; step < 3; ++step) {
+            const size_t which = (index + step) % 3;
+            if (which == 0) {
+                const auto t0 = Clock::now();
+                reference.run(s.upright);
+                seconds[0] = Seconds(t0);
+                continue;
+            }
+            const bool isFast = which == 2;
             int orientation = 0;
-            t0 = Clock::now();
+            const auto t0 = Clock::now();
             const SWords words = ours.run(s.image, isFast, &orientation);
-            (isFast ? fastTime : fullTime)[variant] += Seconds(t0);
-            if (variant == QLatin1String("clean"))
-                (isFast ? kindFast : kindFull)[s.kind] += Seconds(t0);
+            seconds[which] = Seconds(t0);
             Tally& t = (isFast ? fast : full)[variant];
             for (const PlacedText& v : s.doc.values) {
                 ++t.fields;
@@ -237,26 +266,29 @@ int main(int argc, char** argv) {
                                 qPrintable(s.variant), isFast ? "fast" : "full", want, orientation);
             }
         }
+        times[variant].add(seconds[0], seconds[1], seconds[2]);
+        allTimes.add(seconds[0], seconds[1], seconds[2]);
+        if (variant == QLatin1String("clean"))
+            kindTimes[s.kind].add(seconds[0], seconds[1], seconds[2]);
         images[variant]++;
     }
-    std::printf("Time per image, seconds (reference = plain Tesseract on the upright page, same run)\n");
+    std::printf(
+        "Time per image, seconds, medians (reference = plain Tesseract on the upright page, same run;\n"
+        "ratio = median of the images' own ratios)\n");
     std::printf("%-8s %6s %10s %10s %8s %10s %8s\n", "variant", "images", "reference", "ours full", "ratio",
                 "ours fast", "ratio");
-    double refAll = 0, fullAll = 0, fastAll = 0;
-    for (const auto& [variant, n] : images) {
-        std::printf("%-8s %6d %10.3f %10.3f %8.2f %10.3f %8.2f\n", qPrintable(variant), n,
-                    refTime[variant] / n, fullTime[variant] / n, fullTime[variant] / refTime[variant],
-                    fastTime[variant] / n, fastTime[variant] / refTime[variant]);
-        refAll += refTime[variant];
-        fullAll += fullTime[variant];
-        fastAll += fastTime[variant];
-    }
-    std::printf("%-8s %6zu %10.3f %10.3f %8.2f %10.3f %8.2f\n\n", "all", set.size(), refAll / set.size(),
-                fullAll / set.size(), fullAll / refAll, fastAll / set.size(), fastAll / refAll);
+    const auto printTimes = [](const char* name, size_t n, const Times& t) {
+        std::printf("%-8s %6zu %10.3f %10.3f %8.2f %10.3f %8.2f\n", name, n, Median(t.reference),
+                    Median(t.full), Median(t.fullRatio), Median(t.fast), Median(t.fastRatio));
+    };
+    for (const auto& [variant, n] : images)
+        printTimes(qPrintable(variant), static_cast<size_t>(n), times[variant]);
+    printTimes("all", set.size(), allTimes);
+    std::printf("\n");
 
-    std::printf("Clean pages by kind: ratio full, ratio fast\n");
-    for (const auto& [kind, ref] : kindRef)
-        std::printf("%-10s %8.2f %8.2f\n", qPrintable(kind), kindFull[kind] / ref, kindFast[kind] / ref);
+    std::printf("Clean pages by kind: median ratio full, median ratio fast\n");
+    for (const auto& [kind, t] : kindTimes)
+        std::printf("%-10s %8.2f %8.2f\n", qPrintable(kind), Median(t.fullRatio), Median(t.fastRatio));
     std::printf("\n");
 
     std::printf("Accuracy (exact words of the word list)\n");

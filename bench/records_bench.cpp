@@ -1,5 +1,5 @@
 // Record store: saves and the list's first screen on a large table, each against a plain query on
-// the same database in the same run.
+// the same database in the same run, in alternating rounds; medians of the rounds are printed.
 //   records_bench [ROWS] [CONNECTION STRING]   (default 200000 rows on a fresh SQLite file)
 #include "config/settings.h"
 #include "form/prompter.h"
@@ -13,8 +13,10 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,29 @@ long peakRssKb() {
 
 double msSince(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs ours and the reference once per round, the order swapped every round, so drift of the machine
+// hits both alike; gives the medians.
+template <typename Ours, typename Reference>
+std::pair<double, double> alternate(int rounds, Ours ours, Reference reference) {
+    std::vector<double> oursMs, referenceMs;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            oursMs.push_back(ours(round));
+            referenceMs.push_back(reference(round));
+        } else {
+            referenceMs.push_back(reference(round));
+            oursMs.push_back(ours(round));
+        }
+    }
+    return {median(oursMs), median(referenceMs)};
 }
 
 // Reads the last screen of the list as the record grid does when it opens.
@@ -69,37 +94,48 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Saves: the save command against a plain prepared INSERT of the same values.
-    const int saves = 1000;
+    // Saves: the save command against a plain prepared INSERT of the same values, in alternating rounds.
+    const int rounds = 11;
+    const int savesPerRound = 100;
     ReadingForm form;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < saves; ++i) {
-        form.clear();
-        form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
-        form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("YILMAZ%1").arg(i));
-        form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("01.02.1990"));
-        form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("12345678901"));
-        store.Kaydet(form);
-    }
-    const double saveMs = msSince(timer) / saves;
     QSqlQuery insert(store.database());
     insert.prepare(
         QStringLiteral("INSERT INTO KIMLIK (ADI, SOYADI, DOGUMTARIHI, TCNO, TARIH, SILINDI, AKTARILDI) "
                        "VALUES (?, ?, ?, ?, ?, ?, 0)"));
-    timer.restart();
-    for (int i = 0; i < saves; ++i) {
-        insert.addBindValue(QStringLiteral("AYŞE"));
-        insert.addBindValue(QStringLiteral("KAYA%1").arg(i));
-        insert.addBindValue(QDateTime(QDate(1990, 2, 1), QTime(0, 0)));
-        insert.addBindValue(QStringLiteral("12345678901"));
-        insert.addBindValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        insert.addBindValue(store.dialect().boolValue(false));
-        insert.exec();
-    }
-    const double rawSaveMs = msSince(timer) / saves;
-    std::printf("save: %.3f ms per record, plain INSERT %.3f ms, ratio %.2f (goal: under 5 ms)\n", saveMs,
-                rawSaveMs, saveMs / rawSaveMs);
+    const auto [saveMs, rawSaveMs] = alternate(
+        rounds,
+        [&](int round) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < savesPerRound; ++i) {
+                form.clear();
+                form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+                form.setText(QStringLiteral("EDIT_SOYADI"),
+                             QStringLiteral("YILMAZ%1").arg(round * savesPerRound + i));
+                form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("01.02.1990"));
+                form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("12345678901"));
+                store.Kaydet(form);
+            }
+            return msSince(timer) / savesPerRound;
+        },
+        [&](int round) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < savesPerRound; ++i) {
+                insert.addBindValue(QStringLiteral("AYŞE"));
+                insert.addBindValue(QStringLiteral("KAYA%1").arg(round * savesPerRound + i));
+                insert.addBindValue(QDateTime(QDate(1990, 2, 1), QTime(0, 0)));
+                insert.addBindValue(QStringLiteral("12345678901"));
+                insert.addBindValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+                insert.addBindValue(store.dialect().boolValue(false));
+                insert.exec();
+            }
+            return msSince(timer) / savesPerRound;
+        });
+    const int saves = rounds * savesPerRound;
+    std::printf("save: %.3f ms per record, plain INSERT %.3f ms, ratio %.2f (medians of %d rounds of %d; "
+                "goal: under 5 ms)\n",
+                saveMs, rawSaveMs, saveMs / rawSaveMs, rounds, savesPerRound);
 
     // A large table: older days, twenty surnames.
     const char* names[] = {"YILMAZ", "KAYA",  "DEMİR",   "ŞAHİN",  "ÇELİK", "YILDIZ", "YILDIRIM",
@@ -119,28 +155,45 @@ int main(int argc, char** argv) {
     store.database().commit();
     store.ReopenRecords();
 
+    // The list opened afresh each round, as the record grid opens it, on today's records and on a surname
+    // prefix; the prefix against a plain COUNT and page query with the same condition.
     const long rssBefore = peakRssKb();
-    RecordListModel model(store);
-    timer.restart();
-    model.setColumnFilter(QStringLiteral("TARIH"),
-                          QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    readFirstScreen(model);
-    const double todayMs = msSince(timer);
-    std::printf("list on %d rows, today's records, first screen: %.1f ms (listed %lld)\n", rows + 2 * saves,
-                todayMs, static_cast<long long>(model.filteredCount()));
-
-    timer.restart();
-    model.setColumnFilter(QStringLiteral("TARIH"), QString());
-    model.setColumnFilter(QStringLiteral("SOYADI"), QStringLiteral("yıl"));
-    readFirstScreen(model);
-    const double prefixMs = msSince(timer);
-    const SqlCondition prefix =
-        store.dialect().textPrefixMatch(QStringLiteral("SOYADI"), QStringLiteral("yıl"), true);
-    const double rawPrefixMs = rawScreen(store, store.listWhere() + prefix.sql, prefix.values);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    qint64 todayListed = 0;
+    qint64 prefixListed = 0;
+    std::vector<double> todayRuns;
+    const auto [prefixMs, rawPrefixMs] = alternate(
+        rounds,
+        [&](int) {
+            {
+                RecordListModel model(store);
+                QElapsedTimer timer;
+                timer.start();
+                model.setColumnFilter(QStringLiteral("TARIH"), today);
+                readFirstScreen(model);
+                todayRuns.push_back(msSince(timer));
+                todayListed = model.filteredCount();
+            }
+            RecordListModel model(store);
+            QElapsedTimer timer;
+            timer.start();
+            model.setColumnFilter(QStringLiteral("SOYADI"), QStringLiteral("yıl"));
+            readFirstScreen(model);
+            const double ms = msSince(timer);
+            prefixListed = model.filteredCount();
+            return ms;
+        },
+        [&](int) {
+            const SqlCondition prefix =
+                store.dialect().textPrefixMatch(QStringLiteral("SOYADI"), QStringLiteral("yıl"), true);
+            return rawScreen(store, store.listWhere() + prefix.sql, prefix.values);
+        });
+    std::printf("list on %d rows, today's records, first screen: %.1f ms (listed %lld; median of %d)\n",
+                rows + 2 * saves, median(todayRuns), static_cast<long long>(todayListed), rounds);
     std::printf(
         "surname prefix \"yıl\", first screen: %.1f ms, plain COUNT and page query %.1f ms, ratio %.2f "
-        "(listed %lld; goal: under 300 ms)\n",
-        prefixMs, rawPrefixMs, prefixMs / rawPrefixMs, static_cast<long long>(model.filteredCount()));
+        "(listed %lld; medians of %d; goal: under 300 ms)\n",
+        prefixMs, rawPrefixMs, prefixMs / rawPrefixMs, static_cast<long long>(prefixListed), rounds);
     std::printf("peak memory: %ld kB before the list, %ld kB after (ratio %.2f)\n", rssBefore, peakRssKb(),
                 static_cast<double>(peakRssKb()) / static_cast<double>(rssBefore));
     return 0;

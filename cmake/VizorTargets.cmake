@@ -7,6 +7,14 @@ if(VIZOR_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
     target_link_options(vizor_options INTERFACE -fsanitize=address,undefined)
 endif()
+option(VIZOR_SANITIZE_THREAD "Build with ThreadSanitizer (the tsan preset)" OFF)
+if(VIZOR_SANITIZE_THREAD)
+    if(VIZOR_SANITIZE)
+        message(FATAL_ERROR "VIZOR_SANITIZE and VIZOR_SANITIZE_THREAD exclude each other")
+    endif()
+    target_compile_options(vizor_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(vizor_options INTERFACE -fsanitize=thread)
+endif()
 
 # vizor_library(name SOURCES ... DEPENDS ...): one static library per subsystem.
 function(vizor_library name)
@@ -24,7 +32,10 @@ function(vizor_add_test name)
     else()
         add_test(NAME ${name} COMMAND ${ARG_COMMAND})
     endif()
+    # Leaks fail a test unless cmake/sanitizers/lsan.supp names them; races fail it (exit code 66 at the
+    # end) unless cmake/sanitizers/tsan.supp does.
+    set(supp ${PROJECT_SOURCE_DIR}/cmake/sanitizers)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM_PLUGIN_PATH=;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;OMP_THREAD_LIMIT=1"
+        "QT_QPA_PLATFORM_PLUGIN_PATH=;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0;TSAN_OPTIONS=suppressions=${supp}/tsan.supp:ignore_noninstrumented_modules=1:print_suppressions=0:second_deadlock_stack=1;UBSAN_OPTIONS=print_stacktrace=1;OMP_THREAD_LIMIT=1"
         LABELS "${ARG_LABELS}" TIMEOUT 300)
 endfunction()

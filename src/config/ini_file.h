@@ -2,9 +2,9 @@
 
 #include "config/text_encoding.h"
 
-#include <QString>
 #include <QList>
 #include <QPair>
+#include <QString>
 #include <QStringList>
 #include <optional>
 

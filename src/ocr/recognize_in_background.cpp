@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <mutex>
 
 namespace {
 
@@ -42,7 +43,12 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, SWord
     QFutureWatcher<int> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<int>::finished, &loop, &QEventLoop::quit);
+    // Held by the worker while it runs and taken here before its results are read: Qt's own hand-over
+    // (thread pool queue, future state) happens inside Qt, where ThreadSanitizer cannot see it.
+    std::mutex handOver;
+    std::unique_lock waiting(handOver);
     watcher.setFuture(QtConcurrent::run([&]() -> int {
+        const std::lock_guard working(handOver);
         try {
             return RecognizePage(engine, imageFile, found, resolution, fastMode, relay);
         } catch (...) {
@@ -50,10 +56,12 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, SWord
             return 0;
         }
     }));
+    waiting.unlock();
     // The window keeps painting and showing progress, but no key or click may start another command
     // in the middle of this page; they are delivered once the page is read.
     if (!watcher.isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waiting.lock();
     // Progress reports still queued belong to this recognition; deliver them before the result.
     QCoreApplication::sendPostedEvents(&context);
     if (failure)
