@@ -113,7 +113,7 @@ struct Ours {
         if (!engine.Load(OcrEngine::DefaultDataFolder(), QString(), &message))
             std::fprintf(stderr, "%s\n", qPrintable(message));
     }
-    SWords run(const QImage& image, bool fast, int* orientation = nullptr, QString* text = nullptr) {
+    Words run(const QImage& image, bool fast, int* orientation = nullptr, QString* text = nullptr) {
         OcrOptions options;
         options.fast = fast;
         options.dpi = 300;
@@ -122,7 +122,7 @@ struct Ours {
             for (const OcrBlock& b : r.page.blocks)
                 std::printf("block type %d: %zu paragraphs, %zu cells\n", static_cast<int>(b.type),
                             b.paragraphs.size(), b.cells.size());
-        SWords words;
+        Words words;
         int resolution = 300;
         StringRecognitionSink sink;
         ApplyRecognition(r, words, resolution, sink);
@@ -150,7 +150,7 @@ int Probe(const QString& file, int dpi) {
         const auto start = Clock::now();
         int orientation = 0;
         QString text;
-        const SWords words = ours.run(image, fast, &orientation, &text);
+        const Words words = ours.run(image, fast, &orientation, &text);
         (void)dpi;
         std::printf("== %s mode: %.3f s, orientation %d\n%s\n-- plain text --\n%s\n", fast ? "fast" : "full",
                     Seconds(start), orientation, qPrintable(WordListing(words)), qPrintable(text));
@@ -158,8 +158,8 @@ int Probe(const QString& file, int dpi) {
     return 0;
 }
 
-bool HasWord(const SWords& words, const QString& text) {
-    for (const SWord& w : words)
+bool HasWord(const Words& words, const QString& text) {
+    for (const Word& w : words)
         if (w.text == text)
             return true;
     return false;
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
             const bool isFast = which == 2;
             int orientation = 0;
             const auto t0 = Clock::now();
-            const SWords words = ours.run(s.image, isFast, &orientation);
+            const Words words = ours.run(s.image, isFast, &orientation);
             seconds[which] = Seconds(t0);
             Tally& t = (isFast ? fast : full)[variant];
             for (const PlacedText& v : s.doc.values) {
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
                 t.zonesExact += HasWord(words, line);
                 if (verbose && !HasWord(words, line)) {
                     QString got;
-                    for (const SWord& w : words)
+                    for (const Word& w : words)
                         if (w.text.size() >= 28 && w.text.count(QLatin1Char('<')) > 0)
                             got += w.text + QLatin1Char(' ');
                     std::printf("  zone miss %s %s %s: want %s got %s\n", qPrintable(s.kind),

@@ -2,8 +2,8 @@
 // the same database in the same run, in alternating rounds; medians of the rounds are printed.
 //   records_bench [ROWS] [CONNECTION STRING]   (default 200000 rows on a fresh SQLite file)
 #include "config/settings.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
 #include "records/sql_dialect.h"

@@ -16,7 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-AlignmentResult PlainAlign(const SScanInfos& scanInfos, const SWords& words) {
+AlignmentResult PlainAlign(const SScanInfos& scanInfos, const Words& words) {
     AlignmentResult result;
     double best = -1.0;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -24,10 +24,10 @@ AlignmentResult PlainAlign(const SScanInfos& scanInfos, const SWords& words) {
             const int dx = (words[i].x1 + words[i].x2) / 2 - scanInfos[j].x;
             const int dy = (words[i].y1 + words[i].y2) / 2 - scanInfos[j].y;
             double sum = 0.0;
-            for (const SWord& w : words) {
+            for (const Word& w : words) {
                 for (const SScanInfo& p : scanInfos) {
                     if (WordTakesPoint(w, p.x + dx, p.y + dy)) {
-                        sum += PatternScore(*p.ptrn, w.text);
+                        sum += PatternScore(*p.pattern, w.text);
                     }
                 }
             }
@@ -43,7 +43,7 @@ AlignmentResult PlainAlign(const SScanInfos& scanInfos, const SWords& words) {
 
 // An A4 page at 150 units per inch: the card's words at their places, the rest of the page filled
 // with words of the same kinds at random places.
-SWords Page(const SScanInfos& card, int count, unsigned seed) {
+Words Page(const SScanInfos& card, int count, unsigned seed) {
     static const QStringList vocabulary = {
         QStringLiteral("12345678905"), QStringLiteral("YILMAZ"),     QStringLiteral("MEHMET ALİ"),
         QStringLiteral("AYŞE"),        QStringLiteral("12.03.1985"), QStringLiteral("A12"),
@@ -53,7 +53,7 @@ SWords Page(const SScanInfos& card, int count, unsigned seed) {
     std::uniform_int_distribution<int> x(0, 1240);
     std::uniform_int_distribution<int> y(0, 1754);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(vocabulary.size()) - 1);
-    SWords words;
+    Words words;
     auto add = [&words](const QString& text, int cx, int cy) {
         const int half = 4 * static_cast<int>(text.size());
         words.push_back({text, cx - half, cy - 10, cx + half, cy + 10});
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     bool allSame = true;
     for (int count : {50, 200, 800}) {
         for (const auto& [side, card] : cards) {
-            const SWords words = Page(*card, count, 7u + static_cast<unsigned>(count));
+            const Words words = Page(*card, count, 7u + static_cast<unsigned>(count));
             const AlignmentResult fast = AlignTemplate(*card, words);
             const AlignmentResult plain = PlainAlign(*card, words);
             const bool same = fast.average == plain.average && fast.wordIndex == plain.wordIndex &&

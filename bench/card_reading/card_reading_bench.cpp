@@ -2,9 +2,9 @@
 // 300 dpi, recognised by the OCR layer and read into the form. Prints, per variant and per field, the
 // share of fields that came out exactly as printed.
 //   card_reading_bench [COUNT_PER_SIDE] [--full]     (--full: recognition without fast mode)
+#include "core/reading_form.h"
 #include "documents.h"
 #include "field_tally.h"
-#include "form/reading_form.h"
 #include "ocr/ocr_engine.h"
 #include "ocr/recognize_page.h"
 #include "reading/card_reader.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
                                                : RenderCardBack(SampleCardBack(seed), 300);
             for (const Variant& v : Variants(doc.image, seed)) {
                 v.image.save(file);
-                SWords words;
+                Words words;
                 int resolution = 300;
                 StringRecognitionSink sink;
                 RecognizePage(engine, file, words, resolution, fast, sink);

@@ -1,9 +1,9 @@
 #include "app/headless_reading.h"
 
-#include "form/eexception.h"
-#include "form/image_slots.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "ocr/recognize_page.h"
 #include "reading/reading_driver.h"
 #include "records/date_text.h"
@@ -37,7 +37,7 @@ public:
         failed = true;
     }
 
-    int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override {
+    int RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
         StringRecognitionSink sink;
         int resolution = static_cast<int>(dm_->values().workingResolution);
         const int orientation = ::RecognizePage(dm_->ocr(), imageFile, words, resolution, true, sink);

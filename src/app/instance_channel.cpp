@@ -1,6 +1,6 @@
 #include "app/instance_channel.h"
 
-#include "form/app_title.h"
+#include "core/app_title.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

@@ -1,8 +1,8 @@
 #include "app/headless_reading.h"
 #include "app/instance_channel.h"
-#include "app/start_options.h"
 #include "config/settings.h"
-#include "form/app_title.h"
+#include "core/app_title.h"
+#include "session/start_options.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "capture/image_operations.h"
 #include "capture/scan_resolution.h"
-#include "form/eexception.h"
-#include "form/prompter.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
 
 #include <optional>
 

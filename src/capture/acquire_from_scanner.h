@@ -2,7 +2,7 @@
 
 #include "capture/scanner.h"
 #include "config/app_settings.h"
-#include "form/image_slots.h"
+#include "core/image_slots.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "capture/archive_files.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "capture/image_intake.h"
 
-#include "form/eexception.h"
-#include "form/prompter.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ bool LoadGivenFile(const QString& path, ImageSlots& slots) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return false;
     }
-    slots.setImage(ImageSlot::Temp, ReadImageFile(path));
+    slots.setImage(ImageSlot::Work, ReadImageFile(path));
     return true;
 }
 
@@ -36,7 +36,7 @@ bool LoadChosenFile(const PictureChoice& choose, ImageSlots& slots, Prompter& pr
         prompter.ShowStatus(QStringLiteral("Resim Bulunamadı..."));
         return false;
     }
-    slots.setImage(ImageSlot::Temp, ReadImageFile(*chosen));
+    slots.setImage(ImageSlot::Work, ReadImageFile(*chosen));
     prompter.ShowStatus(QStringLiteral("Resim Yüklendi..."));
     return true;
 }

@@ -1,6 +1,6 @@
 #include "capture/sane_frames.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <algorithm>
 #include <cstdint>

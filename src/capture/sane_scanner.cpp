@@ -3,7 +3,7 @@
 #include "capture/image_intake.h"
 #include "capture/sane_frames.h"
 #include "capture/scan_resolution.h"
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <cmath>
 #include <cstring>

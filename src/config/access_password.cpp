@@ -1,6 +1,6 @@
 #include "config/access_password.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <sodium.h>
 

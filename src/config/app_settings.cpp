@@ -1,6 +1,6 @@
 #include "config/app_settings.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <QDir>
 #include <QFileInfo>

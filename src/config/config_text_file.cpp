@@ -1,6 +1,6 @@
 #include "config/config_text_file.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <QDir>
 #include <QFile>

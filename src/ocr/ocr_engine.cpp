@@ -1,8 +1,8 @@
 #include "ocr/ocr_engine.h"
 
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/prompter.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
 #include "ocr/page_slant.h"
 #include "ocr/tesseract_page.h"
 #include "ocr/zone_band.h"

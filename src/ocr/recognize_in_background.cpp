@@ -1,6 +1,6 @@
 #include "ocr/recognize_in_background.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 #include "ocr/word_list.h"
 
 #include <QCoreApplication>
@@ -33,11 +33,11 @@ private:
 
 } // namespace
 
-int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, SWords& words,
+int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words& words,
                               int& workingResolution, bool fastMode, RecognitionSink& sink) {
     QObject context;
     RelaySink relay(&context, sink);
-    SWords found;
+    Words found;
     int resolution = workingResolution;
     std::exception_ptr failure;
     QFutureWatcher<int> watcher;

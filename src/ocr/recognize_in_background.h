@@ -6,5 +6,5 @@
 // keeps handling events (painting, the status bar's progress; input is the caller's to block, as the
 // scan queue does). The sink is called on this thread. An EException of the recognition is thrown
 // here; words and workingResolution are only touched after the engine has finished.
-int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, SWords& words,
+int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words& words,
                               int& workingResolution, bool fastMode, RecognitionSink& sink);

@@ -1,6 +1,6 @@
 #include "ocr/recognize_page.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 #include "ocr/word_list.h"
 
 #include <QImageReader>
@@ -25,7 +25,7 @@ int StatedResolution(const QImage& image) {
 }
 } // namespace
 
-int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, int& workingResolution,
+int RecognizePage(OcrEngine& engine, const QString& imageFile, Words& words, int& workingResolution,
                   bool fastMode, RecognitionSink& sink) {
     const QImage image = readImageFile(imageFile);
     // A page that states its resolution is measured by it, not by the scanner setting: a 200 dpi scan read
@@ -42,9 +42,9 @@ int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, in
     return recognition.orientation;
 }
 
-void ApplyRecognition(const PageRecognition& recognition, SWords& words, int& workingResolution,
+void ApplyRecognition(const PageRecognition& recognition, Words& words, int& workingResolution,
                       RecognitionSink& sink) {
-    SWords raw = CollectRawWords(recognition.page, workingResolution);
+    Words raw = CollectRawWords(recognition.page, workingResolution);
     SortRawWords(raw);
     sink.SetPlainText(recognition.plainText);
     if (JoinIntoWordList(raw, words))

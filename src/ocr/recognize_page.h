@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ocr/ocr_engine.h"
-#include "ocr/sword.h"
+#include "ocr/word.h"
 
 #include <QString>
 
@@ -32,11 +32,11 @@ public:
 // dpi or more) sets workingResolution to it; otherwise workingResolution stays, 0 read and stored as 150.
 // Throws EException when the engine is not loaded or recognition fails; words is then
 // unchanged. Blocks; the caller runs it off the user-interface thread.
-int RecognizePage(OcrEngine& engine, const QString& imageFile, SWords& words, int& workingResolution,
+int RecognizePage(OcrEngine& engine, const QString& imageFile, Words& words, int& workingResolution,
                   bool fastMode, RecognitionSink& sink);
 
 // The part after the engine: word list and debug texts from one page's recognition.
-void ApplyRecognition(const PageRecognition& recognition, SWords& words, int& workingResolution,
+void ApplyRecognition(const PageRecognition& recognition, Words& words, int& workingResolution,
                       RecognitionSink& sink);
 
 // Recognises a small image file, such as a field cut from a side, as one line of plain text. Throws

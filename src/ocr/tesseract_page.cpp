@@ -1,6 +1,6 @@
 #include "ocr/tesseract_page.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <algorithm>
 #include <cmath>

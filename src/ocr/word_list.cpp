@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kGridUnitsPerInch = 150;
 
-void CollectParagraph(const OcrParagraph& paragraph, int& workingResolution, SWords& raw) {
+void CollectParagraph(const OcrParagraph& paragraph, int& workingResolution, Words& raw) {
     // A character that cannot be read lends the box of the last one that could, as one reused
     // parameters object would.
     OcrCharBox held{0, 0, 0, 0, true};
@@ -23,7 +23,7 @@ void CollectParagraph(const OcrParagraph& paragraph, int& workingResolution, SWo
             top = std::min(top, held.top);
             bottom = std::max(bottom, held.bottom);
         }
-        SWord out;
+        Word out;
         out.text = word.text;
         out.x1 = ToGrid(left, workingResolution);
         out.y1 = ToGrid(top, workingResolution);
@@ -42,8 +42,8 @@ int ToGrid(int pixels, int& workingResolution) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-SWords CollectRawWords(const OcrPage& page, int& workingResolution) {
-    SWords raw;
+Words CollectRawWords(const OcrPage& page, int& workingResolution) {
+    Words raw;
     for (const OcrBlock& block : page.blocks) {
         if (block.type == OcrBlockType::Text) {
             for (const OcrParagraph& paragraph : block.paragraphs)
@@ -57,12 +57,12 @@ SWords CollectRawWords(const OcrPage& page, int& workingResolution) {
     return raw;
 }
 
-void SortRawWords(SWords& raw) {
+void SortRawWords(Words& raw) {
     const std::size_t n = raw.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            const SWord& a = raw[i];
-            const SWord& b = raw[j];
+            const Word& a = raw[i];
+            const Word& b = raw[j];
             const bool before = b.y1 < a.y1 - 15 || (std::abs(b.y1 - a.y1) < 15 && b.x1 < a.x1 + 5);
             if (before)
                 std::swap(raw[i], raw[j]);
@@ -70,13 +70,13 @@ void SortRawWords(SWords& raw) {
     }
 }
 
-bool JoinIntoWordList(const SWords& raw, SWords& words) {
+bool JoinIntoWordList(const Words& raw, Words& words) {
     if (raw.empty())
         return false;
     words.push_back(raw.front());
     for (std::size_t k = 1; k < raw.size(); ++k) {
-        const SWord& w = raw[k];
-        SWord& last = words.back();
+        const Word& w = raw[k];
+        Word& last = words.back();
         if (std::abs(w.y1 - last.y1) < 10 && std::abs(w.y2 - last.y2) < 10 && std::abs(w.x1 - last.x2) < 30) {
             last.text += QLatin1Char(' ') + w.text;
             last.x2 = w.x2;
@@ -89,10 +89,10 @@ bool JoinIntoWordList(const SWords& raw, SWords& words) {
     return true;
 }
 
-QString WordListing(const SWords& words) {
+QString WordListing(const Words& words) {
     QString out;
     int number = 1;
-    for (const SWord& w : words) {
+    for (const Word& w : words) {
         out += QString::number(number++) + QStringLiteral(". ") + w.text + QLatin1Char('\n');
         out += QStringLiteral("[%1 %2 %3 %4]\n").arg(w.x1).arg(w.y1).arg(w.x2).arg(w.y2);
         out += QLatin1Char('\n');

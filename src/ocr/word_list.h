@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ocr/page_layout.h"
-#include "ocr/sword.h"
+#include "ocr/word.h"
 
 #include <QString>
 
@@ -13,16 +13,16 @@
 int ToGrid(int pixels, int& workingResolution);
 
 // Words of text blocks and table cells in document order, boxes converted; other blocks give nothing.
-SWords CollectRawWords(const OcrPage& page, int& workingResolution);
+Words CollectRawWords(const OcrPage& page, int& workingResolution);
 
 // The exchange sort of reading order: tops closer than 15 units form one row, read left to right with
 // a tolerance of 5 units. Its exact outcome on near-ties is part of the contract.
-void SortRawWords(SWords& raw);
+void SortRawWords(Words& raw);
 
 // Appends raw (already sorted) to words, joining a word to the entry before it when both edges are
 // within 10 units vertically and the gap is under 30. The first raw word always starts a new entry.
 // Returns false, touching nothing, when raw is empty.
-bool JoinIntoWordList(const SWords& raw, SWords& words);
+bool JoinIntoWordList(const Words& raw, Words& words);
 
 // The debug listing of a word list: number, box and an empty line per entry, then a closing line.
-QString WordListing(const SWords& words);
+QString WordListing(const Words& words);

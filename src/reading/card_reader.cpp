@@ -1,6 +1,6 @@
 #include "reading/card_reader.h"
 
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 #include "reading/card_cleaning.h"
 #include "reading/document_types.h"
 #include "reading/gender_keys.h"
@@ -15,7 +15,7 @@ void CardReader::clean(const QString& field, const std::function<QString(const Q
     form_.setText(field, rule(form_.text(field)));
 }
 
-void CardReader::ReadCardFront(const SWords& words) {
+void CardReader::ReadCardFront(const Words& words) {
     form_.setActiveSide(FormSide::Front);
     if (placeImageForSide_) {
         placeImageForSide_();
@@ -40,7 +40,7 @@ void CardReader::ReadCardFront(const SWords& words) {
     form_.setText(QStringLiteral("EDIT_BELGETIPI"), kCardDocumentType);
 }
 
-void CardReader::ReadCardBack(const SWords& words) {
+void CardReader::ReadCardBack(const Words& words) {
     form_.setActiveSide(FormSide::Back);
     if (placeImageForSide_) {
         placeImageForSide_();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ocr/sword.h"
+#include "ocr/word.h"
 #include "reading/card_templates.h"
 
 #include <QString>
@@ -21,8 +21,8 @@ public:
     // The operator may change the separator in the settings window while the program runs.
     void setDateSeparator(const QString& separator) { dateSeparator_ = separator; }
 
-    void ReadCardFront(const SWords& words);
-    void ReadCardBack(const SWords& words);
+    void ReadCardFront(const Words& words);
+    void ReadCardBack(const Words& words);
 
 private:
     void clean(const QString& field, const std::function<QString(const QString&)>& rule);

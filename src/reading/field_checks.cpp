@@ -1,6 +1,6 @@
 #include "reading/field_checks.h"
 
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 #include "reading/document_types.h"
 #include "reading/field_rules.h"
 

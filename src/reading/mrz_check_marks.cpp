@@ -1,6 +1,6 @@
 #include "reading/mrz_check_marks.h"
 
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 
 MrzCheckMarks::MrzCheckMarks(ReadingForm& form, QObject* parent) : QObject(parent) {
     connect(&form, &ReadingForm::textChanged, this, [this](const QString& field) { unmark(field); });

@@ -2,9 +2,9 @@
 
 #include "config/ini_file.h"
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "reading/mrz_definitions.h"
 #include "reading/zone_documents.h"
 
@@ -89,8 +89,8 @@ void MrzReader::reportChecks(const std::vector<FieldCheck>& checks) {
     }
 }
 
-bool MrzReader::ReadPassport(const SWords& words, QString& documentName) {
-    const auto found = std::find_if(words.begin(), words.end(), [](const SWord& word) {
+bool MrzReader::ReadPassport(const Words& words, QString& documentName) {
+    const auto found = std::find_if(words.begin(), words.end(), [](const Word& word) {
         return word.text.contains(QStringLiteral("<<<<<"));
     });
     if (found == words.end() || !found->text.startsWith(QLatin1Char('P'))) {
@@ -156,7 +156,7 @@ bool MrzReader::definitionNames(const QString& firstLine) const {
     return false;
 }
 
-bool MrzReader::ReadZoneDocument(const SWords& words, QString& documentName) {
+bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
     const QStringList zone = FindZone(words);
     if (zone.isEmpty() || definitionNames(zone[0])) {
         return false;
@@ -228,7 +228,7 @@ QString MrzReader::ReadMrzField(const QString& documentName, const QString& fiel
     return StripLeadingUnderscores(text);
 }
 
-bool MrzReader::ReadMrzDocument(const SWords& words, const QString& pageText, const QString& documentName,
+bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, const QString& documentName,
                                 const QString& referenceText) {
     if (documentName.isEmpty()) {
         RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ocr/sword.h"
+#include "ocr/word.h"
 #include "reading/card_reader.h"
 #include "reading/mrz_check_marks.h"
 #include "reading/mrz_fields.h"
@@ -34,19 +34,19 @@ public:
 
     // True when the first word holding "<<<<<" begins with "P"; then documentName becomes
     // "PASAPORT" and the form is filled. Otherwise nothing changes.
-    bool ReadPassport(const SWords& words, QString& documentName);
+    bool ReadPassport(const Words& words, QString& documentName);
 
     // Reads a travel document of any ICAO format (TD1, TD2, TD3, the visas) found by its zone alone, when no
     // reference text of the definitions file names it: documentName becomes its type text from the document
     // code ("PASAPORT", "KIMLIK KARTI", "VIZE") and the form is filled as for a passport. False, with nothing
     // changed, when the page holds no such zone or a definition names it (its reference text begins the
     // zone, or a reference of three or more characters occurs in the zone's first line).
-    bool ReadZoneDocument(const SWords& words, QString& documentName);
+    bool ReadZoneDocument(const Words& words, QString& documentName);
 
     // Reads the definition documentName, whose zone begins at the word holding referenceText. Throws
     // EException when documentName is empty. False, with no field written, when the page text has no
     // "<<<".
-    bool ReadMrzDocument(const SWords& words, const QString& pageText, const QString& documentName,
+    bool ReadMrzDocument(const Words& words, const QString& pageText, const QString& documentName,
                          const QString& referenceText);
 
     // One field of documentName from the zone lines of the last ReadMrzDocument.

@@ -6,10 +6,10 @@
 #include "config/app_settings.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/image_slots.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "reading/card_reader.h"
 #include "reading/document_types.h"
 #include "reading/mrz_reader.h"
@@ -60,7 +60,7 @@ ReadingDriver::ReadingDriver(ReadingForm& form, ImageSlots& slots, const Setting
     : form_(form), slots_(slots), settings_(settings), values_(values), templates_(templates), cards_(cards),
       zones_(zones), host_(host), prompter_(prompter) {}
 
-void ReadingDriver::setPage(const SWords& words, const QString& text) {
+void ReadingDriver::setPage(const Words& words, const QString& text) {
     words_ = words;
     pageText_ = text;
 }
@@ -72,10 +72,10 @@ void ReadingDriver::ReadDocument() {
     cardSideKey_.clear();
     readingNote_.clear();
 
-    slots_.setImage(ImageSlot::Orjinal, slots_.image(ImageSlot::Temp));
-    slots_.setImage(ImageSlot::Temp,
-                    slots_.image(ImageSlot::Temp).convertToFormat(QImage::Format_Grayscale8));
-    SaveLastOcrImage(slots_.image(ImageSlot::Temp), values_.lastOcrImage);
+    slots_.setImage(ImageSlot::Original, slots_.image(ImageSlot::Work));
+    slots_.setImage(ImageSlot::Work,
+                    slots_.image(ImageSlot::Work).convertToFormat(QImage::Format_Grayscale8));
+    SaveLastOcrImage(slots_.image(ImageSlot::Work), values_.lastOcrImage);
 
     prompter_.ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ..."));
     QElapsedTimer timer;
@@ -83,9 +83,9 @@ void ReadingDriver::ReadDocument() {
     const int orientation = host_.RecognizePage(values_.lastOcrImage, words_, pageText_);
     recognitionMs_ = timer.elapsed();
 
-    RotateByCode(slots_, ImageSlot::Temp, orientation);
-    RotateByCode(slots_, ImageSlot::Orjinal, orientation);
-    archiveImagePath_ = SaveSideImage(slots_.image(ImageSlot::Orjinal), values_.archiveFolder);
+    RotateByCode(slots_, ImageSlot::Work, orientation);
+    RotateByCode(slots_, ImageSlot::Original, orientation);
+    archiveImagePath_ = SaveSideImage(slots_.image(ImageSlot::Original), values_.archiveFolder);
 
     route();
     FinishReading();
@@ -164,7 +164,7 @@ bool ReadingDriver::MatchReferenceAreas(bool zoneDefinitions) {
 bool ReadingDriver::DetectCardSide() {
     double front = AlignTemplate(templates_.front, words_).average;
     double back = AlignTemplate(templates_.back, words_).average;
-    for (const SWord& w : words_) {
+    for (const Word& w : words_) {
         if (w.text.contains(values_.frontReferenceWord) && w.y1 > values_.frontBandTop &&
             w.y2 < values_.frontBandBottom) {
             front += 1;
@@ -240,19 +240,19 @@ void ReadingDriver::ReadCustomDocument() {
 }
 
 QString ReadingDriver::readArea(const QString& coordinates) {
-    const ImageSlot side = form_.activeSide() == FormSide::Back ? ImageSlot::Arka : ImageSlot::On;
+    const ImageSlot side = form_.activeSide() == FormSide::Back ? ImageSlot::Back : ImageSlot::Front;
     const QRect area = AreaFromCoordinates(coordinates).intersected(slots_.image(side).rect());
     if (area.isEmpty()) {
         return QString();
     }
-    slots_.setImage(ImageSlot::Temp, SaveSelectionImage(slots_.image(side), area, values_.selectionImage));
+    slots_.setImage(ImageSlot::Work, SaveSelectionImage(slots_.image(side), area, values_.selectionImage));
     return host_.RecognizeAreaText(values_.selectionImage);
 }
 
 void ReadingDriver::PlaceImageForSide() {
-    const ImageSlot source = values_.showOriginalImage ? ImageSlot::Orjinal : ImageSlot::Temp;
+    const ImageSlot source = values_.showOriginalImage ? ImageSlot::Original : ImageSlot::Work;
     if (form_.activeSide() == FormSide::Back) {
-        slots_.setImage(ImageSlot::Arka, slots_.image(source));
+        slots_.setImage(ImageSlot::Back, slots_.image(source));
         form_.setText(QStringLiteral("EDIT_ARKAYUZ"), archiveImagePath_);
         return;
     }
@@ -262,7 +262,7 @@ void ReadingDriver::PlaceImageForSide() {
                               QStringLiteral("1")) == QLatin1String("1")) {
         host_.ClearReadingForm();
     }
-    slots_.setImage(ImageSlot::On, slots_.image(source));
+    slots_.setImage(ImageSlot::Front, slots_.image(source));
     form_.setText(QStringLiteral("EDIT_ONYUZ"), archiveImagePath_);
 }
 
@@ -289,7 +289,7 @@ void ReadingDriver::FinishReading() {
 }
 
 void ReadingDriver::RereadImages() {
-    if (slots_.isEmpty(ImageSlot::On)) {
+    if (slots_.isEmpty(ImageSlot::Front)) {
         RaiseError(QStringLiteral("Yeniden OCR Yapmak İçin Resim Seçili Olmalıdır"));
     }
     const QString front = form_.text(QStringLiteral("EDIT_ONYUZ"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form/reading_form.h"
-#include "ocr/sword.h"
+#include "core/reading_form.h"
+#include "ocr/word.h"
 
 #include <QRect>
 #include <QString>
@@ -24,7 +24,7 @@ public:
     // Recognises the working file off the user-interface thread while the window stays responsive;
     // appends to words, sets the page's plain text and returns the orientation code. Raises when
     // recognition fails.
-    virtual int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) = 0;
+    virtual int RecognizePage(const QString& imageFile, Words& words, QString& pageText) = 0;
     // The document-type dialog: the chosen text, or nothing when the operator cancels.
     virtual std::optional<QString> AskDocumentType(const QStringList& names) = 0;
     // Recognises one small image file (a field cut from a side) as plain text on one line. Raises when
@@ -89,7 +89,7 @@ public:
     const QString& cardSideKey() const { return cardSideKey_; }
 
     // Sets the page as recognition left it; for tests of the decision without an engine.
-    void setPage(const SWords& words, const QString& text);
+    void setPage(const Words& words, const QString& text);
 
     // Whether a card back read now joins the record on screen: only a card front whose back has not
     // been read yet, so a back never lands in a passport's or another guest's record.
@@ -116,7 +116,7 @@ private:
     QString documentName_;
     QString referenceText_;
     QString archiveImagePath_;
-    SWords words_;
+    Words words_;
     QString pageText_;
     double bestScore_ = 0;
     QString cardSideKey_;

@@ -11,8 +11,8 @@
 struct SScanInfo {
     int x = 0;
     int y = 0;
-    QString target;                // field name of ReadingForm, "EDIT_NULL" for points only scored
-    const Pattern* ptrn = nullptr; // never null in a built template
+    QString target;                   // field name of ReadingForm, "EDIT_NULL" for points only scored
+    const Pattern* pattern = nullptr; // never null in a built template
 };
 
 using SScanInfos = std::vector<SScanInfo>;

@@ -1,6 +1,6 @@
 #include "reading/template_alignment.h"
 
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 #include "reading/word_grid.h"
 
 #include <algorithm>
@@ -13,9 +13,9 @@ struct Offset {
     int dy;
 };
 
-Offset PlaceBy(const SScanInfos& scanInfos, const SWords& words, std::size_t wordIndex,
+Offset PlaceBy(const SScanInfos& scanInfos, const Words& words, std::size_t wordIndex,
                std::size_t pointIndex) {
-    const SWord& w = words[wordIndex];
+    const Word& w = words[wordIndex];
     const int cx = (w.x1 + w.x2) / 2;
     const int cy = (w.y1 + w.y2) / 2;
     return {cx - scanInfos[pointIndex].x, cy - scanInfos[pointIndex].y};
@@ -23,17 +23,17 @@ Offset PlaceBy(const SScanInfos& scanInfos, const SWords& words, std::size_t wor
 
 // scores[k * points + l]: the pattern of point l against word k. Points sharing a pattern share the
 // work.
-std::vector<double> ScoreTable(const SScanInfos& scanInfos, const SWords& words) {
+std::vector<double> ScoreTable(const SScanInfos& scanInfos, const Words& words) {
     const std::size_t points = scanInfos.size();
     std::vector<double> scores(words.size() * points);
     for (std::size_t l = 0; l < points; ++l) {
         std::size_t same = 0;
-        while (same < l && scanInfos[same].ptrn != scanInfos[l].ptrn) {
+        while (same < l && scanInfos[same].pattern != scanInfos[l].pattern) {
             ++same;
         }
         for (std::size_t k = 0; k < words.size(); ++k) {
             scores[k * points + l] =
-                same < l ? scores[k * points + same] : PatternScore(*scanInfos[l].ptrn, words[k].text);
+                same < l ? scores[k * points + same] : PatternScore(*scanInfos[l].pattern, words[k].text);
         }
     }
     return scores;
@@ -41,7 +41,7 @@ std::vector<double> ScoreTable(const SScanInfos& scanInfos, const SWords& words)
 
 } // namespace
 
-AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const SWords& words) {
+AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const Words& words) {
     AlignmentResult result;
     if (words.empty() || scanInfos.empty()) {
         return result;
@@ -85,7 +85,7 @@ AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const SWords& words) 
     return result;
 }
 
-void FillTemplate(const SScanInfos& scanInfos, const SWords& words, int wordIndex, int pointIndex,
+void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex, int pointIndex,
                   ReadingForm& form) {
     if (words.empty() || scanInfos.empty() || wordIndex < 0 || pointIndex < 0 ||
         static_cast<std::size_t>(wordIndex) >= words.size() ||
@@ -94,7 +94,7 @@ void FillTemplate(const SScanInfos& scanInfos, const SWords& words, int wordInde
     }
     const Offset o =
         PlaceBy(scanInfos, words, static_cast<std::size_t>(wordIndex), static_cast<std::size_t>(pointIndex));
-    for (const SWord& w : words) {
+    for (const Word& w : words) {
         for (const SScanInfo& point : scanInfos) {
             if (WordTakesPoint(w, point.x + o.dx, point.y + o.dy)) {
                 form.setText(point.target, w.text);
@@ -103,7 +103,7 @@ void FillTemplate(const SScanInfos& scanInfos, const SWords& words, int wordInde
     }
 }
 
-void ApplyTemplate(const SScanInfos& scanInfos, const SWords& words, ReadingForm& form) {
+void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, ReadingForm& form) {
     const AlignmentResult anchor = AlignTemplate(scanInfos, words);
     FillTemplate(scanInfos, words, anchor.wordIndex, anchor.pointIndex, form);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ocr/sword.h"
+#include "ocr/word.h"
 #include "reading/scan_info.h"
 
 class ReadingForm;
@@ -13,20 +13,20 @@ struct AlignmentResult {
 
 // Tries every word as the place of every point, word-major, and keeps the first placement with the
 // greatest score sum.
-AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const SWords& words);
+AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const Words& words);
 
 // Writes every word that falls on a point into the point's field; the last word in list order wins a
 // point, a point without a word leaves its field alone.
-void FillTemplate(const SScanInfos& scanInfos, const SWords& words, int wordIndex, int pointIndex,
+void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex, int pointIndex,
                   ReadingForm& form);
 
-void ApplyTemplate(const SScanInfos& scanInfos, const SWords& words, ReadingForm& form);
+void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, ReadingForm& form);
 
 // A word takes a point when the point lies strictly inside the word's box widened by this many grid
 // units (1/15 inch) on each side.
 inline constexpr int kPointTolerance = 10;
 
-inline bool WordTakesPoint(const SWord& w, int px, int py) {
+inline bool WordTakesPoint(const Word& w, int px, int py) {
     return w.x1 < px + kPointTolerance && px - kPointTolerance < w.x2 && w.y1 < py + kPointTolerance &&
            py - kPointTolerance < w.y2;
 }

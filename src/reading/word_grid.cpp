@@ -21,12 +21,12 @@ int ShiftFor(std::int64_t extent) {
 
 } // namespace
 
-WordGrid::WordGrid(const SWords& words) {
+WordGrid::WordGrid(const Words& words) {
     std::int64_t left = std::numeric_limits<std::int64_t>::max();
     std::int64_t top = left;
     std::int64_t right = std::numeric_limits<std::int64_t>::min();
     std::int64_t bottom = right;
-    for (const SWord& w : words) {
+    for (const Word& w : words) {
         left = std::min<std::int64_t>(left, std::int64_t{w.x1} - kPointTolerance);
         right = std::max<std::int64_t>(right, std::int64_t{w.x2} + kPointTolerance);
         top = std::min<std::int64_t>(top, std::int64_t{w.y1} - kPointTolerance);
@@ -43,7 +43,7 @@ WordGrid::WordGrid(const SWords& words) {
     rows_ = row(bottom) + 1;
     cells_.resize(static_cast<std::size_t>(columns_ * rows_));
     for (std::size_t k = 0; k < words.size(); ++k) {
-        const SWord& w = words[k];
+        const Word& w = words[k];
         const std::int64_t x1 = std::int64_t{w.x1} - kPointTolerance;
         const std::int64_t x2 = std::int64_t{w.x2} + kPointTolerance;
         const std::int64_t y1 = std::int64_t{w.y1} - kPointTolerance;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ocr/sword.h"
+#include "ocr/word.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +9,7 @@
 // the few words near it instead of the whole page.
 class WordGrid {
 public:
-    explicit WordGrid(const SWords& words);
+    explicit WordGrid(const Words& words);
 
     // Words whose widened box may hold the point, in ascending list order; empty far from every word.
     const std::vector<int>& candidates(int px, int py) const;

@@ -32,7 +32,7 @@ QStringList AsZone(const QStringList& texts) {
 
 } // namespace
 
-QStringList FindZone(const SWords& words) {
+QStringList FindZone(const Words& words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!LooksLikeZoneLine(words[i].text) &&
             !(i + 1 < words.size() && LooksLikeZoneLine(words[i + 1].text)))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ocr/sword.h"
+#include "ocr/word.h"
 #include "ocr/zone_decoder.h"
 
 #include <QString>
@@ -10,7 +10,7 @@
 
 // The first group of two or three neighbouring words of the word list that make a zone of a known format,
 // each line normalised, snapped to the format's length and decoded; empty when the page holds none.
-QStringList FindZone(const SWords& words);
+QStringList FindZone(const Words& words);
 
 // Where the fields of a document lie in its zone: zone line (from 1), first and last position (from 1).
 struct ZonePosition {

@@ -1,7 +1,7 @@
 #include "records/database_backup.h"
 
 #include "config/settings.h"
-#include "form/prompter.h"
+#include "core/prompter.h"
 #include "records/connection_string.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "records/record_commands.h"
 
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/image_slots.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "records/date_text.h"
 
 #include <QImage>
@@ -73,23 +73,23 @@ void RecordCommands::ShowRecord() {
             }
         }
     }
-    images_.clear(ImageSlot::On);
-    images_.clear(ImageSlot::Arka);
+    images_.clear(ImageSlot::Front);
+    images_.clear(ImageSlot::Back);
     // A moved or unreadable image leaves its view empty; the record itself is still shown.
     const QString front = form_.text(QStringLiteral("EDIT_ONYUZ"));
     const QString back = form_.text(QStringLiteral("EDIT_ARKAYUZ"));
     if (!front.isEmpty()) {
-        images_.setImage(ImageSlot::On, QImageReader(front).read());
+        images_.setImage(ImageSlot::Front, QImageReader(front).read());
     }
     if (!back.isEmpty()) {
-        images_.setImage(ImageSlot::Arka, QImageReader(back).read());
+        images_.setImage(ImageSlot::Back, QImageReader(back).read());
     }
     Q_EMIT sideViewsLoaded();
 }
 
 void RecordCommands::ClearReadingForm() {
-    images_.clear(ImageSlot::On);
-    images_.clear(ImageSlot::Arka);
+    images_.clear(ImageSlot::Front);
+    images_.clear(ImageSlot::Back);
     form_.clear();
     form_.setActiveSide(FormSide::Front);
     ShowListStatus();

@@ -1,6 +1,6 @@
 #include "records/record_list_model.h"
 
-#include "form/eexception.h"
+#include "core/eexception.h"
 #include "records/date_text.h"
 
 #include <QColor>

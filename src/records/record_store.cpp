@@ -1,10 +1,10 @@
 #include "records/record_store.h"
 
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/field_table.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/field_table.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "records/date_text.h"
 #include "records/sqlite_functions.h"
 

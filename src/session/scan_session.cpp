@@ -4,10 +4,10 @@
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
-#include "form/eexception.h"
-#include "form/image_slots.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "reading/reading_driver.h"
 #include "session/scan_screen.h"
 #include "transfer/record_transfer.h"
@@ -132,8 +132,8 @@ void ScanSession::ScanCommand(const QString& path) {
     if (!intake(path)) {
         return;
     }
-    if (p_.slots.isEmpty(ImageSlot::On)) {
-        CopyImage(p_.slots, ImageSlot::Temp, ImageSlot::On);
+    if (p_.slots.isEmpty(ImageSlot::Front)) {
+        CopyImage(p_.slots, ImageSlot::Work, ImageSlot::Front);
     }
     if (saveOnly_) {
         setState(AppState::Saving);
@@ -168,8 +168,8 @@ void ScanSession::SaveOnly() {
         p_.host.ClearReadingForm();
     }
     p_.form.setText(QStringLiteral("EDIT_BELGETIPI"), kSaveOnlyType);
-    const QString path = SaveSideImage(p_.slots.image(ImageSlot::Temp), p_.values.archiveFolder);
+    const QString path = SaveSideImage(p_.slots.image(ImageSlot::Work), p_.values.archiveFolder);
     p_.form.setText(back ? QStringLiteral("EDIT_ARKAYUZ") : QStringLiteral("EDIT_ONYUZ"), path);
-    CopyImage(p_.slots, ImageSlot::Temp, back ? ImageSlot::Arka : ImageSlot::On);
+    CopyImage(p_.slots, ImageSlot::Work, back ? ImageSlot::Back : ImageSlot::Front);
     p_.host.SaveRecord();
 }

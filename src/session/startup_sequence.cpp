@@ -1,7 +1,7 @@
 #include "session/startup_sequence.h"
 
-#include "form/eexception.h"
-#include "form/prompter.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
 #include "reading/mrz_definitions.h"
 #include "records/record_commands.h"
 

@@ -15,8 +15,8 @@ DocumentTypeDialog::DocumentTypeDialog(const QStringList& names, const QImage& w
     setWindowTitle(QStringLiteral("Kimlik Seçimi"));
     resize(415, 360);
     auto* layout = new QVBoxLayout(this);
-    preview_.setImage(ImageSlot::Temp, workingImage);
-    auto* view = new ImageView(preview_, ImageSlot::Temp, this);
+    preview_.setImage(ImageSlot::Work, workingImage);
+    auto* view = new ImageView(preview_, ImageSlot::Work, this);
     layout->addWidget(view, 1);
     auto* label = new QLabel(QStringLiteral("Lütfen okunacak kimliği seçiniz veya yazınız"), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -1,6 +1,6 @@
 #include "ui/edit_area.h"
 
-#include "form/field_table.h"
+#include "core/field_table.h"
 #include "ui/image_view.h"
 
 #include <QGridLayout>
@@ -31,11 +31,11 @@ EditArea::EditArea(ReadingForm& form, ImageSlots& slots, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_);
 
-    pages_->addTab(buildSidePage(FieldPage::Front, QStringLiteral("Kimlik Belgesinin "), ImageSlot::On,
+    pages_->addTab(buildSidePage(FieldPage::Front, QStringLiteral("Kimlik Belgesinin "), ImageSlot::Front,
                                  QStringLiteral("EDIT_ONYUZ")),
                    QStringLiteral("Ön Yüz"));
     pages_->widget(kFrontPage)->setObjectName(QStringLiteral("TAB_ONYUZ"));
-    pages_->addTab(buildSidePage(FieldPage::Back, QStringLiteral("Nüfusa Kayıtlı Olduğu"), ImageSlot::Arka,
+    pages_->addTab(buildSidePage(FieldPage::Back, QStringLiteral("Nüfusa Kayıtlı Olduğu"), ImageSlot::Back,
                                  QStringLiteral("EDIT_ARKAYUZ")),
                    QStringLiteral("Arka Yüz"));
     pages_->widget(kBackPage)->setObjectName(QStringLiteral("TAB_ARKAYUZ"));
@@ -169,7 +169,7 @@ QWidget* EditArea::buildDebugPage() {
     wordsLayout->addWidget(memo1_, 1);
     wordsLayout->addWidget(createEdit(*FindLabelledEdit(QStringLiteral("EDIT_NULL")), words));
     edit(QStringLiteral("EDIT_NULL"))->setVisible(false);
-    wordsLayout->addWidget(new ImageView(slots_, ImageSlot::Temp, words), 1);
+    wordsLayout->addWidget(new ImageView(slots_, ImageSlot::Work, words), 1);
     inner->addTab(words, QStringLiteral("Kelimeler"));
 
     plainText_ = new QTextEdit;
@@ -183,7 +183,7 @@ QWidget* EditArea::buildOriginalPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabOrj"));
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(new ImageView(slots_, ImageSlot::Orjinal, page), 1);
+    layout->addWidget(new ImageView(slots_, ImageSlot::Original, page), 1);
     fieldMap_ = new QTableWidget(0, 2, page);
     fieldMap_->setObjectName(QStringLiteral("VLE"));
     fieldMap_->setHorizontalHeaderLabels(

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "form/field_table.h"
-#include "form/image_slots.h"
-#include "form/reading_form.h"
+#include "core/field_table.h"
+#include "core/image_slots.h"
+#include "core/reading_form.h"
 
 #include <QHash>
 #include <QWidget>

@@ -17,7 +17,7 @@ constexpr int kMinSelection = 3;
 
 ImageView::ImageView(ImageSlots& slots, ImageSlot slot, QWidget* parent)
     : QWidget(parent), slots_(slots), slot_(slot),
-      background_(slot == ImageSlot::Arka ? ViewBackground::PhotoLike : ViewBackground::Chessboard) {
+      background_(slot == ImageSlot::Back ? ViewBackground::PhotoLike : ViewBackground::Chessboard) {
     setObjectName(ImageSlots::objectNameOf(slot));
     setMinimumSize(120, 80);
     setMouseTracking(false);

@@ -7,8 +7,8 @@
 #include "capture/image_operations.h"
 #include "capture/sane_scanner.h"
 #include "config/access_password.h"
-#include "form/app_title.h"
-#include "form/eexception.h"
+#include "core/app_title.h"
+#include "core/eexception.h"
 #include "ocr/recognize_in_background.h"
 #include "output/support_contacts.h"
 #include "reading/card_reader.h"
@@ -323,7 +323,7 @@ void MainWindow::buildTeachMode() {
                                                 return dialog.chosenText();
                                             }},
                            this);
-    for (ImageSlot side : {ImageSlot::On, ImageSlot::Arka}) {
+    for (ImageSlot side : {ImageSlot::Front, ImageSlot::Back}) {
         auto* view = editArea_->findChild<ImageView*>(ImageSlots::objectNameOf(side));
         teach_->attachSideView(view);
         connect(view, &ImageView::selectionDropped, this,
@@ -333,7 +333,7 @@ void MainWindow::buildTeachMode() {
             [this](bool down) { runCommand([this, down] { teach_->bbTanitClick(down); }); });
 }
 
-int MainWindow::RecognizePage(const QString& imageFile, SWords& words, QString& pageText) {
+int MainWindow::RecognizePage(const QString& imageFile, Words& words, QString& pageText) {
     // The debug views and the status bar take the recognition's texts and progress.
     class WindowSink : public RecognitionSink {
     public:
@@ -363,7 +363,7 @@ int MainWindow::RecognizePage(const QString& imageFile, SWords& words, QString& 
 }
 
 std::optional<QString> MainWindow::AskDocumentType(const QStringList& names) {
-    DocumentTypeDialog dialog(names, slots_.image(ImageSlot::Temp), this);
+    DocumentTypeDialog dialog(names, slots_.image(ImageSlot::Work), this);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
@@ -379,7 +379,7 @@ QString MainWindow::RecognizeAreaText(const QString& imageFile) {
 
 void MainWindow::FitSideViews() {
     for (ImageView* view : findChildren<ImageView*>()) {
-        if (view->slot() == ImageSlot::On || view->slot() == ImageSlot::Arka) {
+        if (view->slot() == ImageSlot::Front || view->slot() == ImageSlot::Back) {
             view->fitToWindow();
         }
     }
@@ -421,7 +421,7 @@ bool MainWindow::AcquireFromScanner() {
                                         },
                                         Qt::QueuedConnection);
                                 }};
-    return ::AcquireFromScanner(slots_, ImageSlot::Temp, scannerIntake);
+    return ::AcquireFromScanner(slots_, ImageSlot::Work, scannerIntake);
 }
 
 void MainWindow::showScanProgress(int percent) {
@@ -444,7 +444,7 @@ QStringList MainWindow::scannerNames() {
 }
 
 ImageSlot MainWindow::activeSideSlot() const {
-    return form_.activeSide() == FormSide::Back ? ImageSlot::Arka : ImageSlot::On;
+    return form_.activeSide() == FormSide::Back ? ImageSlot::Back : ImageSlot::Front;
 }
 
 void MainWindow::rotateActiveSide() {
@@ -454,7 +454,7 @@ void MainWindow::rotateActiveSide() {
 
 void MainWindow::CropToSelection() {
     const ImageSlot slot = activeSideSlot();
-    const bool back = slot == ImageSlot::Arka;
+    const bool back = slot == ImageSlot::Back;
     if (!CropSlotToSelection(slots_, slot)) {
         return;
     }

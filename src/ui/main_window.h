@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/start_options.h"
 #include "capture/scanner.h"
-#include "form/image_slots.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "reading/reading_driver.h"
 #include "session/reading_desk.h"
 #include "session/scan_screen.h"
 #include "session/scan_session.h"
+#include "session/start_options.h"
 #include "session/startup_sequence.h"
 #include "ui/picture_chooser.h"
 
@@ -83,7 +83,7 @@ private:
 
     void buildReading();
     // ReadingHost
-    int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override;
+    int RecognizePage(const QString& imageFile, Words& words, QString& pageText) override;
     std::optional<QString> AskDocumentType(const QStringList& names) override;
     QString RecognizeAreaText(const QString& imageFile) override;
     void FitSideViews() override;

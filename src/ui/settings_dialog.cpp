@@ -1,7 +1,7 @@
 #include "ui/settings_dialog.h"
 
-#include "form/eexception.h"
-#include "form/prompter.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -3,9 +3,9 @@
 #include "capture/archive_files.h"
 #include "config/app_settings.h"
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "reading/card_cleaning.h"
 #include "reading/reading_driver.h"
 #include "ui/edit_area.h"
@@ -21,7 +21,7 @@ namespace {
 const QString kReferenceEdit = QStringLiteral("ERef");
 
 ImageSlot otherSide(ImageSlot side) {
-    return side == ImageSlot::On ? ImageSlot::Arka : ImageSlot::On;
+    return side == ImageSlot::Front ? ImageSlot::Back : ImageSlot::Front;
 }
 } // namespace
 
@@ -68,7 +68,7 @@ void TeachMode::SelectionChange(ImageSlot side) {
     }
     selectionCoordinates_ = CoordinatesOfArea(selection);
     parts_.slots.setSelection(otherSide(side), QRect());
-    parts_.slots.setImage(ImageSlot::Temp, SaveSelectionImage(parts_.slots.image(side), selection,
+    parts_.slots.setImage(ImageSlot::Work, SaveSelectionImage(parts_.slots.image(side), selection,
                                                               parts_.values.selectionImage));
 }
 
@@ -110,18 +110,18 @@ void TeachMode::HighlightWindow(QWidget* window) {
 
 void TeachMode::MouseUp(const QPoint& globalPosition) {
     if (!dragSource_) {
-        parts_.slots.setSelection(ImageSlot::On, QRect());
+        parts_.slots.setSelection(ImageSlot::Front, QRect());
         return;
     }
     dragSource_.clear();
-    parts_.slots.setSelection(ImageSlot::On, QRect());
+    parts_.slots.setSelection(ImageSlot::Front, QRect());
     highlighted_.clear();
     HighlightWindow(nullptr);
     QWidget* target = QApplication::widgetAt(globalPosition);
     if (!target || !QString::fromLatin1(target->metaObject()->className()).contains(QLatin1String("Edit"))) {
         return;
     }
-    parts_.slots.setSelection(ImageSlot::Arka, QRect());
+    parts_.slots.setSelection(ImageSlot::Back, QRect());
     const QString text = parts_.recognizeArea(parts_.values.selectionImage);
     if (text.isEmpty()) {
         RaiseError(QStringLiteral("Kelime Algılanamadı"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/image_slots.h"
+#include "core/image_slots.h"
 
 #include <QObject>
 #include <QPointer>

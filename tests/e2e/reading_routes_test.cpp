@@ -5,11 +5,11 @@
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
 #include "config/ini_file.h"
+#include "core/eexception.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "documents.h"
-#include "form/eexception.h"
-#include "form/image_slots.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
 #include "ocr/recognize_page.h"
 #include "reading/mrz_definitions.h"
 #include "reading/qstring_printer.h"
@@ -50,7 +50,7 @@ public:
     void ShowMessage(const QString& text) override { messages << text; }
     void ShowError(const QString& text) override { messages << text; }
 
-    int RecognizePage(const QString& imageFile, SWords& words, QString& pageText) override {
+    int RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
         StringRecognitionSink sink;
         int resolution = static_cast<int>(dm->values().workingResolution);
         const int orientation = ::RecognizePage(dm->ocr(), imageFile, words, resolution, true, sink);
@@ -376,7 +376,7 @@ TEST_F(ReadingRoutes, CancelledDialogStillSavesTheFormWithItsImage) {
     ASSERT_EQ(desk().host.offered.size(), 1U);
     EXPECT_TRUE(driver().DocumentName().isEmpty());
     EXPECT_EQ(desk().host.areasRecognised, 0);
-    EXPECT_FALSE(desk().slots.isEmpty(ImageSlot::On));
+    EXPECT_FALSE(desk().slots.isEmpty(ImageSlot::Front));
     EXPECT_EQ(text("EDIT_ONYUZ"), driver().ArchiveImagePath());
     EXPECT_TRUE(text("EDIT_SOYADI").isEmpty());
     EXPECT_TRUE(text("EDIT_BELGETIPI").isEmpty());
@@ -392,8 +392,8 @@ TEST_F(ReadingRoutes, CancelledDialogStillSavesTheFormWithItsImage) {
 
 // A clean card side: every template point carries a value that fits its pattern exactly, so the
 // template's average is 1 and each reference word in its band adds 1.
-SWords cardFrontWords(int referenceWords) {
-    SWords words = {
+Words cardFrontWords(int referenceWords) {
+    Words words = {
         {QStringLiteral("A12"), 276, 103, 317, 118},         {QStringLiteral("34567"), 427, 103, 492, 119},
         {QStringLiteral("12345678950"), 259, 142, 403, 158}, {QStringLiteral("YILDIZ"), 300, 185, 371, 199},
         {QStringLiteral("ALI"), 315, 224, 356, 238},         {QStringLiteral("MEHMET"), 291, 265, 383, 279},
@@ -405,8 +405,8 @@ SWords cardFrontWords(int referenceWords) {
     return words;
 }
 
-SWords cardBackWords(int referenceWords) {
-    SWords words = {
+Words cardBackWords(int referenceWords) {
+    Words words = {
         {QStringLiteral("EVLI"), 86, 68, 131, 86},        {QStringLiteral("ISLAM"), 207, 66, 272, 85},
         {QStringLiteral("A RH"), 336, 71, 390, 85},       {QStringLiteral("IZMIR"), 123, 118, 184, 136},
         {QStringLiteral("KONAK"), 299, 123, 375, 139},    {QStringLiteral("ATATURK"), 199, 166, 296, 185},
@@ -424,7 +424,7 @@ SWords cardBackWords(int referenceWords) {
 TEST_F(ReadingRoutes, CardSideNeedsAScoreAboveTheMinimum) {
     struct Case {
         const char* what;
-        SWords words;
+        Words words;
         const char* pageText;
         double score;
         const char* key;

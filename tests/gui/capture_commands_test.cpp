@@ -93,10 +93,10 @@ private Q_SLOTS:
         window->command(QStringLiteral("SBTara"))->trigger();
 
         const ImageSlots& slots = window->imageSlots();
-        QVERIFY(!slots.isEmpty(ImageSlot::Temp));
+        QVERIFY(!slots.isEmpty(ImageSlot::Work));
         // 80 × 50 mm at 150 dpi, turned a quarter.
-        QVERIFY(qAbs(slots.image(ImageSlot::Temp).height() - 472) <= 2);
-        QCOMPARE(slots.image(ImageSlot::On), slots.image(ImageSlot::Temp));
+        QVERIFY(qAbs(slots.image(ImageSlot::Work).height() - 472) <= 2);
+        QCOMPARE(slots.image(ImageSlot::Front), slots.image(ImageSlot::Work));
         QCOMPARE(window->dataModule().values().workingResolution, 150.0);
         QCOMPARE(window->form().text(QStringLiteral("EDIT_BELGETIPI")), QStringLiteral("Sadece Kaydet !"));
         QCOMPARE(window->form().text(QStringLiteral("EDIT_ADI")), QString());
@@ -112,14 +112,14 @@ private Q_SLOTS:
         window->command(QStringLiteral("bbSadeceKaydet"))->setChecked(true);
         sidePages(*window)->setCurrentIndex(1);
         window->form().setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
-        window->imageSlots().setImage(ImageSlot::On, portrait().scaled(10, 10));
+        window->imageSlots().setImage(ImageSlot::Front, portrait().scaled(10, 10));
 
         window->requestScan(writePicture(QStringLiteral("arka.png")));
 
         const ImageSlots& slots = window->imageSlots();
-        QCOMPARE(slots.image(ImageSlot::Arka).size(), QSize(120, 160));
+        QCOMPARE(slots.image(ImageSlot::Back).size(), QSize(120, 160));
         // A front side that is already there stays.
-        QCOMPARE(slots.image(ImageSlot::On).size(), QSize(10, 10));
+        QCOMPARE(slots.image(ImageSlot::Front).size(), QSize(10, 10));
         QCOMPARE(window->form().text(QStringLiteral("EDIT_ADI")), QStringLiteral("AYŞE"));
         QCOMPARE(window->form().text(QStringLiteral("EDIT_BELGETIPI")), QStringLiteral("Sadece Kaydet !"));
         QVERIFY(QFileInfo::exists(window->form().text(QStringLiteral("EDIT_ARKAYUZ"))));
@@ -134,8 +134,8 @@ private Q_SLOTS:
 
         whenModalShows<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
         window->command(QStringLiteral("SBTara"))->trigger();
-        QVERIFY(window->imageSlots().isEmpty(ImageSlot::Temp));
-        QVERIFY(window->imageSlots().isEmpty(ImageSlot::On));
+        QVERIFY(window->imageSlots().isEmpty(ImageSlot::Work));
+        QVERIFY(window->imageSlots().isEmpty(ImageSlot::Front));
 
         whenModalShows<QFileDialog>([picture](QFileDialog* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("OPD"));
@@ -143,8 +143,8 @@ private Q_SLOTS:
             static_cast<QDialog*>(dialog)->accept();
         });
         window->command(QStringLiteral("SBTara"))->trigger();
-        QCOMPARE(window->imageSlots().image(ImageSlot::Temp).size(), QSize(120, 160));
-        QCOMPARE(window->imageSlots().image(ImageSlot::On).size(), QSize(120, 160));
+        QCOMPARE(window->imageSlots().image(ImageSlot::Work).size(), QSize(120, 160));
+        QCOMPARE(window->imageSlots().image(ImageSlot::Front).size(), QSize(120, 160));
 
         QString folder;
         whenModalShows<QFileDialog>([&folder](QFileDialog* dialog) {
@@ -170,7 +170,7 @@ private Q_SLOTS:
         });
         window->command(QStringLiteral("SBTara"))->trigger();
         QCOMPARE(message, QStringLiteral("Lütfen Önce Tarayıcıyı Seçiniz"));
-        QVERIFY(window->imageSlots().isEmpty(ImageSlot::Temp));
+        QVERIFY(window->imageSlots().isEmpty(ImageSlot::Work));
         QCOMPARE(window->dataModule().values().defaultScanner, kSaneTestDeviceName);
         QCOMPARE(statusText(*window), QStringLiteral("Seçili Tarayıcı : ") + kSaneTestDeviceName +
                                           QStringLiteral(" Çözünürlük : 300"));
@@ -230,28 +230,28 @@ private Q_SLOTS:
     void rotateAndCropWorkOnTheActiveSide() {
         auto window = openWindow("[Gorunum]\nDebug Aktif=1\n");
         ImageSlots& slots = window->imageSlots();
-        slots.setImage(ImageSlot::On, portrait());
-        slots.setImage(ImageSlot::Arka, portrait());
+        slots.setImage(ImageSlot::Front, portrait());
+        slots.setImage(ImageSlot::Back, portrait());
 
         // The debug page keeps the side that was open before it.
         sidePages(*window)->setCurrentIndex(1);
         sidePages(*window)->setCurrentIndex(2);
         window->command(QStringLiteral("SBRotate"))->trigger();
-        QCOMPARE(slots.image(ImageSlot::Arka).size(), QSize(160, 120));
-        QCOMPARE(slots.image(ImageSlot::On).size(), QSize(120, 160));
+        QCOMPARE(slots.image(ImageSlot::Back).size(), QSize(160, 120));
+        QCOMPARE(slots.image(ImageSlot::Front).size(), QSize(120, 160));
 
         sidePages(*window)->setCurrentIndex(0);
         const QString file = writePicture(QStringLiteral("on.png"));
         window->form().setText(QStringLiteral("EDIT_ONYUZ"), file);
         const QByteArray before = home_->read(QStringLiteral("on.png"));
         window->command(QStringLiteral("sbCrop"))->trigger();
-        QCOMPARE(slots.image(ImageSlot::On).size(), QSize(120, 160));
+        QCOMPARE(slots.image(ImageSlot::Front).size(), QSize(120, 160));
         QCOMPARE(home_->read(QStringLiteral("on.png")), before);
 
-        slots.setSelection(ImageSlot::On, QRect(10, 20, 50, 40));
+        slots.setSelection(ImageSlot::Front, QRect(10, 20, 50, 40));
         window->command(QStringLiteral("sbCrop"))->trigger();
-        QCOMPARE(slots.image(ImageSlot::On).size(), QSize(50, 40));
-        QVERIFY(slots.selection(ImageSlot::On).isEmpty());
+        QCOMPARE(slots.image(ImageSlot::Front).size(), QSize(50, 40));
+        QVERIFY(slots.selection(ImageSlot::Front).isEmpty());
         QImageReader reread(file);
         QCOMPARE(reread.format(), QByteArray("png"));
         QCOMPARE(reread.size(), QSize(50, 40));
@@ -259,7 +259,7 @@ private Q_SLOTS:
 
     void fitBringsZoomedSideViewsBack() {
         auto window = openWindow();
-        window->imageSlots().setImage(ImageSlot::On, portrait());
+        window->imageSlots().setImage(ImageSlot::Front, portrait());
         auto* view = window->findChild<ImageView*>(QStringLiteral("IMAGE_ON"));
         QWheelEvent wheel(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 240),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -22,8 +22,8 @@ private:
 private Q_SLOTS:
     void dragSelectsInImagePixelsAndAClickDropsTheSelection() {
         ImageSlots slots;
-        slots.setImage(ImageSlot::On, square());
-        ImageView view(slots, ImageSlot::On);
+        slots.setImage(ImageSlot::Front, square());
+        ImageView view(slots, ImageSlot::Front);
         view.resize(200, 200); // twice the image's size, no margin
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -31,21 +31,21 @@ private Q_SLOTS:
         QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(120, 100));
         QTest::mouseMove(&view, QPoint(60, 70));
         QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(20, 40));
-        QCOMPARE(slots.selection(ImageSlot::On), QRect(10, 20, 50, 30));
+        QCOMPARE(slots.selection(ImageSlot::Front), QRect(10, 20, 50, 30));
 
         // Dragging past the edge stops at the image's border.
         QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(150, 150));
         QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(199, 199));
-        QCOMPARE(slots.selection(ImageSlot::On), QRect(75, 75, 25, 25));
+        QCOMPARE(slots.selection(ImageSlot::Front), QRect(75, 75, 25, 25));
 
         QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(50, 50));
-        QVERIFY(slots.selection(ImageSlot::On).isEmpty());
+        QVERIFY(slots.selection(ImageSlot::Front).isEmpty());
     }
 
     void wheelZoomsAroundThePointerAndANewImageIsFittedAgain() {
         ImageSlots slots;
-        slots.setImage(ImageSlot::Arka, square());
-        ImageView view(slots, ImageSlot::Arka);
+        slots.setImage(ImageSlot::Back, square());
+        ImageView view(slots, ImageSlot::Back);
         view.resize(300, 200);
         QCOMPARE(view.zoom(), 2.0);
         const QPointF pointer(170, 60);
@@ -66,15 +66,15 @@ private Q_SLOTS:
         QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(130, 90));
         QCOMPARE(view.imageToWidget(QPointF(0, 0)), before + QPointF(30, -10));
 
-        slots.setImage(ImageSlot::Arka, square());
+        slots.setImage(ImageSlot::Back, square());
         QVERIFY(view.isFitted());
         QCOMPARE(view.zoom(), 2.0);
     }
 
     void frontShowsAChessboardAndBackAPhotoLikeBackground() {
         ImageSlots slots;
-        ImageView front(slots, ImageSlot::On);
-        ImageView back(slots, ImageSlot::Arka);
+        ImageView front(slots, ImageSlot::Front);
+        ImageView back(slots, ImageSlot::Back);
         QCOMPARE(front.background(), ViewBackground::Chessboard);
         QCOMPARE(back.background(), ViewBackground::PhotoLike);
         front.resize(64, 64);

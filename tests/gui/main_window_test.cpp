@@ -1,4 +1,4 @@
-#include "form/field_table.h"
+#include "core/field_table.h"
 #include "support/temp_home.h"
 #include "ui/main_window.h"
 #include "ui/ribbon_commands.h"
@@ -175,8 +175,8 @@ private Q_SLOTS:
         window.show();
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().toString(), picture);
-        QCOMPARE(window.imageSlots().image(ImageSlot::Temp).size(), QSize(60, 40));
-        QCOMPARE(window.imageSlots().image(ImageSlot::On).size(), QSize(60, 40));
+        QCOMPARE(window.imageSlots().image(ImageSlot::Work).size(), QSize(60, 40));
+        QCOMPARE(window.imageSlots().image(ImageSlot::Front).size(), QSize(60, 40));
         // A plain green page is no known document: the operator is asked, declines, and the reading
         // still completes with the stay's dates.
         QCOMPARE(declined.asked, 1);
@@ -188,7 +188,7 @@ private Q_SLOTS:
         home_->write(QStringLiteral("bozuk.jpg"), "not a picture");
         answerNextMessageBox(QMessageBox::Ok);
         window.requestScan(broken);
-        QCOMPARE(window.imageSlots().image(ImageSlot::On).size(), QSize(60, 40));
+        QCOMPARE(window.imageSlots().image(ImageSlot::Front).size(), QSize(60, 40));
         // A missing file ends the command with a message naming it.
         answerNextMessageBox(QMessageBox::Ok);
         QString missingError;

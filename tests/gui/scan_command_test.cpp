@@ -64,7 +64,7 @@ private Q_SLOTS:
 
         QCOMPARE(window->form().text(QStringLiteral("EDIT_BELGETIPI")), type);
         QVERIFY(window->form().text(QStringLiteral("EDIT_KIMLIKID")).toLongLong() > 0);
-        QVERIFY(!window->imageSlots().isEmpty(ImageSlot::On));
+        QVERIFY(!window->imageSlots().isEmpty(ImageSlot::Front));
         QCOMPARE(handedOn.size(), transfers);
     }
 

@@ -105,7 +105,7 @@ public:
     }
     // Carries the front view's selection onto a widget and drops it there.
     bool carryTo(QWidget* target) {
-        const QRect selection = window.imageSlots().selection(ImageSlot::On);
+        const QRect selection = window.imageSlots().selection(ImageSlot::Front);
         return !selection.isEmpty() && dragWithMouse(onScreen(selection.center()), centreOf(target));
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
             TeachingWindow teaching(home);
             MainWindow& window = teaching.window;
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            window.imageSlots().setImage(ImageSlot::On, QImage(sample("site_document_1.png")));
+            window.imageSlots().setImage(ImageSlot::Front, QImage(sample("site_document_1.png")));
 
             // Switching teach mode on asks for the document's name; a new name may be typed.
             whenModalShows<DocumentTypeDialog>([](DocumentTypeDialog* dialog) {
@@ -151,7 +151,7 @@ private Q_SLOTS:
                 QTRY_COMPARE(window.form().text(edit), first.value(QString::fromLatin1(taught.field)));
                 // A stored rectangle is gone with both selections; the frame is gone too.
                 QVERIFY(window.teachMode().SelectionCoordinates().isEmpty());
-                QVERIFY(window.imageSlots().selection(ImageSlot::On).isEmpty());
+                QVERIFY(window.imageSlots().selection(ImageSlot::Front).isEmpty());
                 QVERIFY(!window.findChild<QWidget*>(QStringLiteral("DropFrame"))->isVisible());
             }
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
             // A drop beside every edit changes nothing and leaves no selection behind.
             QVERIFY(teaching.select(pixelsOf(SiteDocumentArea(QStringLiteral("BELGENO")))));
             QVERIFY(teaching.carryTo(teaching.front()));
-            QVERIFY(window.imageSlots().selection(ImageSlot::On).isEmpty());
+            QVERIFY(window.imageSlots().selection(ImageSlot::Front).isEmpty());
 
             window.command(QStringLiteral("bbTanit"))->trigger();
             QVERIFY(window.readingDriver().DocumentName().isEmpty());
@@ -227,7 +227,7 @@ private Q_SLOTS:
         TeachingWindow teaching(home);
         MainWindow& window = teaching.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.imageSlots().setImage(ImageSlot::On, QImage(sample("site_document_1.png")));
+        window.imageSlots().setImage(ImageSlot::Front, QImage(sample("site_document_1.png")));
         whenModalShows<DocumentTypeDialog>([](DocumentTypeDialog* dialog) { dialog->reject(); });
         window.command(QStringLiteral("bbTanit"))->trigger();
         QVERIFY(window.readingDriver().DocumentName().isEmpty());

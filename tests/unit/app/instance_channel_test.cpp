@@ -1,5 +1,5 @@
 #include "app/instance_channel.h"
-#include "app/start_options.h"
+#include "session/start_options.h"
 #include "support/temp_home.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "config/ini_file.h"
-#include "form/image_slots.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "session/startup_sequence.h"
 #include "support/temp_home.h"
 

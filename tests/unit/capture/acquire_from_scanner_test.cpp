@@ -1,6 +1,6 @@
 #include "capture/acquire_from_scanner.h"
+#include "core/eexception.h"
 #include "fake_scanner.h"
-#include "form/eexception.h"
 #include "recording_prompter.h"
 #include "support/temp_home.h"
 
@@ -21,7 +21,7 @@ protected:
     bool acquire() {
         ScannerIntake intake{scanner_, settings_, values_, prompter_, [this] { ++settingsWindowOpened_; },
                              {},       {}};
-        return AcquireFromScanner(slots_, ImageSlot::Temp, intake);
+        return AcquireFromScanner(slots_, ImageSlot::Work, intake);
     }
     static QImage whiteFramedPortrait() {
         // 40 × 60 with a 5-pixel white frame around grey content, and a dark top-left mark.
@@ -117,14 +117,14 @@ TEST_F(AcquireFromScannerTest, PageIsCutToItsContentAndGivenAQuarterTurn) {
     scanner_.page = whiteFramedPortrait();
     configure(kName);
     ASSERT_TRUE(acquire());
-    const QImage intake = slots_.image(ImageSlot::Temp);
+    const QImage intake = slots_.image(ImageSlot::Work);
     // 30 × 50 of content, turned to lie on its side; the mark from the top-left is now bottom-left.
     ASSERT_EQ(intake.size(), QSize(50, 30));
     EXPECT_EQ(intake.pixel(0, 29), qRgb(0, 0, 0));
 
     scanner_.page = QImage();
     EXPECT_FALSE(acquire());
-    EXPECT_EQ(slots_.image(ImageSlot::Temp), intake);
+    EXPECT_EQ(slots_.image(ImageSlot::Work), intake);
 }
 
 TEST_F(AcquireFromScannerTest, DeviceStepsRunThroughTheBlockingRunner) {
@@ -143,7 +143,7 @@ TEST_F(AcquireFromScannerTest, DeviceStepsRunThroughTheBlockingRunner) {
                              step();
                          },
                          [&](int percent) { progress.push_back(percent); }};
-    EXPECT_TRUE(AcquireFromScanner(slots_, ImageSlot::Temp, intake));
+    EXPECT_TRUE(AcquireFromScanner(slots_, ImageSlot::Work, intake));
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(progress, std::vector<int>{100});
 }

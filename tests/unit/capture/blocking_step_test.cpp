@@ -1,5 +1,5 @@
 #include "capture/blocking_step.h"
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,5 +1,5 @@
 #include "capture/image_intake.h"
-#include "form/eexception.h"
+#include "core/eexception.h"
 #include "recording_prompter.h"
 
 #include <QDataStream>
@@ -51,18 +51,18 @@ protected:
 };
 
 TEST_F(ImageIntake, GivenFileLandsInTheIntakeViewAndAMissingOneSilentlyFails) {
-    slots_.setImage(ImageSlot::Temp, previous());
+    slots_.setImage(ImageSlot::Work, previous());
     EXPECT_FALSE(LoadGivenFile(dir_.filePath(QStringLiteral("none.jpg")), slots_));
     EXPECT_FALSE(LoadGivenFile(QString(), slots_));
     EXPECT_FALSE(LoadGivenFile(dir_.path(), slots_)); // a folder is not a picture
-    EXPECT_EQ(slots_.image(ImageSlot::Temp), previous());
+    EXPECT_EQ(slots_.image(ImageSlot::Work), previous());
 
     EXPECT_TRUE(LoadGivenFile(writeImage(QStringLiteral("card.png")), slots_));
-    EXPECT_EQ(slots_.image(ImageSlot::Temp).size(), QSize(30, 20));
+    EXPECT_EQ(slots_.image(ImageSlot::Work).size(), QSize(30, 20));
 }
 
 TEST_F(ImageIntake, UndecodableOrOversizedFilesRaiseNamingTheFileAndChangeNothing) {
-    slots_.setImage(ImageSlot::Temp, previous());
+    slots_.setImage(ImageSlot::Work, previous());
     const QString cases[] = {
         write(QStringLiteral("not-a-picture.jpg"), "this is text, not a JPEG"),
         write(QStringLiteral("truncated.png"), QByteArray("\x89PNG\r\n\x1a\n", 8)),
@@ -76,25 +76,25 @@ TEST_F(ImageIntake, UndecodableOrOversizedFilesRaiseNamingTheFileAndChangeNothin
             EXPECT_TRUE(error.text().startsWith(QStringLiteral("Resim okunamadı: ")));
             EXPECT_TRUE(error.text().contains(QFileInfo(path).fileName())) << error.text().toStdString();
         }
-        EXPECT_EQ(slots_.image(ImageSlot::Temp), previous());
+        EXPECT_EQ(slots_.image(ImageSlot::Work), previous());
     }
 }
 
 TEST_F(ImageIntake, ChosenFileCancelledVanishedOrLoaded) {
-    slots_.setImage(ImageSlot::Temp, previous());
+    slots_.setImage(ImageSlot::Work, previous());
     EXPECT_FALSE(LoadChosenFile([] { return std::nullopt; }, slots_, prompter_));
     EXPECT_TRUE(prompter_.shown.isEmpty());
 
     const QString gone = dir_.filePath(QStringLiteral("gone.jpg"));
     EXPECT_FALSE(LoadChosenFile([&] { return gone; }, slots_, prompter_));
     EXPECT_EQ(prompter_.shown, QStringList{QStringLiteral("status: Resim Bulunamadı...")});
-    EXPECT_EQ(slots_.image(ImageSlot::Temp), previous());
+    EXPECT_EQ(slots_.image(ImageSlot::Work), previous());
 
     prompter_.shown.clear();
     const QString card = writeImage(QStringLiteral("kart.jpg"));
     EXPECT_TRUE(LoadChosenFile([&] { return card; }, slots_, prompter_));
     EXPECT_EQ(prompter_.shown, QStringList{QStringLiteral("status: Resim Yüklendi...")});
-    EXPECT_EQ(slots_.image(ImageSlot::Temp).size(), QSize(30, 20));
+    EXPECT_EQ(slots_.image(ImageSlot::Work).size(), QSize(30, 20));
 }
 
 } // namespace

@@ -34,9 +34,9 @@ TEST(ImageOperations, RotationCodesTurnCounterClockwiseForPositiveAngles) {
     };
     for (const Case& c : cases) {
         ImageSlots slots;
-        slots.setImage(ImageSlot::On, original);
-        RotateByCode(slots, ImageSlot::On, c.code);
-        const QImage turned = slots.image(ImageSlot::On);
+        slots.setImage(ImageSlot::Front, original);
+        RotateByCode(slots, ImageSlot::Front, c.code);
+        const QImage turned = slots.image(ImageSlot::Front);
         EXPECT_EQ(turned.size(), c.size) << "code " << c.code;
         EXPECT_EQ(turned.pixel(0, 0), c.newTopLeft) << "code " << c.code;
     }
@@ -78,22 +78,22 @@ TEST(ImageOperations, WhiteBorderCropKeepsEverythingThatIsNotPureWhite) {
 
 TEST(ImageOperations, CropToSelectionOnlyWithASelection) {
     ImageSlots slots;
-    slots.setImage(ImageSlot::On, marked());
-    EXPECT_FALSE(CropSlotToSelection(slots, ImageSlot::On));
-    EXPECT_EQ(slots.image(ImageSlot::On), marked());
+    slots.setImage(ImageSlot::Front, marked());
+    EXPECT_FALSE(CropSlotToSelection(slots, ImageSlot::Front));
+    EXPECT_EQ(slots.image(ImageSlot::Front), marked());
 
-    slots.setSelection(ImageSlot::On, QRect(1, 0, 2, 2));
-    EXPECT_TRUE(CropSlotToSelection(slots, ImageSlot::On));
-    EXPECT_EQ(slots.image(ImageSlot::On), marked().copy(1, 0, 2, 2));
-    EXPECT_TRUE(slots.selection(ImageSlot::On).isEmpty());
+    slots.setSelection(ImageSlot::Front, QRect(1, 0, 2, 2));
+    EXPECT_TRUE(CropSlotToSelection(slots, ImageSlot::Front));
+    EXPECT_EQ(slots.image(ImageSlot::Front), marked().copy(1, 0, 2, 2));
+    EXPECT_TRUE(slots.selection(ImageSlot::Front).isEmpty());
 }
 
 TEST(ImageOperations, CopyImageFillsTheTargetOnly) {
     ImageSlots slots;
-    slots.setImage(ImageSlot::Temp, marked());
-    CopyImage(slots, ImageSlot::Temp, ImageSlot::Arka);
-    EXPECT_EQ(slots.image(ImageSlot::Arka), marked());
-    EXPECT_TRUE(slots.isEmpty(ImageSlot::On));
+    slots.setImage(ImageSlot::Work, marked());
+    CopyImage(slots, ImageSlot::Work, ImageSlot::Back);
+    EXPECT_EQ(slots.image(ImageSlot::Back), marked());
+    EXPECT_TRUE(slots.isEmpty(ImageSlot::Front));
 }
 
 } // namespace

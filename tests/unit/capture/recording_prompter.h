@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/prompter.h"
+#include "core/prompter.h"
 
 #include <QStringList>
 

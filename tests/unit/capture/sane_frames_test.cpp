@@ -1,5 +1,5 @@
 #include "capture/sane_frames.h"
-#include "form/eexception.h"
+#include "core/eexception.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -34,7 +34,7 @@ protected:
                         .toUtf8());
         ScannerIntake intake{
             scanner_, settings_, values_, prompter_, {}, {}, [this](int p) { progress_.push_back(p); }};
-        return AcquireFromScanner(slots_, ImageSlot::Temp, intake);
+        return AcquireFromScanner(slots_, ImageSlot::Work, intake);
     }
 
     TempHome home_;
@@ -68,7 +68,7 @@ TEST_F(SaneScannerTest, RealAcquisitionLandsInTheIntakeViewAtTheChosenResolution
         progress_.clear();
         ASSERT_TRUE(acquire(kSaneTestDeviceName, configured));
         EXPECT_EQ(values_.workingResolution, chosen);
-        const QImage page = slots_.image(ImageSlot::Temp);
+        const QImage page = slots_.image(ImageSlot::Work);
         // 80 × 50 mm, a quarter turn later 50 mm wide and 80 mm high.
         EXPECT_NEAR(page.width(), 50 / 25.4 * chosen, 1.5);
         EXPECT_NEAR(page.height(), 80 / 25.4 * chosen, 1.5);
@@ -90,7 +90,7 @@ TEST_F(SaneScannerTest, NameDifferingOnlyInLetterCaseIsNotInstalled) {
     EXPECT_EQ(prompter_.shown.last(),
               QStringLiteral("message: ") + kSaneTestDeviceName.toLower() +
                   QStringLiteral(" Adlı Tarayıcı Yüklü Değil ! Lütfen Önce Yükleyiniz."));
-    EXPECT_TRUE(slots_.isEmpty(ImageSlot::Temp));
+    EXPECT_TRUE(slots_.isEmpty(ImageSlot::Work));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Real recognition of the committed sample pages.
 #include "capture/image_operations.h"
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/prompter.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
 #include "ocr/recognize_in_background.h"
 #include "ocr/recognize_page.h"
 #include "qt_print.h"
@@ -47,8 +47,8 @@ Expected ReadExpected(const char* name) {
     return e;
 }
 
-const SWord* Find(const SWords& words, const QString& text) {
-    for (const SWord& w : words)
+const Word* Find(const Words& words, const QString& text) {
+    for (const Word& w : words)
         if (w.text == text)
             return &w;
     return nullptr;
@@ -73,8 +73,7 @@ protected:
     }
 
     // RecognizePage on a file, as the reading driver calls it.
-    int Recognize(const QString& file, int dpi, SWords& words, StringRecognitionSink& sink,
-                  bool fast = true) {
+    int Recognize(const QString& file, int dpi, Words& words, StringRecognitionSink& sink, bool fast = true) {
         int resolution = dpi;
         return RecognizePage(*engine_, file, words, resolution, fast, sink);
     }
@@ -86,12 +85,12 @@ OcrEngine* Recognition::engine_ = nullptr;
 
 TEST_F(Recognition, CardFrontGivesEveryValueWithItsBox) {
     const Expected expected = ReadExpected("card_front");
-    SWords words;
+    Words words;
     StringRecognitionSink sink;
     EXPECT_EQ(Recognize(Sample("card_front.png"), expected.dpi, words, sink), 0);
     ASSERT_EQ(expected.values.size(), 9u);
     for (const auto& [text, box] : expected.values) {
-        const SWord* w = Find(words, text);
+        const Word* w = Find(words, text);
         ASSERT_NE(w, nullptr) << text.toStdString() << " not in\n" << sink.wordListing.toStdString();
         // Ink boxes: the engine's character boxes lie within a few units of the drawn glyphs.
         EXPECT_NEAR(w->x1, box.left(), 3) << text.toStdString();
@@ -107,7 +106,7 @@ TEST_F(Recognition, ZoneLinesComeOutWholeAndExactInBothModes) {
     const Expected expected = ReadExpected("passport_td3");
     ASSERT_EQ(expected.zoneLines.size(), 2);
     for (bool fast : {true, false}) {
-        SWords words;
+        Words words;
         StringRecognitionSink sink;
         Recognize(Sample("passport_td3.png"), expected.dpi, words, sink, fast);
         for (const QString& line : expected.zoneLines)
@@ -121,7 +120,7 @@ TEST_F(Recognition, TurnedPagesAreReadUprightAndReportHowTheyLay) {
     const Expected expected = ReadExpected("id_td1");
     ASSERT_EQ(expected.zoneLines.size(), 3);
     const QImage page(Sample("id_td1.png"));
-    SWords upright;
+    Words upright;
     StringRecognitionSink sink;
     ASSERT_EQ(Recognize(Sample("id_td1.png"), expected.dpi, upright, sink), 0);
     TempHome home;
@@ -130,15 +129,15 @@ TEST_F(Recognition, TurnedPagesAreReadUprightAndReportHowTheyLay) {
     for (const auto& c : cases) {
         const QString file = home.file(QStringLiteral("turned%1.png").arg(c.degrees));
         ASSERT_TRUE(page.transformed(QTransform().rotate(c.degrees)).save(file));
-        SWords words;
+        Words words;
         EXPECT_EQ(Recognize(file, expected.dpi, words, sink), c.code) << c.degrees;
         // The reading driver turns its views by the code; that must give the page the boxes belong to.
         EXPECT_TRUE(TurnUpright(QImage(file), c.code) == page) << c.degrees;
         EXPECT_TRUE(RotateImage(QImage(file), RotationOfCode(c.code)) == page) << c.degrees;
         // The boxes are those of the upright page.
         for (const QString& line : expected.zoneLines) {
-            const SWord* w = Find(words, line);
-            const SWord* u = Find(upright, line);
+            const Word* w = Find(words, line);
+            const Word* u = Find(upright, line);
             ASSERT_TRUE(w && u) << c.degrees << ": " << line.toStdString() << " not in\n"
                                 << sink.wordListing.toStdString();
             EXPECT_NEAR(w->x1, u->x1, 2) << c.degrees;
@@ -157,7 +156,7 @@ TEST_F(Recognition, TableCellsArePartOfTheWordList) {
     EXPECT_TRUE(std::any_of(r.page.blocks.begin(), r.page.blocks.end(), [](const OcrBlock& b) {
         return b.type == OcrBlockType::Table && !b.cells.empty();
     }));
-    SWords words;
+    Words words;
     int resolution = expected.dpi;
     StringRecognitionSink sink;
     ApplyRecognition(r, words, resolution, sink);
@@ -199,8 +198,8 @@ public:
 
 TEST_F(Recognition, BackgroundRecognitionReportsOnTheCallingThread) {
     const QString file = Sample("table.png");
-    SWords direct{{QStringLiteral("ÖNCE"), 0, 0, 10, 10}};
-    SWords background = direct;
+    Words direct{{QStringLiteral("ÖNCE"), 0, 0, 10, 10}};
+    Words background = direct;
     StringRecognitionSink directSink;
     ThreadRecordingSink sink;
     int resolution = 200;
@@ -214,7 +213,7 @@ TEST_F(Recognition, BackgroundRecognitionReportsOnTheCallingThread) {
     EXPECT_EQ(sink.plainText, directSink.plainText);
     EXPECT_EQ(sink.wordListing, directSink.wordListing);
 
-    SWords unchanged = background;
+    Words unchanged = background;
     resolution = 200;
     EXPECT_THROW(RecognizePageInBackground(*engine_, Sample("yok.png"), unchanged, resolution, true, sink),
                  EException);

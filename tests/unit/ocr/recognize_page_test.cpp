@@ -1,6 +1,6 @@
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/prompter.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
 #include "ocr/recognize_page.h"
 #include "qt_print.h"
 #include "support/temp_home.h"
@@ -41,7 +41,7 @@ TEST(ApplyRecognition, FillsBothViewsAndAppendsToTheWordList) {
     const PageRecognition page = Page({{"NÜFUS", QRect(QPoint(100, 100), QPoint(300, 140))},
                                        {"CÜZDANI", QRect(QPoint(340, 102), QPoint(600, 140))}},
                                       "NÜFUS CÜZDANI\n");
-    SWords words;
+    Words words;
     int resolution = 300;
     StringRecognitionSink sink;
     ApplyRecognition(page, words, resolution, sink);
@@ -56,7 +56,7 @@ TEST(ApplyRecognition, FillsBothViewsAndAppendsToTheWordList) {
 }
 
 TEST(ApplyRecognition, PageWithoutWordsLeavesListAndListingButReplacesPlainText) {
-    SWords words{{QStringLiteral("ESKİ"), 1, 2, 3, 4}};
+    Words words{{QStringLiteral("ESKİ"), 1, 2, 3, 4}};
     int resolution = 0;
     StringRecognitionSink sink;
     sink.plainText = QStringLiteral("old");
@@ -68,7 +68,7 @@ TEST(ApplyRecognition, PageWithoutWordsLeavesListAndListingButReplacesPlainText)
 }
 
 TEST(ApplyRecognition, UnknownResolutionIsReadAndStoredAs150) {
-    SWords words;
+    Words words;
     int resolution = 0;
     StringRecognitionSink sink;
     ApplyRecognition(Page({{"A", QRect(QPoint(10, 20), QPoint(30, 40))}}), words, resolution, sink);
@@ -91,7 +91,7 @@ TEST(OcrEngine, MissingDataFolderIsReportedAndTheProgramRunsOnWithoutRecognition
 
     // Recognition then fails before anything changes.
     home.write(QStringLiteral("page.png"), QByteArray());
-    SWords words{{QStringLiteral("KALIR"), 1, 2, 3, 4}};
+    Words words{{QStringLiteral("KALIR"), 1, 2, 3, 4}};
     int resolution = 0;
     StringRecognitionSink sink;
     EXPECT_THROW(RecognizePage(engine, home.file(QStringLiteral("page.png")), words, resolution, true, sink),

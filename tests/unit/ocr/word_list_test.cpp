@@ -6,13 +6,13 @@
 
 namespace {
 
-SWord W(const char* text, int x1, int y1, int x2, int y2) {
-    return SWord{QString::fromUtf8(text), x1, y1, x2, y2};
+Word W(const char* text, int x1, int y1, int x2, int y2) {
+    return Word{QString::fromUtf8(text), x1, y1, x2, y2};
 }
 
-QStringList Texts(const SWords& words) {
+QStringList Texts(const Words& words) {
     QStringList out;
-    for (const SWord& w : words)
+    for (const Word& w : words)
         out << w.text;
     return out;
 }
@@ -48,7 +48,7 @@ TEST(CollectRawWords, BoxSpansCharactersAndConvertsToGrid) {
     page.blocks.push_back(
         {OcrBlockType::Text, {Paragraph({{"AB", {{600, 400, 700, 451}, {700, 410, 801, 440}}}})}, {}});
     int resolution = 300;
-    const SWords raw = CollectRawWords(page, resolution);
+    const Words raw = CollectRawWords(page, resolution);
     ASSERT_EQ(raw.size(), 1u);
     EXPECT_EQ(raw[0].text, "AB");
     EXPECT_EQ(raw[0].x1, 300);
@@ -68,7 +68,7 @@ TEST(CollectRawWords, UnreadableCharacterLendsTheLastGoodBoxOfItsParagraph) {
           Paragraph({{"E", {unknown}}})},
          {}});
     int resolution = 150;
-    const SWords raw = CollectRawWords(page, resolution);
+    const Words raw = CollectRawWords(page, resolution);
     ASSERT_EQ(raw.size(), 3u);
     EXPECT_EQ((std::array{raw[1].x1, raw[1].y1, raw[1].x2, raw[1].y2}), (std::array{30, 20, 220, 42}));
     EXPECT_EQ((std::array{raw[2].x1, raw[2].y1, raw[2].x2, raw[2].y2}), (std::array{0, 0, 0, 0}));
@@ -78,7 +78,7 @@ TEST(CollectRawWords, EmptyWordKeepsTheStartBox) {
     OcrPage page;
     page.blocks.push_back({OcrBlockType::Text, {Paragraph({{"", {}}})}, {}});
     int resolution = 150;
-    const SWords raw = CollectRawWords(page, resolution);
+    const Words raw = CollectRawWords(page, resolution);
     ASSERT_EQ(raw.size(), 1u);
     EXPECT_EQ((std::array{raw[0].x1, raw[0].y1, raw[0].x2, raw[0].y2}), (std::array{5000, 5000, 0, 0}));
 }
@@ -99,7 +99,7 @@ TEST(CollectRawWords, TablesCountAndOtherBlocksDoNot) {
 TEST(SortRawWords, RowsByTopWithTolerances) {
     struct Case {
         const char* what;
-        SWords in;
+        Words in;
         QStringList expected;
     } cases[] = {
         {"16 above comes first whatever x", {W("b", 0, 100, 10, 110), W("a", 500, 84, 510, 94)}, {"a", "b"}},
@@ -124,7 +124,7 @@ TEST(SortRawWords, RowsByTopWithTolerances) {
 TEST(SortRawWords, ExchangesAtOnceSoLaterComparisonsUseTheNewWord) {
     // Within the 5-unit tolerance each later word "comes before" the one at i, so every comparison
     // exchanges and the row ends reversed; a stable sort by (row, x) would keep a, b, c.
-    SWords words{W("a", 10, 0, 1, 1), W("b", 12, 0, 1, 1), W("c", 14, 0, 1, 1)};
+    Words words{W("a", 10, 0, 1, 1), W("b", 12, 0, 1, 1), W("c", 14, 0, 1, 1)};
     SortRawWords(words);
     EXPECT_EQ(Texts(words), (QStringList{"c", "b", "a"}));
 }
@@ -132,7 +132,7 @@ TEST(SortRawWords, ExchangesAtOnceSoLaterComparisonsUseTheNewWord) {
 TEST(JoinIntoWordList, JoinsNeighboursOfOneLineByThresholds) {
     struct Case {
         const char* what;
-        SWords raw;
+        Words raw;
         QStringList expected;
     } cases[] = {
         {"gap 29 joins", {W("A", 0, 10, 100, 30), W("B", 129, 10, 200, 30)}, {"A B"}},
@@ -147,14 +147,14 @@ TEST(JoinIntoWordList, JoinsNeighboursOfOneLineByThresholds) {
          {"A B C"}},
     };
     for (const Case& c : cases) {
-        SWords words;
+        Words words;
         EXPECT_TRUE(JoinIntoWordList(c.raw, words));
         EXPECT_EQ(Texts(words), c.expected) << c.what;
     }
 }
 
 TEST(JoinIntoWordList, JoinedPhraseKeepsLeftAndWidensVertically) {
-    SWords words;
+    Words words;
     JoinIntoWordList({W("ALİ", 10, 12, 100, 30), W("RIZA", 120, 8, 200, 34)}, words);
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].text, "ALİ RIZA");
@@ -162,8 +162,8 @@ TEST(JoinIntoWordList, JoinedPhraseKeepsLeftAndWidensVertically) {
 }
 
 TEST(JoinIntoWordList, AppendsWithoutJoiningAcrossCallsAndIgnoresEmptyPages) {
-    const SWords page{W("A", 0, 10, 100, 30), W("B", 110, 10, 200, 30)};
-    SWords words;
+    const Words page{W("A", 0, 10, 100, 30), W("B", 110, 10, 200, 30)};
+    Words words;
     ASSERT_TRUE(JoinIntoWordList(page, words));
     // The second call's first word would join by position, but it always starts a new entry.
     ASSERT_TRUE(JoinIntoWordList({W("C", 205, 10, 300, 30)}, words));

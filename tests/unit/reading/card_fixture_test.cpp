@@ -1,8 +1,8 @@
 // The card readers on the generated fixture cards, with the word list a perfect recognition would
 // give: every printed value with its ink box. This ties the templates to the card layout the fixtures
 // (and the real cards they copy) use.
+#include "core/reading_form.h"
 #include "documents.h"
-#include "form/reading_form.h"
 #include "qstring_printer.h"
 #include "reading/card_reader.h"
 #include "reading/template_alignment.h"
@@ -29,8 +29,8 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
-SWords PerfectWordList(const RenderedDocument& doc) {
-    SWords words;
+Words PerfectWordList(const RenderedDocument& doc) {
+    Words words;
     for (const PlacedText& v : doc.values) {
         words.push_back({v.text, v.box.left(), v.box.top(), v.box.right() + 1, v.box.bottom() + 1});
     }
@@ -43,7 +43,7 @@ TEST(CardFixtures, FrontFieldsLandInTheirEdits) {
     const CardTemplates templates = BuildCardTemplates();
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         const CardFront card = SampleCardFront(seed);
-        const SWords words = PerfectWordList(RenderCardFront(card, 300));
+        const Words words = PerfectWordList(RenderCardFront(card, 300));
         ReadingForm form;
         CardReader(form, templates, {}).ReadCardFront(words);
         const std::pair<const char*, QString> expected[] = {
@@ -69,7 +69,7 @@ TEST(CardFixtures, BackFieldsLandInTheirEdits) {
     const CardTemplates templates = BuildCardTemplates();
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         const CardBack card = SampleCardBack(seed);
-        const SWords words = PerfectWordList(RenderCardBack(card, 300));
+        const Words words = PerfectWordList(RenderCardBack(card, 300));
         ReadingForm form;
         CardReader(form, templates, {}).ReadCardBack(words);
         const std::pair<const char*, QString> expected[] = {

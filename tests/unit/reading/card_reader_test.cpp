@@ -1,4 +1,4 @@
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 #include "qstring_printer.h"
 #include "reading/card_reader.h"
 
@@ -7,7 +7,7 @@
 namespace {
 
 // A word centred on a template point of a card lying at (left, top) on the page.
-SWord At(const SScanInfos& scanInfos, int point, const QString& text, int left = 400, int top = 300) {
+Word At(const SScanInfos& scanInfos, int point, const QString& text, int left = 400, int top = 300) {
     const int cx = scanInfos[static_cast<std::size_t>(point)].x + left;
     const int cy = scanInfos[static_cast<std::size_t>(point)].y + top;
     const int half = 4 * static_cast<int>(text.size());
@@ -28,7 +28,7 @@ TEST_F(CardReaderTest, ReadsAndCleansEveryFieldOfTheFront) {
     const SScanInfos& t = templates.front;
     // Recognition noise the cleaning must repair: letters in numbers, spaces in the date, the
     // series glued to its caption.
-    const SWords words = {
+    const Words words = {
         At(t, 7, QStringLiteral("A 12")),        At(t, 8, QStringLiteral("No:I2345")),
         At(t, 0, QStringLiteral("1234567890S")), At(t, 1, QStringLiteral("YILMAZ")),
         At(t, 2, QStringLiteral("MEHMET ALİ")),  At(t, 3, QStringLiteral("Hasan")),
@@ -54,7 +54,7 @@ TEST_F(CardReaderTest, ReadsAndCleansEveryFieldOfTheFront) {
 TEST_F(CardReaderTest, ReadsTheBackAndCleansItsNumbersAndBloodGroup) {
     const SScanInfos& t = templates.back;
     form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("YILMAZ")); // read from the front before
-    const SWords words = {
+    const Words words = {
         At(t, 1, QStringLiteral("lSTANBUL")), At(t, 2, QStringLiteral("KADIKÖY")),
         At(t, 3, QStringLiteral("MODA MAh")), At(t, 4, QStringLiteral("OO12")),
         At(t, 0, QStringLiteral("OOO4S")),    At(t, 5, QStringLiteral("IO")),
@@ -81,10 +81,10 @@ TEST_F(CardReaderTest, ReadsTheBackAndCleansItsNumbersAndBloodGroup) {
 TEST_F(CardReaderTest, WritesAWordOnTwoPointsIntoBothAndTheLastOfTwoWordsIntoOne) {
     const SScanInfos& t = templates.front;
     // One phrase spans birth place and birth date; two words lie on the first name.
-    const SWord birth = {QStringLiteral("ANKARA 12.03.1985"), 400 - 110, 300 + 193, 400 + 120, 300 + 213};
-    const SWords words = {At(t, 0, QStringLiteral("12345678905")), At(t, 1, QStringLiteral("YILMAZ")),
-                          At(t, 2, QStringLiteral("AYŞE")),        At(t, 2, QStringLiteral("ZEYNEP")),
-                          At(t, 3, QStringLiteral("HASAN")),       birth};
+    const Word birth = {QStringLiteral("ANKARA 12.03.1985"), 400 - 110, 300 + 193, 400 + 120, 300 + 213};
+    const Words words = {At(t, 0, QStringLiteral("12345678905")), At(t, 1, QStringLiteral("YILMAZ")),
+                         At(t, 2, QStringLiteral("AYŞE")),        At(t, 2, QStringLiteral("ZEYNEP")),
+                         At(t, 3, QStringLiteral("HASAN")),       birth};
     reader.ReadCardFront(words);
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("ANKARA 12.03.1985"));
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.03.1985")); // the letters clean away

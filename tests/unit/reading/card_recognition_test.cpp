@@ -1,7 +1,7 @@
 // The card readers on real recognition: generated cards rendered at 300 dpi, recognised by the OCR
 // layer, read into the form.
+#include "core/reading_form.h"
 #include "documents.h"
-#include "form/reading_form.h"
 #include "ocr/ocr_engine.h"
 #include "ocr/recognize_page.h"
 #include "qstring_printer.h"
@@ -20,20 +20,20 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new RecognitionEnvironment);
 
 // settingResolution: what the scanner setting says; the file states the page's own resolution.
-SWords Recognise(const RenderedDocument& doc, int settingResolution = 0) {
+Words Recognise(const RenderedDocument& doc, int settingResolution = 0) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page.png"));
     EXPECT_TRUE(doc.image.save(file));
-    SWords words;
+    Words words;
     int resolution = settingResolution ? settingResolution : doc.dpi;
     StringRecognitionSink sink;
     RecognizePage(RecognitionEnvironment::engine, file, words, resolution, true, sink);
     return words;
 }
 
-QString Listing(const SWords& words) {
+QString Listing(const Words& words) {
     QString out;
-    for (const SWord& w : words) {
+    for (const Word& w : words) {
         out += QStringLiteral("  %1 @%2,%3,%4,%5\n").arg(w.text).arg(w.x1).arg(w.y1).arg(w.x2).arg(w.y2);
     }
     return out;
@@ -76,7 +76,7 @@ QString Cleaned(const QString& field, const QString& text) {
 // reader answers for is that every field receives, cleaned by its rule, the word recognised where the
 // value is printed, with captions and neighbours around it. Exact texts are counted by the card
 // reading benchmark.
-void ExpectEveryValueInItsEdit(const RenderedDocument& doc, const SWords& words, const ReadingForm& form,
+void ExpectEveryValueInItsEdit(const RenderedDocument& doc, const Words& words, const ReadingForm& form,
                                unsigned seed) {
     int values = 0;
     int found = 0;
@@ -86,7 +86,7 @@ void ExpectEveryValueInItsEdit(const RenderedDocument& doc, const SWords& words,
         }
         const QPoint centre = value.box.center();
         QStringList candidates;
-        for (const SWord& w : words) {
+        for (const Word& w : words) {
             if (w.x1 <= centre.x() && centre.x() <= w.x2 && w.y1 <= centre.y() && centre.y() <= w.y2) {
                 candidates.append(Cleaned(value.field, w.text));
             }
@@ -111,7 +111,7 @@ TEST(CardRecognition, FillsEveryFieldOfCleanFrontsFromTheWordPrintedThere) {
     const CardTemplates templates = BuildCardTemplates();
     for (unsigned seed : kSeeds) {
         const RenderedDocument doc = RenderCardFront(SampleCardFront(seed), 300);
-        const SWords words = Recognise(doc);
+        const Words words = Recognise(doc);
         ReadingForm form;
         CardReader(form, templates, {}).ReadCardFront(words);
         ExpectEveryValueInItsEdit(doc, words, form, seed);
@@ -124,7 +124,7 @@ TEST(CardRecognition, FillsEveryFieldOfCleanBacksFromTheWordPrintedThere) {
     const CardTemplates templates = BuildCardTemplates();
     for (unsigned seed : kSeeds) {
         const RenderedDocument doc = RenderCardBack(SampleCardBack(seed), 300);
-        const SWords words = Recognise(doc);
+        const Words words = Recognise(doc);
         ReadingForm form;
         CardReader(form, templates, {}).ReadCardBack(words);
         ExpectEveryValueInItsEdit(doc, words, form, seed);
@@ -136,7 +136,7 @@ TEST(CardRecognition, FillsEveryFieldOfCleanBacksFromTheWordPrintedThere) {
 TEST(CardRecognition, ReadsA200DpiFrontUnderThe300DpiSettingByTheResolutionItsFileStates) {
     const CardTemplates templates = BuildCardTemplates();
     const CardFront card = SampleCardFront(1001);
-    const SWords words = Recognise(RenderCardFront(card, 200), 300);
+    const Words words = Recognise(RenderCardFront(card, 200), 300);
     ReadingForm form;
     CardReader(form, templates, {}).ReadCardFront(words);
     EXPECT_EQ(form.text(QStringLiteral("EDIT_TCNO")), card.tcNo) << Listing(words).toStdString();

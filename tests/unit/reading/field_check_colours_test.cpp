@@ -1,4 +1,4 @@
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 #include "reading/field_checks.h"
 #include "ui/field_check_colours.h"
 

@@ -1,4 +1,4 @@
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 #include "qstring_printer.h"
 #include "reading/field_checks.h"
 #include "reading/field_rules.h"

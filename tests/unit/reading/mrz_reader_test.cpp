@@ -1,8 +1,8 @@
 #include "config/ini_file.h"
 #include "config/settings.h"
-#include "form/eexception.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "qstring_printer.h"
 #include "reading/mrz_definitions.h"
 #include "reading/mrz_reader.h"
@@ -28,8 +28,8 @@ const QStringList kTurkishCard = {QStringLiteral("I<TURA12Z345673<10000000146<<<
                                   QStringLiteral("9212059F3105179TUR<<<<<<<<<<<0"),
                                   QStringLiteral("YILMAZ<<AYSE<NUR<<<<<<<<<<<<<<")};
 
-SWords Words(const QStringList& texts) {
-    SWords words;
+Words WordsOf(const QStringList& texts) {
+    Words words;
     for (const QString& text : texts) {
         words.push_back({text, 0, 0, 0, 0});
     }
@@ -76,7 +76,7 @@ protected:
     bool readDocument(const QStringList& lines, const QString& name, const QString& reference) {
         QStringList words = {QStringLiteral("KIMLIK")};
         words << lines << QStringLiteral("0123");
-        return reader.ReadMrzDocument(Words(words), words.join(QLatin1Char('\n')), name, reference);
+        return reader.ReadMrzDocument(WordsOf(words), words.join(QLatin1Char('\n')), name, reference);
     }
 
     QTemporaryDir dir;
@@ -90,8 +90,8 @@ protected:
 };
 
 TEST_F(MrzReaderTest, ReadsTheIcaoPassportSpecimen) {
-    ASSERT_TRUE(reader.ReadPassport(Words({QStringLiteral("PASSPORT"), QStringLiteral("UTOPIA"),
-                                           kIcaoTd3Line1, kIcaoTd3Line2, QStringLiteral("9")}),
+    ASSERT_TRUE(reader.ReadPassport(WordsOf({QStringLiteral("PASSPORT"), QStringLiteral("UTOPIA"),
+                                             kIcaoTd3Line1, kIcaoTd3Line2, QStringLiteral("9")}),
                                     documentName));
     EXPECT_EQ(documentName, QStringLiteral("PASAPORT"));
     EXPECT_EQ(placed, 1);
@@ -147,7 +147,7 @@ TEST_F(MrzReaderTest, ReadsPassportVariantsOfRecognisedZones) {
         if (!c.line2.isNull()) {
             words << c.line2;
         }
-        ASSERT_TRUE(reader.ReadPassport(Words(words), documentName));
+        ASSERT_TRUE(reader.ReadPassport(WordsOf(words), documentName));
         EXPECT_EQ(form.text(QString::fromLatin1(c.field)), QString::fromLatin1(c.expected));
     }
 }
@@ -161,7 +161,7 @@ TEST_F(MrzReaderTest, LeavesEverythingAloneWhenTheFirstZoneLineIsNoPassport) {
         {},
     };
     for (const QStringList& page : pages) {
-        EXPECT_FALSE(reader.ReadPassport(Words(page), documentName))
+        EXPECT_FALSE(reader.ReadPassport(WordsOf(page), documentName))
             << page.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(documentName, QStringLiteral("EARLIER"));
@@ -178,7 +178,7 @@ TEST_F(MrzReaderTest, MarksFieldsWhoseCheckDigitFailsUntilTheyChange) {
 
     // Number "L898902C3" misread as "L898902G3", birth month 08 as 09.
     ASSERT_TRUE(reader.ReadPassport(
-        Words({kIcaoTd3Line1, QStringLiteral("L898902G36UTO7409122F1204159ZE184226B<<<<<10")}),
+        WordsOf({kIcaoTd3Line1, QStringLiteral("L898902G36UTO7409122F1204159ZE184226B<<<<<10")}),
         documentName));
     EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_NO")));
     EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
@@ -195,11 +195,11 @@ TEST_F(MrzReaderTest, MarksFieldsWhoseCheckDigitFailsUntilTheyChange) {
     // A zone with a wrong check digit but the same date, then the right one: the date's text does not
     // change, yet the clean reading must end its mark.
     ASSERT_TRUE(reader.ReadPassport(
-        Words({kIcaoTd3Line1, QStringLiteral("L898902C36UTO7408123F1204159ZE184226B<<<<<10")}),
+        WordsOf({kIcaoTd3Line1, QStringLiteral("L898902C36UTO7408123F1204159ZE184226B<<<<<10")}),
         documentName));
     ASSERT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
     changes.clear();
-    ASSERT_TRUE(reader.ReadPassport(Words({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
+    ASSERT_TRUE(reader.ReadPassport(WordsOf({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
     EXPECT_FALSE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
     EXPECT_EQ(reader.checkNote(), QString());
     const std::vector<std::pair<QString, bool>> expected = {{QStringLiteral("EDIT_DOGUMTARIHI"), false}};
@@ -209,7 +209,7 @@ TEST_F(MrzReaderTest, MarksFieldsWhoseCheckDigitFailsUntilTheyChange) {
 TEST_F(MrzReaderTest, TakesTheBirthplaceFromTheSitesNationalityTable) {
     settings.WriteSetting(kMainSettings, QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"),
                           QStringLiteral("UTO"), QStringLiteral("Utopya"));
-    ASSERT_TRUE(reader.ReadPassport(Words({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
+    ASSERT_TRUE(reader.ReadPassport(WordsOf({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("Utopya"));
 
     reader.setNationalityIntoBirthplace(false);
@@ -327,7 +327,7 @@ TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         form.clear();
-        ASSERT_TRUE(reader.ReadZoneDocument(Words(c.words), documentName));
+        ASSERT_TRUE(reader.ReadZoneDocument(WordsOf(c.words), documentName));
         EXPECT_EQ(documentName, QString::fromUtf8(c.type));
         EXPECT_EQ(text("EDIT_BELGETIPI"), QString::fromUtf8(c.type));
         EXPECT_EQ(text("EDIT_SOYADI"), QString::fromUtf8(c.surname));
@@ -346,7 +346,7 @@ TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
     const QStringList german = {QStringLiteral("IDD<<ERIKSSON<<ANNA<MARIA<<<<<<<<<<<"),
                                 QStringLiteral("D231458907UTO7408122F1204159<<<<<<<6")};
     for (const QStringList& page : {kTurkishCard, german, QStringList{QStringLiteral("PASSPORT")}}) {
-        EXPECT_FALSE(reader.ReadZoneDocument(Words(page), documentName))
+        EXPECT_FALSE(reader.ReadZoneDocument(WordsOf(page), documentName))
             << page.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(documentName, QStringLiteral("EARLIER"));
@@ -364,7 +364,7 @@ TEST_F(MrzReaderTest, RefusesADocumentWithoutAName) {
 }
 
 TEST_F(MrzReaderTest, PlacesTheImageButReadsNothingFromAPageWithoutZone) {
-    EXPECT_FALSE(reader.ReadMrzDocument(Words({QStringLiteral("P<UTO<<")}), QStringLiteral("P<UTO<<"),
+    EXPECT_FALSE(reader.ReadMrzDocument(WordsOf({QStringLiteral("P<UTO<<")}), QStringLiteral("P<UTO<<"),
                                         kPassportDocument, QStringLiteral("P<")));
     EXPECT_EQ(placed, 1);
     EXPECT_EQ(prompter.statuses, QStringList{QStringLiteral("PASAPORT Göre Yerleştiriliyor...")});
@@ -398,7 +398,7 @@ TEST_F(MrzReaderTest, FindsTheZoneLinesFromTheReferenceWord) {
         readDocument(
             {QStringLiteral("REF<0"), QStringLiteral("Q<"), QStringLiteral("R<"), QStringLiteral("S<")},
             QStringLiteral("OZEL"), QStringLiteral("REF"));
-        ASSERT_TRUE(reader.ReadMrzDocument(Words(c.words), QStringLiteral("<<<"), QStringLiteral("OZEL"),
+        ASSERT_TRUE(reader.ReadMrzDocument(WordsOf(c.words), QStringLiteral("<<<"), QStringLiteral("OZEL"),
                                            QStringLiteral("REF")));
         EXPECT_EQ(reader.MrzLines(), c.lines);
     }

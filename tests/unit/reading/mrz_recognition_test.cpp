@@ -1,9 +1,9 @@
 // The zone reader on real recognition: a passport and a Turkish identity card rendered at 300 dpi by
 // the fixture generator, recognised by the OCR layer, read into the form.
 #include "config/settings.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
 #include "documents.h"
-#include "form/prompter.h"
-#include "form/reading_form.h"
 #include "ocr/ocr_engine.h"
 #include "ocr/recognize_page.h"
 #include "qstring_printer.h"
@@ -38,7 +38,7 @@ protected:
 
     QString listing() const {
         QString out;
-        for (const SWord& w : words) {
+        for (const Word& w : words) {
             out += w.text + QLatin1Char('\n');
         }
         return out;
@@ -52,7 +52,7 @@ protected:
     ReadingForm form;
     SilentPrompter prompter;
     MrzReader reader{form, settings, definitions, {}, prompter};
-    SWords words;
+    Words words;
     StringRecognitionSink sink;
     QString documentName;
 };

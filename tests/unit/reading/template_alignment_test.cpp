@@ -1,4 +1,4 @@
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 #include "qstring_printer.h"
 #include "reading/card_patterns.h"
 #include "reading/card_templates.h"
@@ -15,12 +15,12 @@ SScanInfos TwoPointTemplate() {
             {6, 42, QStringLiteral("EDIT_SOYADI"), &NamePattern}};
 }
 
-SWord Word(const char* text, int x1, int y1, int x2, int y2) {
+Word WordAt(const char* text, int x1, int y1, int x2, int y2) {
     return {QString::fromUtf8(text), x1, y1, x2, y2};
 }
 
 TEST(AlignTemplate, KeepsTheFirstAnchorWhenALaterOneTies) {
-    const SWords words = {Word("12345678901", 150, 90, 250, 110), Word("ANKARA", 170, 135, 240, 150)};
+    const Words words = {WordAt("12345678901", 150, 90, 250, 110), WordAt("ANKARA", 170, 135, 240, 150)};
     const AlignmentResult r = AlignTemplate(TwoPointTemplate(), words);
     // (W0, A) puts B at (206, 142) inside W1; (W1, B) finds the same 2.0 and must not replace it.
     EXPECT_DOUBLE_EQ(r.average, 1.0);
@@ -32,7 +32,7 @@ TEST(AlignTemplate, TakesAPointOnlyStrictlyInsideTheWidenedBox) {
     // Anchor W0 on A puts B at (6, 42); W1 starts 10 units, then 9 units, right of it.
     const SScanInfos scanInfos = TwoPointTemplate();
     for (const auto& [x1, takes] : {std::pair{16, false}, std::pair{15, true}}) {
-        const SWords words = {Word("12345678901", -10, -10, 10, 10), Word("ANKARA", x1, 35, x1 + 60, 50)};
+        const Words words = {WordAt("12345678901", -10, -10, 10, 10), WordAt("ANKARA", x1, 35, x1 + 60, 50)};
         ReadingForm form;
         FillTemplate(scanInfos, words, 0, 0, form);
         EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), takes ? QStringLiteral("ANKARA") : QString())
@@ -40,7 +40,7 @@ TEST(AlignTemplate, TakesAPointOnlyStrictlyInsideTheWidenedBox) {
         EXPECT_EQ(WordTakesPoint(words[1], 6, 42), takes);
     }
     // The same on every side of the box.
-    const SWord w = Word("X", 100, 100, 200, 150);
+    const Word w = WordAt("X", 100, 100, 200, 150);
     EXPECT_TRUE(WordTakesPoint(w, 91, 125));
     EXPECT_FALSE(WordTakesPoint(w, 90, 125));
     EXPECT_TRUE(WordTakesPoint(w, 209, 125));
@@ -62,7 +62,7 @@ TEST(AlignTemplate, AnchorsASingleWordOnThePointItFitsBestAndFirstOnTies) {
         {"12.03.1985", 6}, {"A12", 7}, {"12345", 8}, {"12345678901", 0},
     };
     for (const Case& c : cases) {
-        const AlignmentResult r = AlignTemplate(scanInfos, {Word(c.text, 500, 500, 560, 520)});
+        const AlignmentResult r = AlignTemplate(scanInfos, {WordAt(c.text, 500, 500, 560, 520)});
         EXPECT_EQ(r.wordIndex, 0) << c.text;
         EXPECT_EQ(r.pointIndex, c.point) << c.text;
     }
@@ -72,15 +72,15 @@ TEST(AlignTemplate, CountsEveryWordPointPair) {
     // One wide word covers both points and two words share one point: four pairs of score 1.
     const SScanInfos scanInfos = {{0, 0, QStringLiteral("EDIT_ADI"), &NamePattern},
                                   {40, 0, QStringLiteral("EDIT_SOYADI"), &NamePattern}};
-    const SWords words = {Word("ALI VELI", -10, -10, 50, 10), Word("ALI", -5, -5, 5, 5),
-                          Word("VELI", 30, -5, 50, 5)};
+    const Words words = {WordAt("ALI VELI", -10, -10, 50, 10), WordAt("ALI", -5, -5, 5, 5),
+                         WordAt("VELI", 30, -5, 50, 5)};
     const AlignmentResult r = AlignTemplate(scanInfos, words);
     EXPECT_DOUBLE_EQ(r.average, 2.0);
 }
 
 TEST(AlignTemplate, ReturnsZerosForAnEmptyListOrTemplate) {
     for (const AlignmentResult& r :
-         {AlignTemplate(CardFrontTemplate(), {}), AlignTemplate({}, {Word("ALI", 0, 0, 10, 10)})}) {
+         {AlignTemplate(CardFrontTemplate(), {}), AlignTemplate({}, {WordAt("ALI", 0, 0, 10, 10)})}) {
         EXPECT_EQ(r.average, 0.0);
         EXPECT_EQ(r.wordIndex, 0);
         EXPECT_EQ(r.pointIndex, 0);
@@ -94,8 +94,8 @@ TEST(FillTemplate, LastWordWinsAPointAndAMissingFieldKeepsItsText) {
     const SScanInfos scanInfos = {{0, 0, QStringLiteral("EDIT_TCNO"), &IdNumberPattern},
                                   {0, 40, QStringLiteral("EDIT_ADI"), &NamePattern},
                                   {0, 80, QStringLiteral("EDIT_SOYADI"), &NamePattern}};
-    const SWords words = {Word("ALI", -20, 30, 20, 50), Word("AHMET", -20, 32, 20, 48),
-                          Word("12345678901", -30, -5, 30, 5)};
+    const Words words = {WordAt("ALI", -20, 30, 20, 50), WordAt("AHMET", -20, 32, 20, 48),
+                         WordAt("12345678901", -30, -5, 30, 5)};
     FillTemplate(scanInfos, words, 2, 0, form);
     EXPECT_EQ(form.text(QStringLiteral("EDIT_TCNO")), QStringLiteral("12345678901"));
     EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("AHMET"));
@@ -112,7 +112,7 @@ TEST(FillTemplate, LastWordWinsAPointAndAMissingFieldKeepsItsText) {
 
 // The placement search exactly as the alignment is defined: every anchor against every pair, no
 // shortcuts. The fast search must agree with it bit for bit.
-AlignmentResult ReferenceAlign(const SScanInfos& scanInfos, const SWords& words) {
+AlignmentResult ReferenceAlign(const SScanInfos& scanInfos, const Words& words) {
     AlignmentResult result;
     double best = -1.0;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -120,10 +120,10 @@ AlignmentResult ReferenceAlign(const SScanInfos& scanInfos, const SWords& words)
             const int dx = (words[i].x1 + words[i].x2) / 2 - scanInfos[j].x;
             const int dy = (words[i].y1 + words[i].y2) / 2 - scanInfos[j].y;
             double sum = 0.0;
-            for (const SWord& w : words) {
+            for (const Word& w : words) {
                 for (const SScanInfo& p : scanInfos) {
                     if (WordTakesPoint(w, p.x + dx, p.y + dy)) {
-                        sum += PatternScore(*p.ptrn, w.text);
+                        sum += PatternScore(*p.pattern, w.text);
                     }
                 }
             }
@@ -159,7 +159,7 @@ TEST(AlignTemplate, AgreesWithThePlainSearchOnCrowdedPages) {
         std::uniform_int_distribution<int> pos(-span / 3, span);
         std::uniform_int_distribution<int> size(-5, 120);
         std::uniform_int_distribution<int> pick(0, static_cast<int>(vocabulary.size()) - 1);
-        SWords words;
+        Words words;
         for (int k = 0; k < count; ++k) {
             const int x = pos(rng);
             const int y = pos(rng);
@@ -175,9 +175,9 @@ TEST(AlignTemplate, AgreesWithThePlainSearchOnCrowdedPages) {
 }
 
 TEST(AlignTemplate, AgreesWithThePlainSearchWhenOneBoxSpansTheWholePage) {
-    SWords words = {Word("YILMAZ", -100000, -100000, 100000, 100000)};
+    Words words = {WordAt("YILMAZ", -100000, -100000, 100000, 100000)};
     for (int k = 0; k < 30; ++k) {
-        words.push_back(Word(k % 2 ? "ALI" : "12345", k * 37, k * 11, k * 37 + 50, k * 11 + 15));
+        words.push_back(WordAt(k % 2 ? "ALI" : "12345", k * 37, k * 11, k * 37 + 50, k * 11 + 15));
     }
     const CardTemplates card = BuildCardTemplates();
     const AlignmentResult fast = AlignTemplate(card.front, words);

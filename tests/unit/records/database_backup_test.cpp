@@ -1,4 +1,4 @@
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 #include "records/database_backup.h"
 #include "records/record_store.h"
 #include "records_test_support.h"

@@ -1,5 +1,5 @@
-#include "form/image_slots.h"
-#include "form/reading_form.h"
+#include "core/image_slots.h"
+#include "core/reading_form.h"
 #include "records/record_commands.h"
 #include "records_test_support.h"
 #include "ui/filter_header.h"
@@ -86,8 +86,8 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     EXPECT_EQ(form.text(QStringLiteral("EDIT_KIMLIKID")), QString::number(first));
     EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("AYŞE"));
     EXPECT_EQ(form.text(QStringLiteral("EDIT_DOGUMTARIHI")), QStringLiteral("01.02.1990"));
-    EXPECT_EQ(images.image(ImageSlot::On).pixelColor(1, 1), QColor(Qt::red));
-    EXPECT_EQ(images.image(ImageSlot::Arka).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(images.image(ImageSlot::Front).pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(images.image(ImageSlot::Back).pixelColor(1, 1), QColor(Qt::blue));
 
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE NUR"));
     commands->Kaydet();
@@ -100,8 +100,8 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     // A front image that was moved away leaves its view empty; the rest is still shown.
     QFile::remove(front);
     commands->ShowRecord();
-    EXPECT_TRUE(images.isEmpty(ImageSlot::On));
-    EXPECT_FALSE(images.isEmpty(ImageSlot::Arka));
+    EXPECT_TRUE(images.isEmpty(ImageSlot::Front));
+    EXPECT_FALSE(images.isEmpty(ImageSlot::Back));
     EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), QStringLiteral("YILMAZ"));
     EXPECT_TRUE(prompter.errors.isEmpty());
 }

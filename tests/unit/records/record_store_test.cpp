@@ -1,5 +1,5 @@
-#include "form/eexception.h"
-#include "form/reading_form.h"
+#include "core/eexception.h"
+#include "core/reading_form.h"
 #include "records/date_text.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/settings.h"
-#include "form/prompter.h"
+#include "core/prompter.h"
 
 #include <QDir>
 #include <QProcess>

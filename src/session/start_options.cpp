@@ -1,4 +1,4 @@
-#include "app/start_options.h"
+#include "session/start_options.h"
 
 #include <QDir>
 #include <QFileInfo>

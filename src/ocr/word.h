@@ -4,7 +4,7 @@
 #include <vector>
 
 // One recognised word or joined phrase; the box is in a grid of 150 units per inch.
-struct SWord {
+struct Word {
     QString text;
     int x1 = 0;
     int y1 = 0;
@@ -12,4 +12,4 @@ struct SWord {
     int y2 = 0;
 };
 
-using SWords = std::vector<SWord>;
+using Words = std::vector<Word>;

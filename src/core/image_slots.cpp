@@ -1,4 +1,4 @@
-#include "form/image_slots.h"
+#include "core/image_slots.h"
 
 void ImageSlots::setImage(ImageSlot slot, const QImage& image) {
     Slot& s = slots_[index(slot)];
@@ -15,13 +15,13 @@ void ImageSlots::setSelection(ImageSlot slot, const QRect& rect) {
 
 QString ImageSlots::objectNameOf(ImageSlot slot) {
     switch (slot) {
-    case ImageSlot::Temp:
+    case ImageSlot::Work:
         return QStringLiteral("IMAGE_TEMP");
-    case ImageSlot::Orjinal:
+    case ImageSlot::Original:
         return QStringLiteral("IMAGE_ORJINAL");
-    case ImageSlot::On:
+    case ImageSlot::Front:
         return QStringLiteral("IMAGE_ON");
-    case ImageSlot::Arka:
+    case ImageSlot::Back:
         return QStringLiteral("IMAGE_ARKA");
     }
     return {};

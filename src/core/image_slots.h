@@ -6,7 +6,7 @@
 #include <array>
 
 // The four images of the main window: intake, colour copy, front and back side.
-enum class ImageSlot { Temp = 0, Orjinal = 1, On = 2, Arka = 3 };
+enum class ImageSlot { Work = 0, Original = 1, Front = 2, Back = 3 };
 
 class ImageSlots : public QObject {
     Q_OBJECT

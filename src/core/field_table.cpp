@@ -1,4 +1,4 @@
-#include "form/field_table.h"
+#include "core/field_table.h"
 
 namespace {
 

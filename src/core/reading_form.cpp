@@ -1,6 +1,6 @@
-#include "form/reading_form.h"
+#include "core/reading_form.h"
 
-#include "form/field_table.h"
+#include "core/field_table.h"
 
 ReadingForm::ReadingForm(QObject* parent) : QObject(parent) {
     for (const QString& name : EditCreationOrder()) {
