@@ -1,69 +1,37 @@
 #include "ui/main_window.h"
 
-#include "capture/acquire_from_scanner.h"
-#include "capture/archive_files.h"
-#include "capture/blocking_step.h"
-#include "capture/image_intake.h"
-#include "capture/image_operations.h"
-#include "capture/sane_scanner.h"
-#include "config/access_password.h"
 #include "core/app_title.h"
 #include "core/eexception.h"
-#include "ocr/recognize_in_background.h"
-#include "output/support_contacts.h"
 #include "reading/card_reader.h"
 #include "reading/field_checks.h"
 #include "reading/mrz_reader.h"
 #include "records/record_commands.h"
 #include "transfer/record_transfer.h"
-#include "ui/document_type_dialog.h"
 #include "ui/edit_area.h"
 #include "ui/field_check_colours.h"
+#include "ui/help_commands.h"
 #include "ui/hotkey_service.h"
-#include "ui/image_view.h"
-#include "ui/password_dialog.h"
+#include "ui/message_boxes.h"
 #include "ui/record_list_view.h"
 #include "ui/ribbon.h"
 #include "ui/ribbon_commands.h"
-#include "ui/settings_dialog.h"
-#include "ui/support_dialog.h"
+#include "ui/settings_commands.h"
 #include "ui/teach_mode.h"
+#include "ui/window_reading_host.h"
+#include "ui/window_scanner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr QSize kDesignedClientSize(873, 672);
-
-// Commands whose subsystems are not part of this build yet stay visible but disabled.
-const QStringList kCommandsNotYetAvailable = {
-    QStringLiteral("LBAktar"),
-    QStringLiteral("SBAra"),
-    QStringLiteral("SBYazdirDesign"),
-    QStringLiteral("sbOtelBaglanti"),
-    QStringLiteral("sbGonderilecekForm"),
-    QStringLiteral("bbOnline"),
-};
 
 } // namespace
 
@@ -116,9 +84,7 @@ void MainWindow::buildLayout() {
 }
 
 void MainWindow::bindCommands() {
-    for (const QString& name : kCommandsNotYetAvailable) {
-        actions_.value(name)->setEnabled(false);
-    }
+    EnableRibbonCommands(actions_, AppState::Ready);
     connect(command(QStringLiteral("SBTara")), &QAction::triggered, this, [this] { requestScan(QString()); });
     connect(command(QStringLiteral("SBSadeceOCR")), &QAction::triggered, this,
             [this] { desk_->session->requestReread(); });
@@ -126,36 +92,35 @@ void MainWindow::bindCommands() {
     RecordCommands& records = dm_->records();
     connect(command(QStringLiteral("SBKaydet")), &QAction::triggered, this,
             [this] { desk_->session->requestSave(); });
-    connect(command(QStringLiteral("LBTemizle")), &QAction::triggered, this, &MainWindow::ClearReadingForm);
+    connect(command(QStringLiteral("LBTemizle")), &QAction::triggered, this,
+            [this] { dm_->records().ClearReadingForm(); });
     connect(command(QStringLiteral("bbSadeceAktarilacaklar")), &QAction::toggled, &records,
             &RecordCommands::setSadeceAktarilacaklar);
     connect(command(QStringLiteral("bbAktarRenkli")), &QAction::toggled, &records,
             &RecordCommands::setAktarRenkli);
     connect(command(QStringLiteral("bbSilinenler")), &QAction::toggled, &records,
             &RecordCommands::setSilinenler);
-    connect(&records, &RecordCommands::sideViewsLoaded, this, &MainWindow::FitSideViews);
+    connect(&records, &RecordCommands::sideViewsLoaded, this, [this] {
+        if (readingHost_) {
+            readingHost_->FitSideViews();
+        }
+    });
     records.setScannerInfo([this] { return dm_->values().defaultScanner; },
                            [this] { return dm_->values().workingResolution; });
-    connect(command(QStringLiteral("bbKlavuz")), &QAction::triggered, this, [this] {
-        openHelpPage(ManualUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Yardim Sunucusu"));
+    new HelpCommands(actions_, dm_->settings(), *this, this);
+    connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, [this] {
+        if (readingHost_) {
+            readingHost_->FitSideViews();
+        }
     });
-    connect(command(QStringLiteral("bbEgitimFilmi")), &QAction::triggered, this, [this] {
-        openHelpPage(TrainingVideoUrl(ReadSupportContacts(dm_->settings())),
-                     QStringLiteral("Yardim Sunucusu"));
-    });
-    connect(command(QStringLiteral("bbSonGuncelleme")), &QAction::triggered, this, [this] {
-        openHelpPage(UpdatesUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Guncelleme Sunucusu"));
-    });
-    connect(command(QStringLiteral("bbDestek")), &QAction::triggered, this, &MainWindow::showSupportContacts);
-    connect(command(QStringLiteral("bbEmail")), &QAction::triggered, this, &MainWindow::openFeedbackMail);
-    connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, &MainWindow::FitSideViews);
     connect(command(QStringLiteral("SBRotate")), &QAction::triggered, this,
-            [this] { runCommand([this] { rotateActiveSide(); }); });
+            [this] { runCommand([this] { sideViews_.rotate(); }); });
     connect(command(QStringLiteral("sbCrop")), &QAction::triggered, this,
-            [this] { runCommand([this] { CropToSelection(); }); });
+            [this] { runCommand([this] { sideViews_.cropToSelection(); }); });
     connect(command(QStringLiteral("SBAyar")), &QAction::triggered, this,
-            [this] { runCommand([this] { ReloadSettings(); }); });
-    ribbon_->setTabChangeGuard([this](int index) { return tabChangeAllowed(index); });
+            [this] { runCommand([this] { settings_->ReloadSettings(); }); });
+    ribbon_->setTabChangeGuard(
+        [this](int index) { return settings_->tabChangeAllowed(ribbon_->tabTitle(index)); });
 }
 
 void MainWindow::initialize() {
@@ -164,20 +129,32 @@ void MainWindow::initialize() {
     connect(hotkeys_, &HotkeyService::pressed, this, &MainWindow::ScanIdentityCard);
 
     dm_->loadFieldMapList = [](const QString&) {}; // the target-form definition fills VLE
+    scanner_ = new WindowScanner(
+        dm_->settings(), dm_->values(), *this, slots_,
+        [this] {
+            if (settings_->accessPasswordAccepted()) {
+                settings_->ReloadSettings();
+            }
+        },
+        this);
+    settings_ = new SettingsCommands(*dm_, *this, *scanner_, this, [this](const AppSettings& v) {
+        if (v.windowSize.isValid()) {
+            resize(v.windowSize);
+        }
+        editArea_->setDebugPageVisible(v.debugPageVisible);
+        desk_->cards->setDateSeparator(v.dateSeparator);
+        desk_->zones->setDateSeparator(v.dateSeparator);
+        fieldChecks_->setDateSeparator(v.dateSeparator);
+    });
     // Start-up may copy the database for its weekly backup and load the recognition models.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     dm_->create(size());
     QApplication::restoreOverrideCursor();
     buildReading();
-    for (const QString& name : {QStringLiteral("BBDosyadanSec"), QStringLiteral("bbSadeceKaydet")}) {
-        connect(command(name), &QAction::toggled, this, [this, name](bool down) {
-            if (name == QLatin1String("BBDosyadanSec")) {
-                desk_->session->setPictureFromFile(down);
-            } else {
-                desk_->session->setSaveOnly(down);
-            }
-        });
-    }
+    connect(command(QStringLiteral("BBDosyadanSec")), &QAction::toggled, desk_->session.get(),
+            &ScanSession::setPictureFromFile);
+    connect(command(QStringLiteral("bbSadeceKaydet")), &QAction::toggled, desk_->session.get(),
+            &ScanSession::setSaveOnly);
     desk_->session->setPictureFromFile(command(QStringLiteral("BBDosyadanSec"))->isChecked());
     desk_->session->setSaveOnly(command(QStringLiteral("bbSadeceKaydet"))->isChecked());
     const AppSettings& v = dm_->values();
@@ -210,7 +187,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::FormShow() {
     dm_->records().FilterToDay(QDate::currentDate());
-    ClearReadingForm();
+    dm_->records().ClearReadingForm();
     if (options_.hasPicture) {
         requestScan(options_.picture);
     }
@@ -240,21 +217,15 @@ void MainWindow::ShowStatus(const QString& text) {
 }
 
 bool MainWindow::Confirm(const QString& text) {
-    QMessageBox box(QMessageBox::Question, kApplicationTitle, text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setObjectName(QStringLiteral("ConfirmBox"));
-    return box.exec() == QMessageBox::Yes;
+    return AskYesNoCancel(this, text);
 }
 
 void MainWindow::ShowMessage(const QString& text) {
-    QMessageBox box(QMessageBox::Information, kApplicationTitle, text, QMessageBox::Ok, this);
-    box.exec();
+    ShowInformationBox(this, text);
 }
 
 void MainWindow::ShowError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.exec();
+    ShowErrorBox(this, text);
 }
 
 void MainWindow::runCommand(const std::function<void()>& body) {
@@ -268,10 +239,7 @@ void MainWindow::runCommand(const std::function<void()>& body) {
 }
 
 void MainWindow::applyState(AppState state) {
-    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
-        it.value()->setEnabled(!kCommandsNotYetAvailable.contains(it.key()) &&
-                               CommandAllowed(it.key(), state));
-    }
+    EnableRibbonCommands(actions_, state);
     const bool ready = state == AppState::Ready;
     // The window keeps painting and shows the progress; its edits and lists wait.
     centralWidget()->setEnabled(ready);
@@ -293,8 +261,11 @@ void MainWindow::buildReading() {
     AppSettings& v = dm_->values();
     transfer_ = new NoTargetTransfer(this);
     connect(transfer_, &NoTargetTransfer::transferRequested, this, &MainWindow::transferRequested);
-    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(), *this,
-                                              *this, *this, *transfer_});
+    readingHost_ = std::make_unique<WindowReadingHost>(*dm_, *editArea_, slots_, *this, this, [this] {
+        return command(QStringLiteral("cbHizli"))->isChecked();
+    });
+    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
+                                              *readingHost_, *this, *this, *transfer_});
     ScanSession& session = *desk_->session;
     connect(&session, &ScanSession::scanCommandStarted, this, &MainWindow::scanCommandStarted);
     connect(&session, &ScanSession::scanCommandFinished, this, &MainWindow::scanCommandFinished);
@@ -311,203 +282,20 @@ void MainWindow::buildReading() {
 }
 
 void MainWindow::buildTeachMode() {
-    teach_ = new TeachMode(TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(),
-                                            *desk_->driver, *this,
-                                            [this](const QString& file) { return RecognizeAreaText(file); },
-                                            [this](const QStringList& names) -> std::optional<QString> {
-                                                DocumentTypeDialog dialog(names, QImage(), this,
-                                                                          DocumentTypeDialog::Use::Teaching);
-                                                if (dialog.exec() != QDialog::Accepted) {
-                                                    return std::nullopt;
-                                                }
-                                                return dialog.chosenText();
-                                            }},
-                           this);
-    for (ImageSlot side : {ImageSlot::Front, ImageSlot::Back}) {
-        auto* view = editArea_->findChild<ImageView*>(ImageSlots::objectNameOf(side));
-        teach_->attachSideView(view);
-        connect(view, &ImageView::selectionDropped, this,
-                [this](const QPoint& where) { runCommand([this, where] { teach_->MouseUp(where); }); });
-    }
-    connect(command(QStringLiteral("bbTanit")), &QAction::toggled, this,
-            [this](bool down) { runCommand([this, down] { teach_->bbTanitClick(down); }); });
+    teach_ = new TeachMode(
+        TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *desk_->driver, *this,
+                         [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
+                         [this](const QStringList& names) { return readingHost_->AskNameToTeach(names); }},
+        this);
+    teach_->bindTo(command(QStringLiteral("bbTanit")));
 }
-
-int MainWindow::RecognizePage(const QString& imageFile, Words& words, QString& pageText) {
-    // The debug views and the status bar take the recognition's texts and progress.
-    class WindowSink : public RecognitionSink {
-    public:
-        explicit WindowSink(MainWindow& window) : window_(window) {}
-        void SetPlainText(const QString& text) override {
-            plainText = text;
-            window_.editArea_->plainTextView()->setPlainText(text);
-        }
-        void SetWordListing(const QString& listing) override {
-            window_.editArea_->wordListMemo()->setPlainText(listing);
-        }
-        void Progress(int percent) override {
-            window_.ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ... %%1").arg(percent));
-        }
-        QString plainText;
-
-    private:
-        MainWindow& window_;
-    } sink(*this);
-
-    int resolution = static_cast<int>(dm_->values().workingResolution);
-    const int orientation = RecognizePageInBackground(dm_->ocr(), imageFile, words, resolution,
-                                                      command(QStringLiteral("cbHizli"))->isChecked(), sink);
-    dm_->values().workingResolution = resolution;
-    pageText = sink.plainText;
-    return orientation;
-}
-
-std::optional<QString> MainWindow::AskDocumentType(const QStringList& names) {
-    DocumentTypeDialog dialog(names, slots_.image(ImageSlot::Work), this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    return dialog.chosenText();
-}
-
-QString MainWindow::RecognizeAreaText(const QString& imageFile) {
-    QString text;
-    const int resolution = static_cast<int>(dm_->values().workingResolution);
-    RunBlockingStep([&] { text = RecognizeAreaFile(dm_->ocr(), imageFile, resolution); });
-    return text;
-}
-
-void MainWindow::FitSideViews() {
-    for (ImageView* view : findChildren<ImageView*>()) {
-        if (view->slot() == ImageSlot::Front || view->slot() == ImageSlot::Back) {
-            view->fitToWindow();
-        }
-    }
-}
-
-// Scanning, the picture chooser, the side-view commands, the settings window and its password.
 
 std::optional<QString> MainWindow::ChoosePicture() {
     return pictureChooser_.choose(this);
 }
 
 bool MainWindow::AcquireFromScanner() {
-    if (!scanner_) {
-        scanner_ = std::make_unique<SaneScanner>();
-    }
-    // Progress that arrives after the scan has ended must not overwrite later status texts.
-    scanProgressShown_ = true;
-    struct EndProgress {
-        bool& shown;
-        ~EndProgress() { shown = false; }
-    } endProgress{scanProgressShown_};
-    const QPointer<MainWindow> self(this);
-    ScannerIntake scannerIntake{*scanner_,
-                                dm_->settings(),
-                                dm_->values(),
-                                *this,
-                                [this] {
-                                    if (accessPasswordAccepted()) {
-                                        ReloadSettings();
-                                    }
-                                },
-                                RunBlockingStep,
-                                [self](int percent) {
-                                    QMetaObject::invokeMethod(
-                                        self,
-                                        [self, percent] {
-                                            if (self)
-                                                self->showScanProgress(percent);
-                                        },
-                                        Qt::QueuedConnection);
-                                }};
-    return ::AcquireFromScanner(slots_, ImageSlot::Work, scannerIntake);
-}
-
-void MainWindow::showScanProgress(int percent) {
-    if (scanProgressShown_) {
-        ShowStatus(kScanningStatus + QStringLiteral(" %") + QString::number(percent));
-    }
-}
-
-QStringList MainWindow::scannerNames() {
-    if (!scanner_) {
-        scanner_ = std::make_unique<SaneScanner>();
-    }
-    std::vector<ScanSource> sources;
-    RunBlockingStep([&] { sources = scanner_->sources(); });
-    QStringList names;
-    for (const ScanSource& source : sources) {
-        names << source.name;
-    }
-    return names;
-}
-
-ImageSlot MainWindow::activeSideSlot() const {
-    return form_.activeSide() == FormSide::Back ? ImageSlot::Back : ImageSlot::Front;
-}
-
-void MainWindow::rotateActiveSide() {
-    const ImageSlot slot = activeSideSlot();
-    slots_.setImage(slot, RotateImage(slots_.image(slot), 90));
-}
-
-void MainWindow::CropToSelection() {
-    const ImageSlot slot = activeSideSlot();
-    const bool back = slot == ImageSlot::Back;
-    if (!CropSlotToSelection(slots_, slot)) {
-        return;
-    }
-    const QString path = form_.text(back ? QStringLiteral("EDIT_ARKAYUZ") : QStringLiteral("EDIT_ONYUZ"));
-    // A side that came from no file has nothing on disk to rewrite.
-    if (!path.isEmpty()) {
-        WriteImageFile(slots_.image(slot), path);
-    }
-}
-
-bool MainWindow::accessPasswordAccepted() {
-    return CheckAccessPassword([this] { return PasswordDialog::ask(this); }, dm_->settings(), dm_->values());
-}
-
-bool MainWindow::tabChangeAllowed(int index) {
-    if (ribbon_->tabTitle(index) != kTabTanimlamalar) {
-        return true;
-    }
-    bool allowed = false;
-    runCommand([&] {
-        if (!accessPasswordAccepted()) {
-            RaiseError(QStringLiteral("Yetki Şifreniz Hatalı"));
-        }
-        allowed = true;
-    });
-    return allowed;
-}
-
-void MainWindow::ReloadSettings() {
-    {
-        SettingsDialog window(
-            dm_->values(), dm_->settings(), *this, [this] { return scannerNames(); }, this);
-        window.exec();
-    }
-    AppSettings& v = dm_->values();
-    AppSettingsReader(dm_->settings(), v).reloadAfterSettingsWindow(size());
-    if (v.windowSize.isValid()) {
-        resize(v.windowSize);
-    }
-    editArea_->setDebugPageVisible(v.debugPageVisible);
-    desk_->cards->setDateSeparator(v.dateSeparator);
-    desk_->zones->setDateSeparator(v.dateSeparator);
-    fieldChecks_->setDateSeparator(v.dateSeparator);
-    ShowStatus(QStringLiteral("Seçili Tarayıcı : ") + v.defaultScanner + QStringLiteral(" Çözünürlük : ") +
-               QString::number(v.workingResolution, 'g', QLocale::FloatingPointShortest));
-}
-
-void MainWindow::ClearReadingForm() {
-    dm_->records().ClearReadingForm();
-}
-
-void MainWindow::SaveRecord() {
-    dm_->records().Kaydet();
+    return scanner_->acquire();
 }
 
 void MainWindow::ScanIdentityCard() {
@@ -524,24 +312,4 @@ void MainWindow::bringToFront() {
     }
     raise();
     activateWindow();
-}
-
-void MainWindow::openHelpPage(const QUrl& url, const QString& missingKey) {
-    if (url.isEmpty()) {
-        ShowMessage(QStringLiteral("Bu sayfanın adresi tanımlanmamış.\nVizor.Ini dosyasında [%1] \"%2\" "
-                                   "anahtarına sunucu adresini yazınız.")
-                        .arg(kSupportSection, missingKey));
-        return;
-    }
-    QDesktopServices::openUrl(url);
-}
-
-void MainWindow::showSupportContacts() {
-    SupportDialog window(
-        ReadSupportContacts(dm_->settings()), [](const QUrl& url) { QDesktopServices::openUrl(url); }, this);
-    window.exec();
-}
-
-void MainWindow::openFeedbackMail() {
-    openHelpPage(FeedbackMailUrl(ReadSupportContacts(dm_->settings())), QStringLiteral("Destek EMail"));
 }

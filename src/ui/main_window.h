@@ -1,6 +1,5 @@
 #pragma once
 
-#include "capture/scanner.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
@@ -11,6 +10,7 @@
 #include "session/start_options.h"
 #include "session/startup_sequence.h"
 #include "ui/picture_chooser.h"
+#include "ui/side_view_commands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -25,12 +25,15 @@ class QAction;
 class QLabel;
 class RecordListView;
 class Ribbon;
+class SettingsCommands;
 class TeachMode;
+class WindowReadingHost;
+class WindowScanner;
 
 // The main window (object name TFZidizaZodo3, the rendezvous of a second start): ribbon, image and
 // edit area, record list and status bar. It shows what the scan session does and answers the
 // operator's questions for the logic (Prompter) with real dialogs.
-class MainWindow : public QMainWindow, public Prompter, public ReadingHost, public ScanScreen {
+class MainWindow : public QMainWindow, public Prompter, public ScanScreen {
     Q_OBJECT
 public:
     MainWindow(const StartOptions& options, const QString& programFolder, QWidget* parent = nullptr);
@@ -82,13 +85,6 @@ private:
     void bringToFront();
 
     void buildReading();
-    // ReadingHost
-    int RecognizePage(const QString& imageFile, Words& words, QString& pageText) override;
-    std::optional<QString> AskDocumentType(const QStringList& names) override;
-    QString RecognizeAreaText(const QString& imageFile) override;
-    void FitSideViews() override;
-    void ClearReadingForm() override;
-    void SaveRecord() override;
     // ScanScreen
     bool AcquireFromScanner() override;
     std::optional<QString> ChoosePicture() override;
@@ -96,21 +92,6 @@ private:
     void Minimise() override { showMinimized(); }
 
     void buildTeachMode();
-    void openHelpPage(const QUrl& url, const QString& missingKey);
-    void showSupportContacts();
-    void openFeedbackMail();
-
-    // The settings window, then the settings it may have changed.
-    void ReloadSettings();
-    bool accessPasswordAccepted();
-    // The "Tanımlamalar" tab opens only with the access password.
-    bool tabChangeAllowed(int index);
-    void showScanProgress(int percent);
-    QStringList scannerNames();
-    // The side the operator has open, front or back, is the one the side commands work on.
-    ImageSlot activeSideSlot() const;
-    void rotateActiveSide();
-    void CropToSelection();
 
     StartOptions options_;
     ReadingForm form_;
@@ -123,6 +104,7 @@ private:
     QHash<QString, QAction*> actions_;
     HotkeyService* hotkeys_ = nullptr;
     NoTargetTransfer* transfer_ = nullptr;
+    std::unique_ptr<WindowReadingHost> readingHost_;
     std::unique_ptr<ReadingDesk> desk_;
     FieldChecks* fieldChecks_ = nullptr;
     TeachMode* teach_ = nullptr;
@@ -131,7 +113,8 @@ private:
     bool hotkeyRegistered_ = false;
     bool shownOnce_ = false;
 
-    std::unique_ptr<Scanner> scanner_;
+    WindowScanner* scanner_ = nullptr;
+    SettingsCommands* settings_ = nullptr;
+    SideViewCommands sideViews_{form_, slots_};
     PictureChooser pictureChooser_;
-    bool scanProgressShown_ = false;
 };

@@ -104,3 +104,17 @@ QHash<QString, QAction*> BuildRibbon(Ribbon* ribbon, QObject* owner) {
     }
     return actions;
 }
+
+void EnableRibbonCommands(const QHash<QString, QAction*>& actions, AppState state) {
+    static const QStringList notYetAvailable = {
+        QStringLiteral("LBAktar"),
+        QStringLiteral("SBAra"),
+        QStringLiteral("SBYazdirDesign"),
+        QStringLiteral("sbOtelBaglanti"),
+        QStringLiteral("sbGonderilecekForm"),
+        QStringLiteral("bbOnline"),
+    };
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+        it.value()->setEnabled(!notYetAvailable.contains(it.key()) && CommandAllowed(it.key(), state));
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/app_state.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QString>
@@ -32,3 +34,7 @@ inline const QString kTabYardim = QStringLiteral("Yardım");
 
 // Creates the actions (object name = command name, owned by owner) and lays them out on the ribbon.
 QHash<QString, QAction*> BuildRibbon(Ribbon* ribbon, QObject* owner);
+
+// Enables the commands the state allows; commands whose subsystems are not part of this build yet
+// stay visible but disabled.
+void EnableRibbonCommands(const QHash<QString, QAction*>& actions, AppState state);

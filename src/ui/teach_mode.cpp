@@ -11,6 +11,7 @@
 #include "ui/edit_area.h"
 #include "ui/image_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +29,25 @@ ImageSlot otherSide(ImageSlot side) {
 TeachMode::TeachMode(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
 
 TeachMode::~TeachMode() = default;
+
+void TeachMode::bindTo(QAction* teachToggle) {
+    // Signal handlers have no command around them to show what went wrong.
+    auto guarded = [this](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const EException& error) {
+            parts_.prompter.ShowError(error.text());
+        }
+    };
+    for (ImageSlot side : {ImageSlot::Front, ImageSlot::Back}) {
+        auto* view = parts_.editArea.findChild<ImageView*>(ImageSlots::objectNameOf(side));
+        attachSideView(view);
+        connect(view, &ImageView::selectionDropped, this,
+                [this, guarded](const QPoint& where) { guarded([this, where] { MouseUp(where); }); });
+    }
+    connect(teachToggle, &QAction::toggled, this,
+            [this, guarded](bool down) { guarded([this, down] { bbTanitClick(down); }); });
+}
 
 void TeachMode::attachSideView(ImageView* view) {
     view->setSelectionCarrying(true);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 struct AppSettings;
 class EditArea;
 class ImageView;
@@ -46,6 +47,8 @@ public:
 
     // The side views' carrying signals and selection changes are wired to the handlers below.
     void attachSideView(ImageView* view);
+    // Both side views of the edit area and the "Tanıtma Aktif" toggle; their errors are shown.
+    void bindTo(QAction* teachToggle);
 
     void bbTanitClick(bool down);
     void SelectionChange(ImageSlot side);

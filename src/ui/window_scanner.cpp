@@ -1,0 +1,61 @@
+#include "ui/window_scanner.h"
+
+#include "capture/acquire_from_scanner.h"
+#include "capture/blocking_step.h"
+#include "capture/sane_scanner.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+
+#include <QPointer>
+
+WindowScanner::WindowScanner(const Settings& settings, AppSettings& values, Prompter& prompter,
+                             ImageSlots& slots, std::function<void()> chooseScanner, QObject* parent)
+    : QObject(parent), settings_(settings), values_(values), prompter_(prompter), slots_(slots),
+      chooseScanner_(std::move(chooseScanner)) {}
+
+WindowScanner::~WindowScanner() = default;
+
+Scanner& WindowScanner::scanner() {
+    if (!scanner_) {
+        scanner_ = std::make_unique<SaneScanner>();
+    }
+    return *scanner_;
+}
+
+bool WindowScanner::acquire() {
+    // Progress that arrives after the scan has ended must not overwrite later status texts.
+    progressShown_ = true;
+    struct EndProgress {
+        bool& shown;
+        ~EndProgress() { shown = false; }
+    } endProgress{progressShown_};
+    const QPointer<WindowScanner> self(this);
+    ScannerIntake intake{
+        scanner(), settings_, values_, prompter_, chooseScanner_, RunBlockingStep, [self](int percent) {
+            QMetaObject::invokeMethod(
+                self,
+                [self, percent] {
+                    if (self) {
+                        self->showProgress(percent);
+                    }
+                },
+                Qt::QueuedConnection);
+        }};
+    return AcquireFromScanner(slots_, ImageSlot::Work, intake);
+}
+
+void WindowScanner::showProgress(int percent) {
+    if (progressShown_) {
+        prompter_.ShowStatus(kScanningStatus + QStringLiteral(" %") + QString::number(percent));
+    }
+}
+
+QStringList WindowScanner::names() {
+    std::vector<ScanSource> sources;
+    RunBlockingStep([&] { sources = scanner().sources(); });
+    QStringList names;
+    for (const ScanSource& source : sources) {
+        names << source.name;
+    }
+    return names;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "capture/scanner.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+struct AppSettings;
+class ImageSlots;
+class Prompter;
+class Settings;
+
+// The scanner as the main window uses it: a page into the working image with progress in the status
+// bar, the device list for the settings window; device steps run off the window's thread.
+class WindowScanner : public QObject {
+    Q_OBJECT
+public:
+    // chooseScanner: no scanner configured yet; asks for the password and opens the settings.
+    WindowScanner(const Settings& settings, AppSettings& values, Prompter& prompter, ImageSlots& slots,
+                  std::function<void()> chooseScanner, QObject* parent = nullptr);
+    ~WindowScanner() override;
+
+    bool acquire();
+    QStringList names();
+
+private:
+    Scanner& scanner();
+    void showProgress(int percent);
+
+    const Settings& settings_;
+    AppSettings& values_;
+    Prompter& prompter_;
+    ImageSlots& slots_;
+    std::function<void()> chooseScanner_;
+    std::unique_ptr<Scanner> scanner_;
+    bool progressShown_ = false;
+};
