@@ -128,8 +128,7 @@ bool ReadingDriver::cardFrontAwaitsBack() const {
 void ReadingDriver::readCardBack() {
     if (!cardFrontAwaitsBack()) {
         host_.ClearReadingForm();
-        readingNote_ = QStringLiteral("Arka yüz yeni bir kayıt olarak kaydedildi: ekranda arka yüzü "
-                                      "beklenen bir kimlik kartı ön yüzü yoktu.");
+        readingNote_ = QStringLiteral("Arka yüz ayrı kayıt olarak kaydedildi: ekranda ön yüzü yoktu.");
     }
     cards_.ReadCardBack(words_);
 }
