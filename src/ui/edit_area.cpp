@@ -1,6 +1,8 @@
 #include "ui/edit_area.h"
 
 #include "core/field_table.h"
+#include "reading/field_checks.h"
+#include "ui/field_check_colours.h"
 #include "ui/image_view.h"
 
 #include <QGridLayout>
@@ -191,4 +193,12 @@ QWidget* EditArea::buildOriginalPage() {
     fieldMap_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(fieldMap_, 1);
     return page;
+}
+
+void EditArea::bindFieldChecks(FieldChecks& checks) {
+    for (const QString& field : form_.names()) {
+        if (FieldChecks::hasCheck(field)) {
+            BindFieldCheckColour(checks, field, edit(field));
+        }
+    }
 }

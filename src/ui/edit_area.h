@@ -16,6 +16,8 @@ class QTextEdit;
 
 // The image and edit area of the main window: the page control with the front and back pages,
 // the debug page and the original-image page. Its edits are views of the reading form.
+class FieldChecks;
+
 class EditArea : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
 
     QTabWidget* pages() const { return pages_; }
     QLineEdit* edit(const QString& name) const { return edits_.value(name); }
+    // The edits with a field check colour themselves as their text changes.
+    void bindFieldChecks(FieldChecks& checks);
     QPlainTextEdit* wordListMemo() const { return memo1_; }
     QTextEdit* plainTextView() const { return plainText_; }
     QTableWidget* fieldMapList() const { return fieldMap_; }

@@ -8,7 +8,6 @@
 #include "records/record_commands.h"
 #include "transfer/record_transfer.h"
 #include "ui/edit_area.h"
-#include "ui/field_check_colours.h"
 #include "ui/help_commands.h"
 #include "ui/hotkey_service.h"
 #include "ui/message_boxes.h"
@@ -48,9 +47,6 @@ MainWindow::MainWindow(const StartOptions& options, const QString& programFolder
 MainWindow::~MainWindow() {
     if (hotkeys_) {
         hotkeys_->unregisterHotkey();
-    }
-    if (busyCursorShown_) {
-        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -114,11 +110,11 @@ void MainWindow::bindCommands() {
         }
     });
     connect(command(QStringLiteral("SBRotate")), &QAction::triggered, this,
-            [this] { runCommand([this] { sideViews_.rotate(); }); });
+            [this] { RunShowingErrors(*this, [this] { sideViews_.rotate(); }); });
     connect(command(QStringLiteral("sbCrop")), &QAction::triggered, this,
-            [this] { runCommand([this] { sideViews_.cropToSelection(); }); });
+            [this] { RunShowingErrors(*this, [this] { sideViews_.cropToSelection(); }); });
     connect(command(QStringLiteral("SBAyar")), &QAction::triggered, this,
-            [this] { runCommand([this] { settings_->ReloadSettings(); }); });
+            [this] { RunShowingErrors(*this, [this] { settings_->ReloadSettings(); }); });
     ribbon_->setTabChangeGuard(
         [this](int index) { return settings_->tabChangeAllowed(ribbon_->tabTitle(index)); });
 }
@@ -228,29 +224,11 @@ void MainWindow::ShowError(const QString& text) {
     ShowErrorBox(this, text);
 }
 
-void MainWindow::runCommand(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const EException& error) {
-        ShowError(error.text());
-    } catch (const std::exception& error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
-    }
-}
-
 void MainWindow::applyState(AppState state) {
     EnableRibbonCommands(actions_, state);
-    const bool ready = state == AppState::Ready;
     // The window keeps painting and shows the progress; its edits and lists wait.
-    centralWidget()->setEnabled(ready);
-    if (ready == busyCursorShown_) {
-        if (ready) {
-            QApplication::restoreOverrideCursor();
-        } else {
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-        }
-        busyCursorShown_ = !ready;
-    }
+    centralWidget()->setEnabled(state == AppState::Ready);
+    busyCursor_.show(state != AppState::Ready);
 }
 
 void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
@@ -271,17 +249,9 @@ void MainWindow::buildReading() {
     connect(&session, &ScanSession::scanCommandFinished, this, &MainWindow::scanCommandFinished);
     connect(&session, &ScanSession::stateChanged, this, &MainWindow::applyState);
     fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
-    for (const QString& field : form_.names()) {
-        if (FieldChecks::hasCheck(field)) {
-            BindFieldCheckColour(*fieldChecks_, field, editArea_->edit(field));
-        }
-    }
+    editArea_->bindFieldChecks(*fieldChecks_);
     connect(command(QStringLiteral("bbototani")), &QAction::toggled, this,
             [this](bool down) { dm_->values().autoIdentify = down; });
-    buildTeachMode();
-}
-
-void MainWindow::buildTeachMode() {
     teach_ = new TeachMode(
         TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *desk_->driver, *this,
                          [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },

@@ -9,6 +9,7 @@
 #include "session/scan_session.h"
 #include "session/start_options.h"
 #include "session/startup_sequence.h"
+#include "ui/message_boxes.h"
 #include "ui/picture_chooser.h"
 #include "ui/side_view_commands.h"
 
@@ -80,8 +81,6 @@ private:
     void FormShow();
     // Enables the commands the state allows and shows the desk busy while it is.
     void applyState(AppState state);
-    // Runs one command; an error ends it and is shown.
-    void runCommand(const std::function<void()>& body);
     void bringToFront();
 
     void buildReading();
@@ -90,8 +89,6 @@ private:
     std::optional<QString> ChoosePicture() override;
     void BringToFront() override { bringToFront(); }
     void Minimise() override { showMinimized(); }
-
-    void buildTeachMode();
 
     StartOptions options_;
     ReadingForm form_;
@@ -108,7 +105,7 @@ private:
     std::unique_ptr<ReadingDesk> desk_;
     FieldChecks* fieldChecks_ = nullptr;
     TeachMode* teach_ = nullptr;
-    bool busyCursorShown_ = false;
+    BusyCursor busyCursor_;
     int hotkeyId_ = 0;
     bool hotkeyRegistered_ = false;
     bool shownOnce_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/app_title.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 bool AskYesNoCancel(QWidget* parent, const QString& text) {
@@ -9,6 +10,18 @@ bool AskYesNoCancel(QWidget* parent, const QString& text) {
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("ConfirmBox"));
     return box.exec() == QMessageBox::Yes;
+}
+
+void BusyCursor::show(bool busy) {
+    if (busy == shown_) {
+        return;
+    }
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+    shown_ = busy;
 }
 
 void ShowInformationBox(QWidget* parent, const QString& text) {

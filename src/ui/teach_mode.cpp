@@ -32,13 +32,7 @@ TeachMode::~TeachMode() = default;
 
 void TeachMode::bindTo(QAction* teachToggle) {
     // Signal handlers have no command around them to show what went wrong.
-    auto guarded = [this](const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const EException& error) {
-            parts_.prompter.ShowError(error.text());
-        }
-    };
+    auto guarded = [this](const std::function<void()>& step) { RunShowingErrors(parts_.prompter, step); };
     for (ImageSlot side : {ImageSlot::Front, ImageSlot::Back}) {
         auto* view = parts_.editArea.findChild<ImageView*>(ImageSlots::objectNameOf(side));
         attachSideView(view);
