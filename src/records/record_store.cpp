@@ -38,15 +38,15 @@ QString storedText(const KimlikColumn& column, const QVariant& value) {
 }
 
 // A server that accepts the connection and then never answers must not hold the desk for ever.
-QString timeoutOptions(const ConnectionSpec& spec, int connectSeconds, int statementSeconds) {
+QString timeoutOptions(const ConnectionSpec& connection, int connectSeconds, int statementSeconds) {
     QStringList options;
-    if (!spec.options.isEmpty()) {
-        options << spec.options;
+    if (!connection.options.isEmpty()) {
+        options << connection.options;
     }
-    if (spec.kind == DatabaseKind::PostgreSQL) {
+    if (connection.kind == DatabaseKind::PostgreSQL) {
         options << QStringLiteral("connect_timeout=%1").arg(connectSeconds)
                 << QStringLiteral("options='-c statement_timeout=%1'").arg(statementSeconds * 1000);
-    } else if (spec.qtDriver == QLatin1String("QODBC")) {
+    } else if (connection.qtDriver == QLatin1String("QODBC")) {
         options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(connectSeconds)
                 << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(statementSeconds);
     }
