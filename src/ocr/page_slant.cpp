@@ -1,5 +1,7 @@
 #include "ocr/page_slant.h"
 
+#include "ocr/ink_rows.h"
+
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
@@ -12,23 +14,13 @@ constexpr int kSampleDpi = 60;
 constexpr double kMaxDegrees = 20;
 constexpr double kStep = 0.5;
 
-// How sharply the ink gathers into rows when sheared by the angle: the sum of the squared ink counts of the
-// rows times the height the ink spans, over the squared ink (1 plus the squared variation of the counts), so
-// rows and columns of one page compare. Text lines make it largest along their direction.
+// The row energy of the ink sheared by the angle (see ShearedRowEnergy).
 double RowSharpness(const std::vector<QPoint>& ink, double centre, int height, double degrees) {
     const double slope = std::tan(degrees * std::acos(-1.0) / 180);
     const int margin =
         static_cast<int>(std::ceil(2 * centre * std::tan(kMaxDegrees * std::acos(-1.0) / 180)));
     std::vector<long> rows(static_cast<std::size_t>(height + 2 * margin + 2), 0);
-    for (const QPoint& p : ink) {
-        const long row = std::lround(p.y() + (p.x() - centre) * slope) + margin;
-        if (row >= 0 && row < static_cast<long>(rows.size()))
-            ++rows[static_cast<std::size_t>(row)];
-    }
-    double score = 0;
-    for (long r : rows)
-        score += static_cast<double>(r) * r;
-    return score;
+    return ShearedRowEnergy(ink, centre, slope, margin, rows);
 }
 
 } // namespace

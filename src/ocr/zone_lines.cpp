@@ -1,5 +1,6 @@
 #include "ocr/zone_lines.h"
 
+#include "ocr/ink_rows.h"
 #include "ocr/look_alikes.h"
 #include "ocr/zone_decoder.h"
 
@@ -363,16 +364,8 @@ double LevellingAngle(const QImage& grey, double maxDegrees) {
     double bestScore = -1, bestAngle = 0;
     std::vector<long> rows(static_cast<std::size_t>(grey.height() + 2 * margin + 2));
     for (double degrees = -maxDegrees; degrees <= maxDegrees + 1e-9; degrees += 0.1) {
-        const double slope = std::tan(degrees * std::acos(-1.0) / 180);
-        std::fill(rows.begin(), rows.end(), 0);
-        for (const QPoint& p : ink) {
-            const long row = std::lround(p.y() + (p.x() - centre) * slope) + margin;
-            if (row >= 0 && row < static_cast<long>(rows.size()))
-                ++rows[static_cast<std::size_t>(row)];
-        }
-        double score = 0;
-        for (long r : rows)
-            score += static_cast<double>(r) * r;
+        const double score =
+            ShearedRowEnergy(ink, centre, std::tan(degrees * std::acos(-1.0) / 180), margin, rows);
         // Ties (an image without lines) keep the angle nearest to level.
         if (score > bestScore * 1.0001 || (score >= bestScore && std::abs(degrees) < std::abs(bestAngle))) {
             bestScore = score;
