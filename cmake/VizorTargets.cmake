@@ -20,7 +20,14 @@ endif()
 function(vizor_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    # Each library publishes only its own folder: build/include/vizor_ocr/ocr -> src/ocr. A library
+    # therefore finds the headers of itself and of the libraries it depends on, and an include of a
+    # library above it does not compile.
+    string(REPLACE "vizor_" "" folder ${name})
+    set(published ${PROJECT_BINARY_DIR}/include/${name})
+    file(MAKE_DIRECTORY ${published})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${published}/${folder} SYMBOLIC)
+    target_include_directories(${name} PUBLIC ${published})
     target_link_libraries(${name} PUBLIC vizor_options ${ARG_DEPENDS})
 endfunction()
 

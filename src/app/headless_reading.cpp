@@ -1,5 +1,6 @@
 #include "app/headless_reading.h"
 
+#include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
@@ -109,7 +110,7 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
         bool fileFailed = false;
         desk->session->requestScan(file,
                                    [&fileFailed](const QString& error) { fileFailed = !error.isEmpty(); });
-        const qint64 id = form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
+        const qint64 id = form.text(edits::kRecordId).toLongLong();
         if (fileFailed || id <= 0) {
             std::fprintf(stderr, "%s: kayıt yapılamadı.\n", qPrintable(file));
             anyFailed = true;

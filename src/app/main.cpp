@@ -1,5 +1,6 @@
 #include "app/headless_reading.h"
 #include "app/instance_channel.h"
+#include "app/qt_translations.h"
 #include "config/settings.h"
 #include "core/app_title.h"
 #include "session/start_options.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizor"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    LoadQtTranslations(app);
     const StartOptions& options = *parsed.options;
     const QString programFolder = ResolveProgramFolder(options, QApplication::applicationDirPath());
     QDir().mkpath(programFolder);

@@ -19,6 +19,16 @@ QString nameWithSuffix(const QString& base, int attempt) {
 [[noreturn]] void raiseWriteError(const QString& path, const QString& reason) {
     RaiseError(QStringLiteral("Resim kaydedilemedi: %1\n%2").arg(QDir::toNativeSeparators(path), reason));
 }
+
+// Why an encoder gave up: the file's own error (a full disk, a lost folder) when it has one, since
+// the format is then not the cause.
+QString encodeFailure(const QFileDevice& file, const QString& formatReason) {
+    if (file.error() == QFileDevice::NoError) {
+        return formatReason;
+    }
+    return QStringLiteral("Diske yazılamadı (disk dolu veya klasör yazılamaz olabilir): ") +
+           file.errorString();
+}
 } // namespace
 
 std::uint32_t DosFileDateNumber(const QDateTime& moment) {
@@ -52,9 +62,13 @@ QString SaveSideImage(const QImage& image, const QString& archiveFolder, const Q
             }
             raiseWriteError(path, file.errorString());
         }
-        if (!image.save(&file, "JPG")) {
-            file.remove();
-            raiseWriteError(path, QStringLiteral("JPEG yazılamadı"));
+        const bool written = image.save(&file, "JPG") && file.flush();
+        const QString reason = encodeFailure(file, QStringLiteral("JPEG yazılamadı"));
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError) {
+            // By name: the open file's own remove() refuses while its unwritten data is pending.
+            QFile::remove(path);
+            raiseWriteError(path, written ? encodeFailure(file, reason) : reason);
         }
         return path;
     }
@@ -67,8 +81,10 @@ void WriteImageFile(const QImage& image, const QString& path, const char* format
     }
     QByteArray chosen = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1();
     if (!image.save(&file, chosen.isEmpty() ? nullptr : chosen.constData())) {
+        const QString reason = encodeFailure(
+            file, QStringLiteral("Bu biçimde yazılamıyor: %1").arg(QString::fromLatin1(chosen)));
         file.cancelWriting();
-        raiseWriteError(path, QStringLiteral("Bu biçimde yazılamıyor: %1").arg(QString::fromLatin1(chosen)));
+        raiseWriteError(path, reason);
     }
     if (!file.commit()) {
         raiseWriteError(path, file.errorString());

@@ -6,24 +6,45 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 
-QImage ReadImageFile(const QString& path) {
+namespace {
+
+void tellSkippedPages(const QString& path, int skipped, Prompter* prompter) {
+    if (skipped > 0 && prompter != nullptr) {
+        prompter->ShowMessage(
+            QStringLiteral("%1 çok sayfalı bir resim: yalnız ilk sayfası okundu, %2 sayfa atlandı. "
+                           "Diğer yüzü ayrı bir resim olarak taratınız veya seçiniz.")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(skipped));
+    }
+}
+
+} // namespace
+
+QImage ReadImageFile(const QString& path, int* skippedPages) {
     QImageReader reader(path);
     reader.setAllocationLimit(kImageAllocationLimitMb);
     reader.setAutoTransform(true);
+    const int pages = reader.imageCount();
     QImage image = reader.read();
     if (image.isNull()) {
         RaiseError(QStringLiteral("Resim okunamadı: %1\n%2")
                        .arg(QDir::toNativeSeparators(path), reader.errorString()));
     }
+    if (skippedPages != nullptr) {
+        *skippedPages = std::max(0, pages - 1);
+    }
     return image;
 }
 
-bool LoadGivenFile(const QString& path, ImageSlots& slots) {
+bool LoadGivenFile(const QString& path, ImageSlots& slots, Prompter* prompter) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return false;
     }
-    slots.setImage(ImageSlot::Work, ReadImageFile(path));
+    int skipped = 0;
+    slots.setImage(ImageSlot::Work, ReadImageFile(path, &skipped));
+    tellSkippedPages(path, skipped, prompter);
     return true;
 }
 
@@ -36,7 +57,9 @@ bool LoadChosenFile(const PictureChoice& choose, ImageSlots& slots, Prompter& pr
         prompter.ShowStatus(QStringLiteral("Resim Bulunamadı..."));
         return false;
     }
-    slots.setImage(ImageSlot::Work, ReadImageFile(*chosen));
+    int skipped = 0;
+    slots.setImage(ImageSlot::Work, ReadImageFile(*chosen, &skipped));
+    tellSkippedPages(*chosen, skipped, &prompter);
     prompter.ShowStatus(QStringLiteral("Resim Yüklendi..."));
     return true;
 }

@@ -13,8 +13,9 @@ class Prompter;
 constexpr int kImageAllocationLimitMb = 256;
 
 // Loads a picture file into the intake view. False, silently, when the path does not exist;
-// raises with a Turkish message when the file is not a usable image.
-bool LoadGivenFile(const QString& path, ImageSlots& slots);
+// raises with a Turkish message when the file is not a usable image. Only the first page of a
+// multi-page file is read; the prompter, when given, is told how many pages were left out.
+bool LoadGivenFile(const QString& path, ImageSlots& slots, Prompter* prompter = nullptr);
 
 // Asks for a picture file (nullopt when the operator cancels) and loads it into the intake view.
 // A cancel is a silent false; a chosen file that is gone by now is reported in the status bar.
@@ -22,4 +23,5 @@ using PictureChoice = std::function<std::optional<QString>()>;
 bool LoadChosenFile(const PictureChoice& choose, ImageSlots& slots, Prompter& prompter);
 
 // Decodes an image file under the allocation limit; raises with a Turkish message on failure.
-QImage ReadImageFile(const QString& path);
+// skippedPages receives the number of pages after the first in a multi-page file (TIFF).
+QImage ReadImageFile(const QString& path, int* skippedPages = nullptr);

@@ -22,8 +22,17 @@ QString withSeparator(QString path) {
 }
 } // namespace
 
-QString DefaultArchiveFolder(const QString& programFolder) {
-    return withSeparator(programFolder) + QStringLiteral("Archive/");
+QString InProgramFolder(const QString& path, const QString& programFolder) {
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || path.startsWith(QLatin1Char('\\')) ||
+        (path.size() > 1 && path.at(1) == QLatin1Char(':'))) {
+        return path;
+    }
+    return withSeparator(programFolder) + path;
+}
+
+bool LiesInProgramFolder(const QString& path, const QString& programFolder) {
+    const QString folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath()) + QLatin1Char('/');
+    return (QDir::cleanPath(QFileInfo(path).absoluteFilePath()) + QLatin1Char('/')).startsWith(folder);
 }
 
 QString ArchiveFolderFor(QString base, bool datedSubFolders, const QDate& today) {
@@ -99,8 +108,7 @@ void AppSettingsReader::readKeystrokeFlags() {
 }
 
 void AppSettingsReader::buildLocalConnectionDefault() {
-    v_.localConnectionDefault = QStringLiteral("Provider=SQLite;Data Source=") + s_.programFolder() +
-                                QStringLiteral("db/ZARODODADIVA.sqlite");
+    v_.localConnectionDefault = QStringLiteral("Provider=SQLite;Data Source=db/ZARODODADIVA.sqlite");
 }
 
 void AppSettingsReader::readWebTransferFlag() {
@@ -159,8 +167,17 @@ void AppSettingsReader::readCommonFlags() {
 }
 
 void AppSettingsReader::prepareArchiveFolder(const QDate& today) {
-    const QString base =
-        read(kCommon, QStringLiteral("ArchivePath"), DefaultArchiveFolder(s_.programFolder()));
+    // Written relative, so a copied program folder archives into its own folder.
+    const QString base = InProgramFolder(
+        read(kCommon, QStringLiteral("ArchivePath"), QStringLiteral("Archive/")), s_.programFolder());
+    // A folder of the site's choice outside the program folder is made by the site: when it is gone
+    // (a moved installation, an unplugged disk) the pictures must not quietly go somewhere new.
+    if (!LiesInProgramFolder(base, s_.programFolder()) && !QFileInfo(base).isDir()) {
+        RaiseError(
+            QStringLiteral("Arşiv klasörü bulunamadı: %1\n%2 dosyasında [Common] \"ArchivePath\" ayarını "
+                           "düzeltiniz veya klasörü oluşturunuz.")
+                .arg(QDir::toNativeSeparators(base), QDir::toNativeSeparators(s_.resolve(kMainSettings))));
+    }
     const bool dated =
         flag(kCommon, QStringLiteral("Archive\\YYYY\\MM\\DD\\ klasorunu kullan"), QStringLiteral("0"));
     v_.archiveFolder = ArchiveFolderFor(base, dated, today);

@@ -100,8 +100,11 @@ private:
     AppSettings& v_;
 };
 
-// Folder names below the program folder.
-QString DefaultArchiveFolder(const QString& programFolder);
+// A relative path of the settings is taken below the program folder; an absolute one stays.
+QString InProgramFolder(const QString& path, const QString& programFolder);
+// Whether path is the program folder or below it.
+bool LiesInProgramFolder(const QString& path, const QString& programFolder);
+// The day's archive folder below base (with a closing separator).
 QString ArchiveFolderFor(QString base, bool datedSubFolders, const QDate& today);
 // Band value scaled from the configured resolution to the reading grid (300 dpi values).
 int ScaleBand(int configured, int resolution);

@@ -1,5 +1,6 @@
 #include "config/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -28,6 +29,12 @@ bool sameName(const QString& a, const QString& b) {
 
 } // namespace
 
+QString UndecodableMessage(const QString& path) {
+    return QStringLiteral("%1 metin olarak okunamadı (tanınmayan karakter kodlaması veya bozuk dosya). "
+                          "Dosya olduğu gibi bırakıldı; ayarlar varsayılan değerleriyle kullanılıyor.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 std::optional<IniFile> IniFile::load(const QString& path, QString* error) {
     QFile file(path);
     if (!file.exists()) {
@@ -40,7 +47,9 @@ std::optional<IniFile> IniFile::load(const QString& path, QString* error) {
         return std::nullopt;
     }
     const DecodedText decoded = DecodeText(file.readAll());
-    return fromText(decoded.text, decoded.encoding);
+    IniFile ini = fromText(decoded.text, decoded.encoding);
+    ini.decoded_ = decoded.decoded;
+    return ini;
 }
 
 IniFile IniFile::fromText(const QString& text, TextEncoding encoding) {
@@ -169,6 +178,12 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 }
 
 bool IniFile::save(const QString& path, QString* error) const {
+    if (!decoded_) {
+        if (error) {
+            *error = UndecodableMessage(path);
+        }
+        return false;
+    }
     QSaveFile file(path);
     const QByteArray bytes = EncodeText(text(), encoding_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -13,8 +13,11 @@
 // Section and key names match without regard to case.
 class IniFile {
 public:
-    // A missing file gives an empty IniFile; an unreadable one an error.
+    // A missing file gives an empty IniFile; an unreadable one an error. A file whose bytes are no
+    // text (see DecodedText) loads with decoded() false and refuses to be saved.
     static std::optional<IniFile> load(const QString& path, QString* error);
+
+    bool decoded() const { return decoded_; }
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Section names in file order.
@@ -42,4 +45,8 @@ private:
     QString newline_ = QStringLiteral("\n");
     bool endsWithNewline_ = true;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    bool decoded_ = true;
 };
+
+// What the operator is told about a settings file that is no text.
+QString UndecodableMessage(const QString& path);

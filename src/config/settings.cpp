@@ -2,7 +2,9 @@
 
 #include "config/ini_file.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 namespace {
 // Stands for "no such key": a stored value that happens to be this text is replaced as well.
@@ -28,7 +30,7 @@ QString Settings::ReadSetting(const QString& file, const QString& section, const
     const QString path = resolve(file);
     QString error;
     const auto ini = IniFile::load(path, &error);
-    if (ini) {
+    if (ini && ini->decoded()) {
         const QString stored = ini->value(section, key).value_or(kSentinel);
         if (stored != kSentinel) {
             return stored;
@@ -38,11 +40,29 @@ QString Settings::ReadSetting(const QString& file, const QString& section, const
         if (updated.save(path, &error)) {
             return defaultValue;
         }
+    } else if (ini) {
+        error = UndecodableMessage(path);
+    }
+    report(path, error);
+    return defaultValue;
+}
+
+void Settings::report(const QString& path, const QString& message) const {
+    {
+        const std::lock_guard lock(reported_->mutex);
+        if (reported_->paths.contains(path)) {
+            return;
+        }
+        reported_->paths.insert(path);
     }
     if (errorSink_) {
-        errorSink_(error);
+        errorSink_(message);
     }
-    return defaultValue;
+}
+
+void Settings::forgetReported(const QString& path) const {
+    const std::lock_guard lock(reported_->mutex);
+    reported_->paths.remove(path);
 }
 
 bool Settings::TryWriteSetting(const QString& file, const QString& section, const QString& key,
@@ -52,8 +72,26 @@ bool Settings::TryWriteSetting(const QString& file, const QString& section, cons
     if (!ini) {
         return false;
     }
+    if (!ini->decoded()) {
+        const QString aside = path +
+                              QDateTime::currentDateTime().toString(QStringLiteral(".yyyy-MM-dd_HHmmss")) +
+                              QStringLiteral(".bak");
+        if (!QFile::copy(path, aside)) {
+            if (error) {
+                *error =
+                    QStringLiteral("%1 metin olarak okunamadı ve yedeği %2 yazılamadı; ayar kaydedilmedi.")
+                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside));
+            }
+            return false;
+        }
+        ini = IniFile{};
+    }
     ini->setValue(section, key, value);
-    return ini->save(path, error);
+    if (!ini->save(path, error)) {
+        return false;
+    }
+    forgetReported(path);
+    return true;
 }
 
 void Settings::WriteSetting(const QString& file, const QString& section, const QString& key,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 // Reads and writes keys of INI files the way every part of the program expects: a key that is
 // missing is written back with its default, so the files fill themselves with every setting in use.
@@ -10,7 +13,9 @@ class Settings {
 public:
     using ErrorSink = std::function<void(const QString& message)>;
 
-    // programFolder ends with a separator. errorSink shows a failed read's message to the operator.
+    // programFolder ends with a separator. errorSink shows a failed read's message to the operator,
+    // once per file until that file is written again: a read-only folder costs one message, not one
+    // for every key.
     explicit Settings(QString programFolder, ErrorSink errorSink = {});
 
     // file: a bare name means programFolder + name + ".Ini"; a path with a folder is used as it is.
@@ -19,7 +24,8 @@ public:
     // A failed write is silent.
     void WriteSetting(const QString& file, const QString& section, const QString& key,
                       const QString& value) const;
-    // Like WriteSetting, but tells whether the file was written and why not.
+    // Like WriteSetting, but tells whether the file was written and why not. A file that is no text
+    // is first copied aside with the date and time in its name, then written anew in UTF-8.
     bool TryWriteSetting(const QString& file, const QString& section, const QString& key,
                          const QString& value, QString* error) const;
 
@@ -34,8 +40,17 @@ public:
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
 
 private:
+    void report(const QString& path, const QString& message) const;
+    void forgetReported(const QString& path) const;
+
+    struct Reported {
+        std::mutex mutex;
+        QSet<QString> paths;
+    };
+
     QString programFolder_;
     ErrorSink errorSink_;
+    std::shared_ptr<Reported> reported_ = std::make_shared<Reported>();
 };
 
 inline const QString kMainSettings = QStringLiteral("Vizor");

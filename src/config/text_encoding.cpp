@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -50,6 +51,49 @@ bool startsWith(const QByteArray& bytes, std::initializer_list<unsigned char> pr
     return true;
 }
 
+// UTF-16 without a byte-order mark: text of this program is mostly ASCII, so every other byte is
+// zero. Returns the byte order, or nothing when the bytes do not look like UTF-16.
+std::optional<TextEncoding> unmarkedUtf16(const QByteArray& bytes) {
+    if (bytes.size() < 4 || bytes.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 0) {
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
+        }
+    }
+    const qsizetype units = bytes.size() / 2;
+    if (oddZeros * 10 >= units * 6 && evenZeros * 10 < units) {
+        return TextEncoding::Utf16LeNoBom;
+    }
+    if (evenZeros * 10 >= units * 6 && oddZeros * 10 < units) {
+        return TextEncoding::Utf16BeNoBom;
+    }
+    return std::nullopt;
+}
+
+// Code page 1254 text holds no control characters but tab and line ends, and none of the five
+// positions the code page leaves unassigned.
+bool plausibleCodePageText(const QByteArray& bytes) {
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool control = (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F;
+        const bool unassigned =
+            b == 0x81 || b == 0x8D || b == 0x8E || b == 0x8F || b == 0x90 || b == 0x9D || b == 0x9E;
+        if (control || unassigned) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding order) {
+    QStringDecoder decoder(order, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 DecodedText DecodeText(const QByteArray& bytes) {
@@ -57,16 +101,19 @@ DecodedText DecodeText(const QByteArray& bytes) {
         return {QString::fromUtf8(bytes.mid(3)), TextEncoding::Utf8Bom};
     }
     if (startsWith(bytes, {0xFF, 0xFE})) {
-        QStringDecoder decoder(QStringConverter::Utf16LE);
-        return {decoder.decode(bytes.mid(2)), TextEncoding::Utf16Le};
+        return {decodeUtf16(bytes.mid(2), QStringConverter::Utf16LE), TextEncoding::Utf16Le};
     }
     if (startsWith(bytes, {0xFE, 0xFF})) {
-        QStringDecoder decoder(QStringConverter::Utf16BE);
-        return {decoder.decode(bytes.mid(2)), TextEncoding::Utf16Be};
+        return {decodeUtf16(bytes.mid(2), QStringConverter::Utf16BE), TextEncoding::Utf16Be};
+    }
+    if (const auto utf16 = unmarkedUtf16(bytes)) {
+        const auto order =
+            *utf16 == TextEncoding::Utf16LeNoBom ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        return {decodeUtf16(bytes, order), *utf16};
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
+    if (!utf8.hasError() && !text.contains(QChar(0))) {
         return {text, TextEncoding::Utf8};
     }
     QString cp;
@@ -74,7 +121,7 @@ DecodedText DecodeText(const QByteArray& bytes) {
     for (char c : bytes) {
         cp.append(QChar(cp1254ToUnicode(static_cast<unsigned char>(c))));
     }
-    return {cp, TextEncoding::Windows1254};
+    return {cp, TextEncoding::Windows1254, plausibleCodePageText(bytes)};
 }
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding) {
@@ -86,6 +133,14 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding) {
     case TextEncoding::Utf16Be: {
         QStringEncoder encoder(QStringConverter::Utf16BE);
         return QByteArray("\xFE\xFF", 2) + QByteArray(encoder.encode(text));
+    }
+    case TextEncoding::Utf16LeNoBom: {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return encoder.encode(text);
+    }
+    case TextEncoding::Utf16BeNoBom: {
+        QStringEncoder encoder(QStringConverter::Utf16BE);
+        return encoder.encode(text);
     }
     case TextEncoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();

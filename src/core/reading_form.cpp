@@ -1,12 +1,13 @@
 #include "core/reading_form.h"
 
+#include "core/edit_names.h"
 #include "core/field_table.h"
 
 ReadingForm::ReadingForm(QObject* parent) : QObject(parent) {
     for (const QString& name : EditCreationOrder()) {
         texts_.insert(name, QString());
     }
-    texts_[QStringLiteral("EDIT_NULL")] = kNullEditText;
+    texts_[edits::kDiscarded] = kNullEditText;
 }
 
 const QStringList& ReadingForm::names() const {
@@ -28,7 +29,7 @@ void ReadingForm::setText(const QString& name, const QString& text) {
 
 void ReadingForm::clear() {
     for (const QString& name : names()) {
-        setText(name, name == QLatin1String("EDIT_NULL") ? kNullEditText : QString());
+        setText(name, name == edits::kDiscarded ? kNullEditText : QString());
     }
 }
 

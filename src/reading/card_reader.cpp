@@ -1,5 +1,6 @@
 #include "reading/card_reader.h"
 
+#include "core/edit_names.h"
 #include "core/reading_form.h"
 #include "reading/card_cleaning.h"
 #include "reading/document_types.h"
@@ -22,22 +23,22 @@ void CardReader::ReadCardFront(const Words& words) {
     }
     ApplyTemplate(templates_.front, words, form_);
 
-    clean(QStringLiteral("EDIT_DOGUMTARIHI"),
+    clean(edits::kBirthDate,
           [this](const QString& t) { return FormatCardDate(CleanDigitText(t), dateSeparator_); });
-    clean(QStringLiteral("EDIT_TCNO"),
-          [](const QString& t) { return IdentityNumberFrom(CleanDigitText(t)); });
-    clean(QStringLiteral("EDIT_SERI"), CleanSeries);
-    for (const char* name : {"EDIT_SOYADI", "EDIT_ADI", "EDIT_BABAADI", "EDIT_ANAADI", "EDIT_DOGUMYERI"}) {
-        clean(QString::fromLatin1(name), CardCapitals);
+    clean(edits::kIdNumber, [](const QString& t) { return IdentityNumberFrom(CleanDigitText(t)); });
+    clean(edits::kSeries, CleanSeries);
+    for (const QLatin1StringView name :
+         {edits::kSurname, edits::kGivenNames, edits::kFatherName, edits::kMotherName, edits::kBirthPlace}) {
+        clean(name, CardCapitals);
     }
-    clean(QStringLiteral("EDIT_SERINO"), CleanNumber);
-    form_.setText(QStringLiteral("EDIT_PASS_UYRUK"), QStringLiteral("TC"));
-    if (const auto gender = GenderFromFirstName(form_.text(QStringLiteral("EDIT_ADI")))) {
-        form_.setText(QStringLiteral("EDIT_PASS_CINSIYET"), *gender);
+    clean(edits::kSerialNumber, CleanNumber);
+    form_.setText(edits::kNationality, QStringLiteral("TC"));
+    if (const auto gender = GenderFromFirstName(form_.text(edits::kGivenNames))) {
+        form_.setText(edits::kSex, *gender);
     }
     // Written last, after the identity number: the number's check therefore judges it under whatever
     // type the form held before this card.
-    form_.setText(QStringLiteral("EDIT_BELGETIPI"), kCardDocumentType);
+    form_.setText(edits::kDocumentType, kCardDocumentType);
 }
 
 void CardReader::ReadCardBack(const Words& words) {
@@ -48,12 +49,13 @@ void CardReader::ReadCardBack(const Words& words) {
     ApplyTemplate(templates_.back, words, form_);
 
     // Marital status stays as read; the place names are only put in the card's capitals.
-    for (const char* name : {"EDIT_NKO_IL", "EDIT_NKO_ILCE", "EDIT_NKO_MAHALLEKOY"}) {
-        clean(QString::fromLatin1(name), CardCapitals);
+    for (const QLatin1StringView name :
+         {edits::kRegistryProvince, edits::kRegistryDistrict, edits::kRegistryQuarter}) {
+        clean(name, CardCapitals);
     }
-    clean(QStringLiteral("EDIT_KANGRUBU"), CardBloodGroup);
-    clean(QStringLiteral("EDIT_NKO_CILTNO"), CleanDigitText);
-    clean(QStringLiteral("EDIT_NKO_AILESIRANO"), CleanDigitText);
-    clean(QStringLiteral("EDIT_NKO_SIRANO"), CleanDigitText);
-    form_.setText(QStringLiteral("EDIT_BELGETIPI"), kCardDocumentType);
+    clean(edits::kBloodGroup, CardBloodGroup);
+    clean(edits::kRegistryVolume, CleanDigitText);
+    clean(edits::kRegistryFamily, CleanDigitText);
+    clean(edits::kRegistryPerson, CleanDigitText);
+    form_.setText(edits::kDocumentType, kCardDocumentType);
 }

@@ -1,5 +1,6 @@
 #include "reading/field_checks.h"
 
+#include "core/edit_names.h"
 #include "core/reading_form.h"
 #include "reading/document_types.h"
 #include "reading/field_rules.h"
@@ -10,12 +11,12 @@ using Handler = void (FieldChecks::*)();
 
 const QHash<QString, Handler>& Handlers() {
     static const QHash<QString, Handler> handlers = {
-        {QStringLiteral("EDIT_TCNO"), &FieldChecks::change_tcno},
-        {QStringLiteral("EDIT_DOGUMTARIHI"), &FieldChecks::change_dt},
-        {QStringLiteral("EDIT_SERINO"), &FieldChecks::change_serino},
-        {QStringLiteral("EDIT_NKO_CILTNO"), &FieldChecks::change_ciltno},
-        {QStringLiteral("EDIT_NKO_AILESIRANO"), &FieldChecks::change_ailesirano},
-        {QStringLiteral("EDIT_NKO_SIRANO"), &FieldChecks::change_sirano},
+        {edits::kIdNumber, &FieldChecks::change_tcno},
+        {edits::kBirthDate, &FieldChecks::change_dt},
+        {edits::kSerialNumber, &FieldChecks::change_serino},
+        {edits::kRegistryVolume, &FieldChecks::change_ciltno},
+        {edits::kRegistryFamily, &FieldChecks::change_ailesirano},
+        {edits::kRegistryPerson, &FieldChecks::change_sirano},
     };
     return handlers;
 }
@@ -40,27 +41,27 @@ void FieldChecks::onTextChanged(const QString& field) {
 void FieldChecks::change_tcno() {
     // Only the number's own change judges it: a type written after the number leaves the mark as it
     // was.
-    if (form_.text(QStringLiteral("EDIT_BELGETIPI")) != kCardDocumentType) {
+    if (form_.text(edits::kDocumentType) != kCardDocumentType) {
         return;
     }
-    const QString number = form_.text(QStringLiteral("EDIT_TCNO"));
-    mark(QStringLiteral("EDIT_TCNO"), !number.isEmpty() && !IsValidIdNumber(number));
+    const QString number = form_.text(edits::kIdNumber);
+    mark(edits::kIdNumber, !number.isEmpty() && !IsValidIdNumber(number));
 }
 
 void FieldChecks::change_dt() {
-    MarkDateField(QStringLiteral("EDIT_DOGUMTARIHI"));
+    MarkDateField(edits::kBirthDate);
 }
 void FieldChecks::change_serino() {
-    MarkDigitField(QStringLiteral("EDIT_SERINO"));
+    MarkDigitField(edits::kSerialNumber);
 }
 void FieldChecks::change_ciltno() {
-    MarkDigitField(QStringLiteral("EDIT_NKO_CILTNO"));
+    MarkDigitField(edits::kRegistryVolume);
 }
 void FieldChecks::change_ailesirano() {
-    MarkDigitField(QStringLiteral("EDIT_NKO_AILESIRANO"));
+    MarkDigitField(edits::kRegistryFamily);
 }
 void FieldChecks::change_sirano() {
-    MarkDigitField(QStringLiteral("EDIT_NKO_SIRANO"));
+    MarkDigitField(edits::kRegistryPerson);
 }
 
 void FieldChecks::MarkDigitField(const QString& field) {

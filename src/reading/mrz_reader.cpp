@@ -2,6 +2,7 @@
 
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
@@ -12,11 +13,11 @@
 
 namespace {
 
-const QString kNationalityReplacements = QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir");
-const QString kNumberEdit = QStringLiteral("EDIT_PASS_NO");
-const QString kBirthEdit = QStringLiteral("EDIT_DOGUMTARIHI");
-const QString kExpiryEdit = QStringLiteral("EDIT_PASS_EXPIRE");
-const QString kNationalityEdit = QStringLiteral("EDIT_PASS_UYRUK");
+const QString kNationalityReplacements = edits::kNationality + QStringLiteral(" Aktariminda Degistir");
+const QString kNumberEdit = edits::kDocumentNumber;
+const QString kBirthEdit = edits::kBirthDate;
+const QString kExpiryEdit = edits::kExpiryDate;
+const QString kNationalityEdit = edits::kNationality;
 
 QString StripLeadingUnderscores(const QString& text) {
     qsizetype lead = 0;
@@ -56,8 +57,8 @@ QString MrzReader::dateText(const QString& yymmdd, MrzDateKind kind) const {
 
 void MrzReader::writeName(const QString& nameField) {
     const MrzName name = SplitMrzName(nameField);
-    form_.setText(QStringLiteral("EDIT_ADI"), name.givenNames);
-    form_.setText(QStringLiteral("EDIT_SOYADI"), name.surname);
+    form_.setText(edits::kGivenNames, name.givenNames);
+    form_.setText(edits::kSurname, name.surname);
 }
 
 void MrzReader::applyBirthplaceRule() {
@@ -66,10 +67,10 @@ void MrzReader::applyBirthplaceRule() {
     }
     // An empty nationality would become an empty key in the replacement table.
     const QString nationality = form_.text(kNationalityEdit);
-    form_.setText(QStringLiteral("EDIT_DOGUMYERI"),
-                  nationality.isEmpty() ? QString()
-                                        : settings_.ReadSetting(kMainSettings, kNationalityReplacements,
-                                                                nationality, nationality));
+    form_.setText(edits::kBirthPlace, nationality.isEmpty()
+                                          ? QString()
+                                          : settings_.ReadSetting(kMainSettings, kNationalityReplacements,
+                                                                  nationality, nationality));
 }
 
 void MrzReader::reportChecks(const std::vector<FieldCheck>& checks) {
@@ -130,9 +131,9 @@ bool MrzReader::ReadPassport(const Words& words, QString& documentName) {
             }
         }
     }
-    form_.setText(QStringLiteral("EDIT_PASS_CINSIYET"), sex);
-    form_.setText(QStringLiteral("EDIT_PASS_IDNO"), CutMrzField(line2, 29, 42));
-    form_.setText(QStringLiteral("EDIT_BELGETIPI"), kPassportDocument);
+    form_.setText(edits::kSex, sex);
+    form_.setText(edits::kPersonalNumber, CutMrzField(line2, 29, 42));
+    form_.setText(edits::kDocumentType, kPassportDocument);
     applyBirthplaceRule();
     reportChecks({{kNumberEdit, line2, 1, 9, true},
                   {kBirthEdit, line2, 14, 19, false},
@@ -190,12 +191,12 @@ bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
     form_.setText(kBirthEdit, dateText(cut(p.birth), MrzDateKind::Birth));
     form_.setText(kExpiryEdit, dateText(cut(p.expiry), MrzDateKind::Expiry));
     const QString sex = cut(p.sex);
-    form_.setText(QStringLiteral("EDIT_PASS_CINSIYET"),
+    form_.setText(edits::kSex,
                   sex == QLatin1String("M") || sex == QLatin1String("F") || sex == QLatin1String("X")
                       ? sex
                       : QString());
-    form_.setText(QStringLiteral("EDIT_PASS_IDNO"), personalNumber);
-    form_.setText(QStringLiteral("EDIT_BELGETIPI"), documentName);
+    form_.setText(edits::kPersonalNumber, personalNumber);
+    form_.setText(edits::kDocumentType, documentName);
     applyBirthplaceRule();
     reportChecks({{kNumberEdit, line(p.number), p.number.first, p.number.last, true},
                   {kBirthEdit, line(p.birth), p.birth.first, p.birth.last, false},
@@ -261,19 +262,19 @@ bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, con
     form_.setText(kNumberEdit, ReadMrzField(documentName, kMrzNumberField));
     form_.setText(kNationalityEdit, ReadMrzField(documentName, kMrzNationalityField));
     form_.setText(kBirthEdit, dateText(ReadMrzField(documentName, kMrzBirthField), MrzDateKind::Birth));
-    form_.setText(QStringLiteral("EDIT_PASS_CINSIYET"), ReadMrzField(documentName, kMrzSexField));
+    form_.setText(edits::kSex, ReadMrzField(documentName, kMrzSexField));
     form_.setText(kExpiryEdit, dateText(ReadMrzField(documentName, kMrzExpiryField), MrzDateKind::Expiry));
     // Read only where a definition places it: the general field default would put a piece of some
     // other line into the identity number of every document.
     QString error;
     const auto definitions = IniFile::load(settings_.resolve(definitionsFile_), &error);
     if (definitions && definitions->value(MrzFieldSection(documentName), MrzFieldKey(kMrzIdNumberField))) {
-        form_.setText(QStringLiteral("EDIT_TCNO"), ReadMrzField(documentName, kMrzIdNumberField));
+        form_.setText(edits::kIdNumber, ReadMrzField(documentName, kMrzIdNumberField));
     }
 
     const QString defaults = MrzDefaultsSection(documentName);
     form_.setText(
-        QStringLiteral("EDIT_BELGETIPI"),
+        edits::kDocumentType,
         settings_.ReadSetting(definitionsFile_, defaults, QStringLiteral("BELGE TIPI"), kPassportDocument));
     if (form_.text(kNationalityEdit).isEmpty()) {
         form_.setText(kNationalityEdit,

@@ -6,6 +6,7 @@
 #include "config/app_settings.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
@@ -120,9 +121,8 @@ void ReadingDriver::route() {
 }
 
 bool ReadingDriver::cardFrontAwaitsBack() const {
-    return form_.text(QStringLiteral("EDIT_BELGETIPI")) == kCardDocumentType &&
-           !form_.text(QStringLiteral("EDIT_ONYUZ")).isEmpty() &&
-           form_.text(QStringLiteral("EDIT_ARKAYUZ")).isEmpty();
+    return form_.text(edits::kDocumentType) == kCardDocumentType &&
+           !form_.text(edits::kFrontImage).isEmpty() && form_.text(edits::kBackImage).isEmpty();
 }
 
 void ReadingDriver::readCardBack() {
@@ -225,13 +225,13 @@ void ReadingDriver::ReadCustomDocument() {
         }
     }
     const QString defaults = documentName_ + QStringLiteral(" KIMLIK DEFAULTS");
-    if (form_.text(QStringLiteral("EDIT_BELGETIPI")).isEmpty()) {
-        form_.setText(QStringLiteral("EDIT_BELGETIPI"),
+    if (form_.text(edits::kDocumentType).isEmpty()) {
+        form_.setText(edits::kDocumentType,
                       settings_.ReadSetting(kMainSettings, defaults, QStringLiteral("BELGE TIPI"),
                                             QStringLiteral("TANIMSIZ")));
     }
-    if (form_.text(QStringLiteral("EDIT_PASS_UYRUK")).isEmpty()) {
-        form_.setText(QStringLiteral("EDIT_PASS_UYRUK"),
+    if (form_.text(edits::kNationality).isEmpty()) {
+        form_.setText(edits::kNationality,
                       settings_.ReadSetting(kMainSettings, defaults, QStringLiteral("UYRUK"),
                                             QStringLiteral("TANIMSIZ")));
     }
@@ -252,24 +252,24 @@ void ReadingDriver::PlaceImageForSide() {
     const ImageSlot source = values_.showOriginalImage ? ImageSlot::Original : ImageSlot::Work;
     if (form_.activeSide() == FormSide::Back) {
         slots_.setImage(ImageSlot::Back, slots_.image(source));
-        form_.setText(QStringLiteral("EDIT_ARKAYUZ"), archiveImagePath_);
+        form_.setText(edits::kBackImage, archiveImagePath_);
         return;
     }
-    if (form_.text(QStringLiteral("EDIT_BELGETIPI")) != kSaveOnlyType &&
+    if (form_.text(edits::kDocumentType) != kSaveOnlyType &&
         settings_.ReadSetting(kMainSettings, QStringLiteral("Otomatik"),
                               QStringLiteral("Onyuz ise Once Temizle"),
                               QStringLiteral("1")) == QLatin1String("1")) {
         host_.ClearReadingForm();
     }
     slots_.setImage(ImageSlot::Front, slots_.image(source));
-    form_.setText(QStringLiteral("EDIT_ONYUZ"), archiveImagePath_);
+    form_.setText(edits::kFrontImage, archiveImagePath_);
 }
 
 void ReadingDriver::FinishReading() {
     host_.FitSideViews();
     const QDate today = QDate::currentDate();
-    form_.setText(QStringLiteral("EDIT_CITARIHI"), shortDate(today));
-    form_.setText(QStringLiteral("EDIT_COUTTARIHI"), shortDate(today.addDays(1)));
+    form_.setText(edits::kArrivalDate, shortDate(today));
+    form_.setText(edits::kDepartureDate, shortDate(today.addDays(1)));
     host_.SaveRecord();
     words_.clear();
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
@@ -291,8 +291,8 @@ void ReadingDriver::RereadImages() {
     if (slots_.isEmpty(ImageSlot::Front)) {
         RaiseError(QStringLiteral("Yeniden OCR Yapmak İçin Resim Seçili Olmalıdır"));
     }
-    const QString front = form_.text(QStringLiteral("EDIT_ONYUZ"));
-    const QString back = form_.text(QStringLiteral("EDIT_ARKAYUZ"));
+    const QString front = form_.text(edits::kFrontImage);
+    const QString back = form_.text(edits::kBackImage);
     if (LoadGivenFile(front, slots_)) {
         ReadDocument();
     }

@@ -11,7 +11,7 @@
 struct SScanInfo {
     int x = 0;
     int y = 0;
-    QString target;                   // field name of ReadingForm, "EDIT_NULL" for points only scored
+    QString target;                   // field name of ReadingForm, edits::kDiscarded for points only scored
     const Pattern* pattern = nullptr; // never null in a built template
 };
 

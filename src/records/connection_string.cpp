@@ -179,7 +179,7 @@ QString RedactConnectionString(const QString& text) {
     return parts.join(u';');
 }
 
-QString DefaultConnectionString(const QString& programFolder) {
-    return QStringLiteral("Provider=SQLite;Data Source=") + programFolder + QStringLiteral("db") +
-           QDir::separator() + QStringLiteral("ZARODODADIVA.sqlite");
+QString DefaultConnectionString() {
+    // Relative to the program folder, so a copied or moved folder keeps its own records.
+    return QStringLiteral("Provider=SQLite;Data Source=db/ZARODODADIVA.sqlite");
 }

@@ -38,4 +38,4 @@ ConnectionSpec ParseConnectionString(const QString& text, const QString& program
 QString RedactConnectionString(const QString& text);
 
 // The built-in local database: an SQLite file under the program folder.
-QString DefaultConnectionString(const QString& programFolder);
+QString DefaultConnectionString();

@@ -102,7 +102,7 @@ void DatabaseBackup::RunAtStart(const QDate& today) {
 void DatabaseBackup::BackupDatabase(const QDate& today) {
     const QString connection =
         settings_.ReadSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
-                              QStringLiteral("Connection String"), DefaultConnectionString(programFolder_));
+                              QStringLiteral("Connection String"), DefaultConnectionString());
     const ConnectionSpec parsed = ParseConnectionString(connection, programFolder_);
     if (!parsed.isFile()) {
         prompter_.ShowStatus(QStringLiteral("SQL Serverda Otomatk Yedekleme Yapılamaz"));

@@ -1,6 +1,7 @@
 #include "records/record_commands.h"
 
 #include "config/settings.h"
+#include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
@@ -76,8 +77,8 @@ void RecordCommands::ShowRecord() {
     images_.clear(ImageSlot::Front);
     images_.clear(ImageSlot::Back);
     // A moved or unreadable image leaves its view empty; the record itself is still shown.
-    const QString front = form_.text(QStringLiteral("EDIT_ONYUZ"));
-    const QString back = form_.text(QStringLiteral("EDIT_ARKAYUZ"));
+    const QString front = form_.text(edits::kFrontImage);
+    const QString back = form_.text(edits::kBackImage);
     if (!front.isEmpty()) {
         images_.setImage(ImageSlot::Front, QImageReader(front).read());
     }

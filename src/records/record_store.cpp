@@ -1,6 +1,8 @@
 #include "records/record_store.h"
 
+#include "config/app_settings.h"
 #include "config/settings.h"
+#include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
 #include "core/prompter.h"
@@ -56,7 +58,7 @@ QString timeoutOptions(const ConnectionSpec& connection, int connectSeconds, int
 } // namespace
 
 QString ColumnOfEdit(const QString& editName, const QStringList& columns) {
-    if (editName == QLatin1String("EDIT_TELEFON")) {
+    if (editName == edits::kPhone) {
         return columns.contains(QStringLiteral("TEL")) ? QStringLiteral("TEL") : QString();
     }
     const int first = editName.indexOf(u'_');
@@ -111,8 +113,26 @@ QString RecordStore::errorText(const QString& driverText) const {
     return text;
 }
 
+QString RecordStore::openFailure(const QString& driverText) const {
+    QString what;
+    if (connectionSpec_.isFile()) {
+        what = QStringLiteral("Kimlik veritabanı dosyası açılamadı: ") +
+               QDir::toNativeSeparators(connectionSpec_.dataSource) +
+               QStringLiteral(" (klasör yazılamaz veya dosya bozuk olabilir).");
+    } else {
+        QString server = connectionSpec_.host;
+        if (server.isEmpty()) {
+            server = RedactConnectionString(connectionString_);
+        } else if (connectionSpec_.port > 0) {
+            server += u':' + QString::number(connectionSpec_.port);
+        }
+        what = QStringLiteral("Kimlik veritabanı sunucusuna bağlanılamadı: ") + server.left(200) + u'.';
+    }
+    return what + u'\n' + errorText(driverText).left(500);
+}
+
 QString RecordStore::DBBeforeConnect() const {
-    return settings_.ReadSetting(kMainSettings, kSection, kKey, DefaultConnectionString(programFolder_));
+    return settings_.ReadSetting(kMainSettings, kSection, kKey, DefaultConnectionString());
 }
 
 bool RecordStore::Connect() {
@@ -135,8 +155,21 @@ bool RecordStore::Connect() {
                                            "düzeltiniz."));
         return false;
     }
-    if (connectionSpec_.kind == DatabaseKind::SQLite && !connectionSpec_.readOnly) {
-        QDir().mkpath(QFileInfo(connectionSpec_.dataSource).absolutePath());
+    if (connectionSpec_.kind == DatabaseKind::SQLite) {
+        // A database file of the site's choice outside the program folder that is gone (a moved
+        // installation, an unplugged disk) is reported: a new empty one there would hide the records.
+        if (!QFileInfo::exists(connectionSpec_.dataSource) &&
+            (connectionSpec_.readOnly || !LiesInProgramFolder(connectionSpec_.dataSource, programFolder_))) {
+            prompter_.ShowError(
+                QStringLiteral("Kimlik veritabanı dosyası bulunamadı: ") +
+                QDir::toNativeSeparators(connectionSpec_.dataSource) + QStringLiteral("\n") + settingsFile +
+                QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
+                               "düzeltiniz. Kayıt listesi boş açılıyor."));
+            return false;
+        }
+        if (!connectionSpec_.readOnly) {
+            QDir().mkpath(QFileInfo(connectionSpec_.dataSource).absolutePath());
+        }
     }
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
@@ -160,8 +193,7 @@ bool RecordStore::Connect() {
     db.setConnectOptions(
         timeoutOptions(connectionSpec_, seconds(kConnectTimeoutKey, 5), seconds(kStatementTimeoutKey, 15)));
     if (!db.open()) {
-        prompter_.ShowError(QStringLiteral("Kimlik veritabanına bağlanılamadı: ") +
-                            errorText(db.lastError().text()));
+        prompter_.ShowError(openFailure(db.lastError().text()));
         return false;
     }
     if (connectionSpec_.kind == DatabaseKind::SQLite) {
@@ -463,7 +495,7 @@ bool RecordStore::BeginRecordSave(ReadingForm& form) {
     if (!open_ || !isConnected()) {
         RaiseError(QStringLiteral("Kimlik veritabanı açık değil; kayıt yapılamadı."));
     }
-    if (currentId_ < 0 || form.text(QStringLiteral("EDIT_KIMLIKID")) != QString::number(currentId_)) {
+    if (currentId_ < 0 || form.text(edits::kRecordId) != QString::number(currentId_)) {
         return true;
     }
     // The shown row may have gone meanwhile (another desk); then a new row takes the edits.
@@ -561,7 +593,7 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
         TKIMLIKPostError(QStringLiteral("Kayıt yazılamadı: ") + e.text());
     }
     currentId_ = id;
-    form.setText(QStringLiteral("EDIT_KIMLIKID"), QString::number(id));
+    form.setText(edits::kRecordId, QString::number(id));
     Q_EMIT rowSaved(id);
     Q_EMIT currentChanged(id);
     if (!notSaved.isEmpty()) {

@@ -93,6 +93,8 @@ private:
     // Executes a statement and steps it to its end, so an error raised only there (a commit that
     // fails on a full disk) is an error here too; the first row's first value is returned.
     QVariant execCompleted(const QString& sql, const QVariantList& values) const;
+    // One Turkish sentence naming the file or server that could not be opened, then the driver's text.
+    QString openFailure(const QString& driverText) const;
     QString errorText(const QString& driverText) const;
     // Whether the save makes a new row (true) or edits the current one.
     bool BeginRecordSave(ReadingForm& form);

@@ -179,19 +179,36 @@ SqlCondition SqlDialect::textPrefixMatch(const QString& column, const QString& t
     QString pattern = text;
     pattern.replace(u'*', u'%');
     pattern += u'%';
+    // A lower-case "i" is "İ" in a Turkish name and "I" in a foreign one ("maria" finds "MARIA"):
+    // both foldings are tried where they differ.
+    QString latinPattern = pattern;
+    latinPattern.replace(u'i', u'I');
+    const bool twoFoldings = latinPattern != pattern;
+    auto either = [&](const QString& folded, const QString& latin, const QString& one) {
+        return twoFoldings ? SqlCondition{QStringLiteral(" AND (") + one + QStringLiteral(" OR ") + one +
+                                              QStringLiteral(")"),
+                                          {folded, latin}}
+                           : SqlCondition{QStringLiteral(" AND ") + one, {folded}};
+    };
     switch (kind_) {
     case DialectKind::SqlServer:
-        // The Turkish collation folds i/İ and ı/I itself.
+        // The Turkish collation folds i/İ and ı/I itself; the Latin one folds i/I.
+        if (twoFoldings) {
+            return {QStringLiteral(" AND (") + column + QStringLiteral(" COLLATE Turkish_CI_AS LIKE ? OR ") +
+                        column + QStringLiteral(" COLLATE Latin1_General_CI_AS LIKE ?)"),
+                    {pattern, pattern}};
+        }
         return {QStringLiteral(" AND ") + column + QStringLiteral(" COLLATE Turkish_CI_AS LIKE ?"),
                 {pattern}};
     case DialectKind::PostgreSQL:
-        return {QStringLiteral(" AND ") + translated(column) + QStringLiteral(" LIKE ?"),
-                {TurkishUpper(pattern)}};
+        return either(TurkishUpper(pattern), TurkishUpper(latinPattern),
+                      translated(column) + QStringLiteral(" LIKE ?"));
     case DialectKind::SQLite:
         break;
     }
     const QString folded = TurkishUpper(pattern);
-    SqlCondition condition{QStringLiteral(" AND TRUPPER(") + column + QStringLiteral(") LIKE ?"), {folded}};
+    SqlCondition condition = either(folded, TurkishUpper(latinPattern),
+                                    QStringLiteral("TRUPPER(") + column + QStringLiteral(") LIKE ?"));
     const QString prefix = asciiPrefix(folded).toLower();
     if (useIndex && !prefix.isEmpty() && prefix.back().unicode() < 0x7f &&
         kIndexedTextColumns.contains(column)) {
@@ -202,7 +219,7 @@ SqlCondition SqlDialect::textPrefixMatch(const QString& column, const QString& t
         const QString nocase = column + QStringLiteral(" COLLATE NOCASE");
         condition.sql = QStringLiteral(" AND ") + nocase + QStringLiteral(">=? AND ") + nocase +
                         QStringLiteral("<?") + condition.sql;
-        condition.values = QVariantList{prefix, end, folded};
+        condition.values = QVariantList{prefix, end} + condition.values;
     }
     return condition;
 }

@@ -1,5 +1,7 @@
 #include "session/app_state.h"
 
+#include "session/command_names.h"
+
 #include <QStringList>
 
 bool CommandAllowed(const QString& command, AppState state) {
@@ -10,8 +12,8 @@ bool CommandAllowed(const QString& command, AppState state) {
         return false;
     }
     static const QStringList harmless = {
-        QStringLiteral("SBZoom"),          QStringLiteral("bbKlavuz"), QStringLiteral("bbEgitimFilmi"),
-        QStringLiteral("bbSonGuncelleme"), QStringLiteral("bbDestek"), QStringLiteral("bbEmail"),
+        commands::kFitToScreen,   commands::kManual,        commands::kTrainingFilm,
+        commands::kLatestUpdates, commands::kSupportPhones, commands::kFeedback,
     };
     return harmless.contains(command);
 }

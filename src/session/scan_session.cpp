@@ -4,6 +4,7 @@
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
+#include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
@@ -103,7 +104,7 @@ void ScanSession::hotkeyPressed() {
     // The check belongs to this scan's own reading, so it runs in the same turn of the queue.
     enqueue({[this] {
                  ScanCommand(QString());
-                 const QString type = p_.form.text(QStringLiteral("EDIT_BELGETIPI"));
+                 const QString type = p_.form.text(edits::kDocumentType);
                  if (QualifiesForAutoTransfer(p_.values.autoTransferTypes, type)) {
                      // With "Otomatik Forma Gonder" on, the scan command has just transferred it.
                      if (!p_.values.transferAfterScan) {
@@ -150,7 +151,7 @@ void ScanSession::ScanCommand(const QString& path) {
 bool ScanSession::intake(const QString& path) {
     if (!path.isEmpty()) {
         // A picture handed over by name is expected to be there: its absence must not pass unseen.
-        if (!LoadGivenFile(path, p_.slots)) {
+        if (!LoadGivenFile(path, p_.slots, &p_.prompter)) {
             RaiseError(QStringLiteral("Resim dosyası bulunamadı: ") + QDir::toNativeSeparators(path));
         }
         return true;
@@ -167,9 +168,9 @@ void ScanSession::SaveOnly() {
     if (!back) {
         p_.host.ClearReadingForm();
     }
-    p_.form.setText(QStringLiteral("EDIT_BELGETIPI"), kSaveOnlyType);
+    p_.form.setText(edits::kDocumentType, kSaveOnlyType);
     const QString path = SaveSideImage(p_.slots.image(ImageSlot::Work), p_.values.archiveFolder);
-    p_.form.setText(back ? QStringLiteral("EDIT_ARKAYUZ") : QStringLiteral("EDIT_ONYUZ"), path);
+    p_.form.setText(back ? edits::kBackImage : edits::kFrontImage, path);
     CopyImage(p_.slots, ImageSlot::Work, back ? ImageSlot::Back : ImageSlot::Front);
     p_.host.SaveRecord();
 }

@@ -1,5 +1,6 @@
 #include "ui/edit_area.h"
 
+#include "core/edit_names.h"
 #include "core/field_table.h"
 #include "reading/field_checks.h"
 #include "ui/field_check_colours.h"
@@ -20,7 +21,7 @@
 namespace {
 // Edits that share the row of the edit before them.
 bool sharesRowWithPrevious(const QString& name) {
-    return name == QLatin1String("EDIT_PASS_EXPIRE") || name == QLatin1String("EDIT_COUTTARIHI");
+    return name == edits::kExpiryDate || name == edits::kDepartureDate;
 }
 } // namespace
 
@@ -34,11 +35,11 @@ EditArea::EditArea(ReadingForm& form, ImageSlots& slots, QWidget* parent)
     layout->addWidget(pages_);
 
     pages_->addTab(buildSidePage(FieldPage::Front, QStringLiteral("Kimlik Belgesinin "), ImageSlot::Front,
-                                 QStringLiteral("EDIT_ONYUZ")),
+                                 edits::kFrontImage),
                    QStringLiteral("Ön Yüz"));
     pages_->widget(kFrontPage)->setObjectName(QStringLiteral("TAB_ONYUZ"));
     pages_->addTab(buildSidePage(FieldPage::Back, QStringLiteral("Nüfusa Kayıtlı Olduğu"), ImageSlot::Back,
-                                 QStringLiteral("EDIT_ARKAYUZ")),
+                                 edits::kBackImage),
                    QStringLiteral("Arka Yüz"));
     pages_->widget(kBackPage)->setObjectName(QStringLiteral("TAB_ARKAYUZ"));
     pages_->addTab(buildDebugPage(), QStringLiteral("Debug"));
@@ -80,10 +81,10 @@ QLineEdit* EditArea::createEdit(const FieldInfo& info, QWidget* parent) {
     edit->setObjectName(info.name);
     edit->setReadOnly(info.readOnly);
     edit->setText(form_.text(info.name));
-    if (info.name == QLatin1String("EDIT_BELGETIPI")) {
+    if (info.name == edits::kDocumentType) {
         edit->setAlignment(Qt::AlignCenter);
     }
-    if (info.name == QLatin1String("EDIT_KIMLIKID")) {
+    if (info.name == edits::kRecordId) {
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Text, Qt::gray);
         edit->setPalette(palette);
@@ -133,7 +134,7 @@ QWidget* EditArea::buildSidePage(FieldPage page, const QString& groupCaption, Im
             continue;
         }
         // Hidden edits sit on the row above; the reference edit shows in teach mode and needs its own.
-        if (!sharesRowWithPrevious(info.name) && (info.visible || info.name == QLatin1String("ERef"))) {
+        if (!sharesRowWithPrevious(info.name) && (info.visible || info.name == edits::kReference)) {
             ++row;
         }
         addEditRow(grid, row, info, group);
@@ -169,8 +170,8 @@ QWidget* EditArea::buildDebugPage() {
     memo1_->setObjectName(QStringLiteral("Memo1"));
     memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     wordsLayout->addWidget(memo1_, 1);
-    wordsLayout->addWidget(createEdit(*FindLabelledEdit(QStringLiteral("EDIT_NULL")), words));
-    edit(QStringLiteral("EDIT_NULL"))->setVisible(false);
+    wordsLayout->addWidget(createEdit(*FindLabelledEdit(edits::kDiscarded), words));
+    edit(edits::kDiscarded)->setVisible(false);
     wordsLayout->addWidget(new ImageView(slots_, ImageSlot::Work, words), 1);
     inner->addTab(words, QStringLiteral("Kelimeler"));
 

@@ -58,6 +58,7 @@ QLineEdit* FilterHeader::editor(int section) const {
 void FilterHeader::setFilterText(int section, const QString& text) {
     if (QLineEdit* edit = editor(section)) {
         edit->setText(text);
+        edit->setCursorPosition(0); // a narrow column shows the text's start, not its end
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/prompter.h"
 #include "output/support_contacts.h"
+#include "session/command_names.h"
 #include "ui/support_dialog.h"
 
 #include <QAction>
@@ -13,15 +14,15 @@ HelpCommands::HelpCommands(const QHash<QString, QAction*>& actions, const Settin
     auto page = [this](QUrl (*address)(const SupportContacts&), const QString& key) {
         return [this, address, key] { openHelpPage(address(ReadSupportContacts(settings_)), key); };
     };
-    connect(actions.value(QStringLiteral("bbKlavuz")), &QAction::triggered, this,
+    connect(actions.value(commands::kManual), &QAction::triggered, this,
             page(ManualUrl, QStringLiteral("Yardim Sunucusu")));
-    connect(actions.value(QStringLiteral("bbEgitimFilmi")), &QAction::triggered, this,
+    connect(actions.value(commands::kTrainingFilm), &QAction::triggered, this,
             page(TrainingVideoUrl, QStringLiteral("Yardim Sunucusu")));
-    connect(actions.value(QStringLiteral("bbSonGuncelleme")), &QAction::triggered, this,
+    connect(actions.value(commands::kLatestUpdates), &QAction::triggered, this,
             page(UpdatesUrl, QStringLiteral("Guncelleme Sunucusu")));
-    connect(actions.value(QStringLiteral("bbEmail")), &QAction::triggered, this,
+    connect(actions.value(commands::kFeedback), &QAction::triggered, this,
             page(FeedbackMailUrl, QStringLiteral("Destek EMail")));
-    connect(actions.value(QStringLiteral("bbDestek")), &QAction::triggered, this,
+    connect(actions.value(commands::kSupportPhones), &QAction::triggered, this,
             &HelpCommands::showSupportContacts);
 }
 

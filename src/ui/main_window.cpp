@@ -6,6 +6,7 @@
 #include "reading/field_checks.h"
 #include "reading/mrz_reader.h"
 #include "records/record_commands.h"
+#include "session/command_names.h"
 #include "transfer/record_transfer.h"
 #include "ui/edit_area.h"
 #include "ui/help_commands.h"
@@ -76,26 +77,34 @@ void MainWindow::buildLayout() {
     statusPanel_ = new QLabel(QStringLiteral("Mesaj"), bar);
     statusPanel_->setMinimumWidth(250);
     bar->addWidget(statusPanel_, 1);
+    // Stays in sight until the records can be stored again, unlike the messages of the panel.
+    databaseState_ = new QLabel(QStringLiteral("Kayıt veritabanı açılamadı: kayıtlar saklanamıyor"), bar);
+    databaseState_->setObjectName(QStringLiteral("LBLVeritabaniDurumu"));
+    databaseState_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: #b00020; padding: 0 6px; }"));
+    databaseState_->setVisible(false);
+    bar->addPermanentWidget(databaseState_);
     setStatusBar(bar);
+    RecordStore& store = dm_->records().store();
+    connect(&store, &RecordStore::reopened, databaseState_,
+            [this, &store] { databaseState_->setVisible(!store.isOpen()); });
 }
 
 void MainWindow::bindCommands() {
     EnableRibbonCommands(actions_, AppState::Ready);
-    connect(command(QStringLiteral("SBTara")), &QAction::triggered, this, [this] { requestScan(QString()); });
-    connect(command(QStringLiteral("SBSadeceOCR")), &QAction::triggered, this,
+    connect(command(commands::kScan), &QAction::triggered, this, [this] { requestScan(QString()); });
+    connect(command(commands::kReread), &QAction::triggered, this,
             [this] { desk_->session->requestReread(); });
-    connect(command(QStringLiteral("LBKapat")), &QAction::triggered, this, &QWidget::close);
+    connect(command(commands::kClose), &QAction::triggered, this, &QWidget::close);
     RecordCommands& records = dm_->records();
-    connect(command(QStringLiteral("SBKaydet")), &QAction::triggered, this,
-            [this] { desk_->session->requestSave(); });
-    connect(command(QStringLiteral("LBTemizle")), &QAction::triggered, this,
+    connect(command(commands::kSave), &QAction::triggered, this, [this] { desk_->session->requestSave(); });
+    connect(command(commands::kClear), &QAction::triggered, this,
             [this] { dm_->records().ClearReadingForm(); });
-    connect(command(QStringLiteral("bbSadeceAktarilacaklar")), &QAction::toggled, &records,
+    connect(command(commands::kOnlyToTransfer), &QAction::toggled, &records,
             &RecordCommands::setSadeceAktarilacaklar);
-    connect(command(QStringLiteral("bbAktarRenkli")), &QAction::toggled, &records,
+    connect(command(commands::kColourToTransfer), &QAction::toggled, &records,
             &RecordCommands::setAktarRenkli);
-    connect(command(QStringLiteral("bbSilinenler")), &QAction::toggled, &records,
-            &RecordCommands::setSilinenler);
+    connect(command(commands::kShowDeleted), &QAction::toggled, &records, &RecordCommands::setSilinenler);
     connect(&records, &RecordCommands::sideViewsLoaded, this, [this] {
         if (readingHost_) {
             readingHost_->FitSideViews();
@@ -104,16 +113,16 @@ void MainWindow::bindCommands() {
     records.setScannerInfo([this] { return dm_->values().defaultScanner; },
                            [this] { return dm_->values().workingResolution; });
     new HelpCommands(actions_, dm_->settings(), *this, this);
-    connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, [this] {
+    connect(command(commands::kFitToScreen), &QAction::triggered, this, [this] {
         if (readingHost_) {
             readingHost_->FitSideViews();
         }
     });
-    connect(command(QStringLiteral("SBRotate")), &QAction::triggered, this,
+    connect(command(commands::kRotate), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { sideViews_.rotate(); }); });
-    connect(command(QStringLiteral("sbCrop")), &QAction::triggered, this,
+    connect(command(commands::kCrop), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { sideViews_.cropToSelection(); }); });
-    connect(command(QStringLiteral("SBAyar")), &QAction::triggered, this,
+    connect(command(commands::kSettings), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { settings_->ReloadSettings(); }); });
     ribbon_->setTabChangeGuard(
         [this](int index) { return settings_->tabChangeAllowed(ribbon_->tabTitle(index)); });
@@ -147,14 +156,13 @@ void MainWindow::initialize() {
     dm_->create(size());
     QApplication::restoreOverrideCursor();
     buildReading();
-    connect(command(QStringLiteral("BBDosyadanSec")), &QAction::toggled, desk_->session.get(),
+    connect(command(commands::kFromFile), &QAction::toggled, desk_->session.get(),
             &ScanSession::setPictureFromFile);
-    connect(command(QStringLiteral("bbSadeceKaydet")), &QAction::toggled, desk_->session.get(),
-            &ScanSession::setSaveOnly);
-    desk_->session->setPictureFromFile(command(QStringLiteral("BBDosyadanSec"))->isChecked());
-    desk_->session->setSaveOnly(command(QStringLiteral("bbSadeceKaydet"))->isChecked());
+    connect(command(commands::kSaveOnly), &QAction::toggled, desk_->session.get(), &ScanSession::setSaveOnly);
+    desk_->session->setPictureFromFile(command(commands::kFromFile)->isChecked());
+    desk_->session->setSaveOnly(command(commands::kSaveOnly)->isChecked());
     const AppSettings& v = dm_->values();
-    command(QStringLiteral("bbototani"))->setChecked(v.autoIdentify);
+    command(commands::kAutoIdentify)->setChecked(v.autoIdentify);
     if (v.windowSize.isValid()) {
         resize(v.windowSize);
     }
@@ -182,6 +190,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::FormShow() {
+    databaseState_->setVisible(!dm_->records().store().isOpen());
     dm_->records().FilterToDay(QDate::currentDate());
     dm_->records().ClearReadingForm();
     if (options_.hasPicture) {
@@ -239,9 +248,8 @@ void MainWindow::buildReading() {
     AppSettings& v = dm_->values();
     transfer_ = new NoTargetTransfer(this);
     connect(transfer_, &NoTargetTransfer::transferRequested, this, &MainWindow::transferRequested);
-    readingHost_ = std::make_unique<WindowReadingHost>(*dm_, *editArea_, slots_, *this, this, [this] {
-        return command(QStringLiteral("cbHizli"))->isChecked();
-    });
+    readingHost_ = std::make_unique<WindowReadingHost>(
+        *dm_, *editArea_, slots_, *this, this, [this] { return command(commands::kQuickMode)->isChecked(); });
     desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
                                               *readingHost_, *this, *this, *transfer_});
     ScanSession& session = *desk_->session;
@@ -250,14 +258,14 @@ void MainWindow::buildReading() {
     connect(&session, &ScanSession::stateChanged, this, &MainWindow::applyState);
     fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
     editArea_->bindFieldChecks(*fieldChecks_);
-    connect(command(QStringLiteral("bbototani")), &QAction::toggled, this,
+    connect(command(commands::kAutoIdentify), &QAction::toggled, this,
             [this](bool down) { dm_->values().autoIdentify = down; });
     teach_ = new TeachMode(
         TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *desk_->driver, *this,
                          [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
                          [this](const QStringList& names) { return readingHost_->AskNameToTeach(names); }},
         this);
-    teach_->bindTo(command(QStringLiteral("bbTanit")));
+    teach_->bindTo(command(commands::kTeachMode));
 }
 
 std::optional<QString> MainWindow::ChoosePicture() {

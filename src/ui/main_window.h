@@ -98,6 +98,7 @@ private:
     EditArea* editArea_ = nullptr;
     RecordListView* recordList_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    QLabel* databaseState_ = nullptr;
     QHash<QString, QAction*> actions_;
     HotkeyService* hotkeys_ = nullptr;
     NoTargetTransfer* transfer_ = nullptr;

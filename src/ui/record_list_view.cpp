@@ -1,5 +1,6 @@
 #include "ui/record_list_view.h"
 
+#include "records/kimlik_columns.h"
 #include "records/record_commands.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidget* parent)
     : QWidget(parent), store_(store), model_(model), table_(new QTableView(this)),
@@ -167,13 +169,19 @@ void RecordListView::fitColumns() {
     if (designTotal <= 0 || available <= 0) {
         return;
     }
+    // A date filter ("16.12.2026" and its clear button) is never cut to its last digits.
+    const int dateWidth = table_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 34;
     int used = 0;
     int last = -1;
     for (int i = 0; i < columns; ++i) {
         if (table_->isColumnHidden(i)) {
             continue;
         }
-        const int width = model_.listColumn(i).width * available / designTotal;
+        int width = model_.listColumn(i).width * available / designTotal;
+        const KimlikColumn* column = FindKimlikColumn(model_.listColumn(i).name);
+        if (column != nullptr && column->type == ColumnType::DateTime) {
+            width = std::max(width, dateWidth);
+        }
         table_->setColumnWidth(i, width);
         used += width;
         last = i;

@@ -50,6 +50,9 @@ void Ribbon::addGroup(const QString& caption) {
     auto* label = new QLabel(caption, group);
     label->setAlignment(Qt::AlignHCenter);
     label->setEnabled(false);
+    // The whole line height, so the dots of "Ö" and "İ" are not cut off when the ribbon is tight.
+    label->setMinimumHeight(label->fontMetrics().height() + 2);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(label);
     // Keep the trailing stretch last.
     currentPageRow_->insertWidget(currentPageRow_->count() - 1, group);

@@ -1,5 +1,6 @@
 #include "ui/ribbon_commands.h"
 
+#include "session/command_names.h"
 #include "ui/ribbon.h"
 
 #include <QAction>
@@ -7,10 +8,9 @@
 
 namespace {
 
-RibbonCommand command(const QString& tab, const char* group, const char* name, const char* caption,
+RibbonCommand command(const QString& tab, const char* group, QLatin1StringView name, const char* caption,
                       QStyle::StandardPixmap icon, QKeySequence shortcut = {}) {
-    RibbonCommand c{tab, QString::fromUtf8(group), QString::fromUtf8(name), QString::fromUtf8(caption),
-                    shortcut};
+    RibbonCommand c{tab, QString::fromUtf8(group), QString(name), QString::fromUtf8(caption), shortcut};
     c.icon = icon;
     return c;
 }
@@ -20,7 +20,7 @@ RibbonCommand small(RibbonCommand c) {
     return c;
 }
 
-RibbonCommand toggle(const QString& tab, const char* group, const char* name, const char* caption,
+RibbonCommand toggle(const QString& tab, const char* group, QLatin1StringView name, const char* caption,
                      bool down) {
     RibbonCommand c = small(command(tab, group, name, caption, QStyle::SP_CustomBase));
     c.checkable = true;
@@ -32,46 +32,52 @@ RibbonCommand toggle(const QString& tab, const char* group, const char* name, co
 
 const std::vector<RibbonCommand>& RibbonCommands() {
     static const std::vector<RibbonCommand> commands = {
-        command(kTabIslemler, "Tarama İşlemleri", "SBTara", "&Tara", QStyle::SP_ComputerIcon,
+        command(kTabIslemler, "Tarama İşlemleri", commands::kScan, "&Tara", QStyle::SP_ComputerIcon,
                 QKeySequence(Qt::Key_F2)),
-        command(kTabIslemler, "Tarama İşlemleri", "SBKaydet", "Kaydet", QStyle::SP_DialogSaveButton,
+        command(kTabIslemler, "Tarama İşlemleri", commands::kSave, "Kaydet", QStyle::SP_DialogSaveButton,
                 QKeySequence(Qt::CTRL | Qt::Key_F2)),
-        command(kTabIslemler, "Tarama İşlemleri", "LBAktar", "Aktar", QStyle::SP_ArrowForward,
+        command(kTabIslemler, "Tarama İşlemleri", commands::kTransfer, "Aktar", QStyle::SP_ArrowForward,
                 QKeySequence(Qt::Key_F3)),
-        command(kTabIslemler, "Tarama İşlemleri", "SBAra", "Yazdır", QStyle::SP_FileDialogContentsView,
-                QKeySequence(Qt::Key_F4)),
-        command(kTabIslemler, "Tarama İşlemleri", "LBTemizle", "Temizle", QStyle::SP_DialogResetButton,
+        command(kTabIslemler, "Tarama İşlemleri", commands::kPrint, "Yazdır",
+                QStyle::SP_FileDialogContentsView, QKeySequence(Qt::Key_F4)),
+        command(kTabIslemler, "Tarama İşlemleri", commands::kClear, "Temizle", QStyle::SP_DialogResetButton,
                 QKeySequence(Qt::Key_F5)),
-        toggle(kTabIslemler, "Tarama İşlemleri", "BBDosyadanSec", "&Dosyadan Seç", false),
-        toggle(kTabIslemler, "Tarama İşlemleri", "bbSadeceKaydet", "Sadece Kaydet", false),
-        toggle(kTabIslemler, "Tarama İşlemleri", "bbototani", "Otomatik Tanı", true),
-        command(kTabIslemler, "Kimlik Önizleme", "SBSadeceOCR", "Tekrar &Oku", QStyle::SP_BrowserReload,
+        toggle(kTabIslemler, "Tarama İşlemleri", commands::kFromFile, "&Dosyadan Seç", false),
+        toggle(kTabIslemler, "Tarama İşlemleri", commands::kSaveOnly, "Sadece Kaydet", false),
+        toggle(kTabIslemler, "Tarama İşlemleri", commands::kAutoIdentify, "Otomatik Tanı", true),
+        command(kTabIslemler, "Kimlik Önizleme", commands::kReread, "Tekrar &Oku", QStyle::SP_BrowserReload,
                 QKeySequence(Qt::Key_F6)),
-        small(command(kTabIslemler, "Kimlik Önizleme", "SBZoom", "Ekrana Sığdır",
+        small(command(kTabIslemler, "Kimlik Önizleme", commands::kFitToScreen, "Ekrana Sığdır",
                       QStyle::SP_TitleBarMaxButton)),
-        small(command(kTabIslemler, "Kimlik Önizleme", "SBRotate", "Resmi Döndür", QStyle::SP_BrowserReload)),
-        small(
-            command(kTabIslemler, "Kimlik Önizleme", "sbCrop", "Resmi Kırp", QStyle::SP_FileDialogListView)),
-        toggle(kTabIslemler, "Filtre", "bbSadeceAktarilacaklar", "Sadece Aktarılacaklar", false),
-        toggle(kTabIslemler, "Filtre", "bbAktarRenkli", "Aktarılacaklar Renkli ", false),
-        toggle(kTabIslemler, "Filtre", "bbSilinenler", "Silinenler Görünsün", false),
-        command(kTabIslemler, "Program", "LBKapat", "Kapat", QStyle::SP_DialogCloseButton,
+        small(command(kTabIslemler, "Kimlik Önizleme", commands::kRotate, "Resmi Döndür",
+                      QStyle::SP_BrowserReload)),
+        small(command(kTabIslemler, "Kimlik Önizleme", commands::kCrop, "Resmi Kırp",
+                      QStyle::SP_FileDialogListView)),
+        toggle(kTabIslemler, "Filtre", commands::kOnlyToTransfer, "Sadece Aktarılacaklar", false),
+        toggle(kTabIslemler, "Filtre", commands::kColourToTransfer, "Aktarılacaklar Renkli ", false),
+        toggle(kTabIslemler, "Filtre", commands::kShowDeleted, "Silinenler Görünsün", false),
+        command(kTabIslemler, "Program", commands::kClose, "Kapat", QStyle::SP_DialogCloseButton,
                 QKeySequence(Qt::Key_F11)),
-        command(kTabTanimlamalar, "Tanımlar", "SBAyar", "Genel Ayarlar", QStyle::SP_FileDialogDetailedView),
-        command(kTabTanimlamalar, "Tanımlar", "SBYazdirDesign", "Çıktı Dizaynı",
+        command(kTabTanimlamalar, "Tanımlar", commands::kSettings, "Genel Ayarlar",
+                QStyle::SP_FileDialogDetailedView),
+        command(kTabTanimlamalar, "Tanımlar", commands::kCardDesign, "Çıktı Dizaynı",
                 QStyle::SP_FileDialogContentsView),
-        command(kTabTanimlamalar, "Tanımlar", "sbOtelBaglanti", "Otel DB Bağlantısı",
+        command(kTabTanimlamalar, "Tanımlar", commands::kFrontOfficeConnection, "Otel DB Bağlantısı",
                 QStyle::SP_DriveNetIcon),
-        command(kTabTanimlamalar, "Tanımlar", "sbGonderilecekForm", "Gönderilecek Form",
+        command(kTabTanimlamalar, "Tanımlar", commands::kTargetForm, "Gönderilecek Form",
                 QStyle::SP_DesktopIcon),
-        toggle(kTabTanimlamalar, "Çalışma Modu", "cbHizli", "Hızlı Mod Aktif", true),
-        toggle(kTabTanimlamalar, "Çalışma Modu", "bbTanit", "Tanıtma Aktif", false),
-        command(kTabYardim, "Yardım", "bbKlavuz", "Kullanma Klavuzu", QStyle::SP_DialogHelpButton),
-        command(kTabYardim, "Yardım", "bbEgitimFilmi", "Eğitim Filmi", QStyle::SP_MediaPlay),
-        command(kTabYardim, "Yardım", "bbSonGuncelleme", "Son Güncellemeler", QStyle::SP_BrowserReload),
-        command(kTabYardim, "Yardım", "bbDestek", "Destek Telefonları", QStyle::SP_MessageBoxInformation),
-        command(kTabYardim, "Yardım", "bbOnline", "Online Destek Hattı", QStyle::SP_DriveNetIcon),
-        command(kTabYardim, "Yardım", "bbEmail", "Görüşlerinizi İletin", QStyle::SP_DialogYesButton),
+        toggle(kTabTanimlamalar, "Çalışma Modu", commands::kQuickMode, "Hızlı Mod Aktif", true),
+        toggle(kTabTanimlamalar, "Çalışma Modu", commands::kTeachMode, "Tanıtma Aktif", false),
+        command(kTabYardim, "Yardım", commands::kManual, "Kullanma Klavuzu", QStyle::SP_DialogHelpButton),
+        command(kTabYardim, "Yardım", commands::kTrainingFilm, "Eğitim Filmi", QStyle::SP_MediaPlay),
+        command(kTabYardim, "Yardım", commands::kLatestUpdates, "Son Güncellemeler",
+                QStyle::SP_BrowserReload),
+        command(kTabYardim, "Yardım", commands::kSupportPhones, "Destek Telefonları",
+                QStyle::SP_MessageBoxInformation),
+        command(kTabYardim, "Yardım", commands::kOnlineSupport, "Online Destek Hattı",
+                QStyle::SP_DriveNetIcon),
+        command(kTabYardim, "Yardım", commands::kFeedback, "Görüşlerinizi İletin",
+                QStyle::SP_DialogYesButton),
     };
     return commands;
 }
@@ -107,12 +113,9 @@ QHash<QString, QAction*> BuildRibbon(Ribbon* ribbon, QObject* owner) {
 
 void EnableRibbonCommands(const QHash<QString, QAction*>& actions, AppState state) {
     static const QStringList notYetAvailable = {
-        QStringLiteral("LBAktar"),
-        QStringLiteral("SBAra"),
-        QStringLiteral("SBYazdirDesign"),
-        QStringLiteral("sbOtelBaglanti"),
-        QStringLiteral("sbGonderilecekForm"),
-        QStringLiteral("bbOnline"),
+        commands::kTransfer,   commands::kPrint,
+        commands::kCardDesign, commands::kFrontOfficeConnection,
+        commands::kTargetForm, commands::kOnlineSupport,
     };
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
         it.value()->setEnabled(!notYetAvailable.contains(it.key()) && CommandAllowed(it.key(), state));

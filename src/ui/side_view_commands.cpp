@@ -2,6 +2,7 @@
 
 #include "capture/archive_files.h"
 #include "capture/image_operations.h"
+#include "core/edit_names.h"
 #include "core/reading_form.h"
 
 ImageSlot SideViewCommands::activeSide() const {
@@ -18,8 +19,7 @@ void SideViewCommands::cropToSelection() {
     if (!CropSlotToSelection(slots_, slot)) {
         return;
     }
-    const QString path =
-        form_.text(slot == ImageSlot::Back ? QStringLiteral("EDIT_ARKAYUZ") : QStringLiteral("EDIT_ONYUZ"));
+    const QString path = form_.text(slot == ImageSlot::Back ? edits::kBackImage : edits::kFrontImage);
     // A side that came from no file has nothing on disk to rewrite.
     if (!path.isEmpty()) {
         WriteImageFile(slots_.image(slot), path);

@@ -3,6 +3,7 @@
 #include "capture/archive_files.h"
 #include "config/app_settings.h"
 #include "config/settings.h"
+#include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
@@ -19,7 +20,7 @@
 #include <QTextEdit>
 
 namespace {
-const QString kReferenceEdit = QStringLiteral("ERef");
+const QString kReferenceEdit = edits::kReference;
 
 ImageSlot otherSide(ImageSlot side) {
     return side == ImageSlot::Front ? ImageSlot::Back : ImageSlot::Front;
@@ -141,7 +142,7 @@ void TeachMode::MouseUp(const QPoint& globalPosition) {
         RaiseError(QStringLiteral("Kelime Algılanamadı"));
     }
     setTargetText(target, text);
-    const QString birthDate = QStringLiteral("EDIT_DOGUMTARIHI");
+    const QString birthDate = edits::kBirthDate;
     parts_.form.setText(birthDate, FormatCardDate(parts_.form.text(birthDate), parts_.values.dateSeparator));
     if (teaching_ && !selectionCoordinates_.isEmpty()) {
         storeRectangle(target);

@@ -198,6 +198,27 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 3);
     }
 
+    void aDatabaseThatCannotBeOpenedStaysInSightInTheStatusBar() {
+        home_->write(QStringLiteral("Vizor.Ini"),
+                     "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n"
+                     "[Kimlik Veritabani]\nConnection String=Provider=SQLite;Data "
+                     "Source=/nonexistent-vizor-db/x.sqlite\n");
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->accept();
+            }
+        });
+        answerer.start(50);
+        MainWindow window(noPicture(), home_->path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* state = window.findChild<QLabel*>(QStringLiteral("LBLVeritabaniDurumu"));
+        QVERIFY(state);
+        QTRY_VERIFY(state->isVisible());
+        QVERIFY(state->text().contains(QStringLiteral("saklanamıyor")));
+    }
+
     void supportContactsWindowClosesWithEscape() {
         MainWindow window(noPicture(), home_->path());
         window.show();

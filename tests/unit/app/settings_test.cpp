@@ -61,7 +61,7 @@ TEST(Settings, UnwritableFileShowsTheErrorAndYieldsTheDefault) {
               QStringLiteral("1"));
     EXPECT_EQ(settings.ReadSetting(kMainSettings, kSection, QStringLiteral("B"), QStringLiteral("2")),
               QStringLiteral("2"));
-    ASSERT_EQ(errors.size(), 2);
+    ASSERT_EQ(errors.size(), 1) << "one message for the file, not one for every key";
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Vizor.Ini"))) << errors[0].toStdString();
     // A failed write is silent.
     QString error;

@@ -6,6 +6,8 @@
 #include "support/temp_home.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +19,7 @@ struct Key {
 };
 
 // Every key the start-up reads, with its default.
-std::vector<Key> startupKeys(const QString& home) {
+std::vector<Key> startupKeys() {
     return {
         {"Common", "Tarih Ayiraci", QStringLiteral(".")},
         {"Common", "Default Scanner", QString()},
@@ -27,7 +29,7 @@ std::vector<Key> startupKeys(const QString& home) {
         {"Common", "Listede Yon Tusları Ile Kaydi Goster", QStringLiteral("1")},
         {"Common", "Nufus Cuzdanini Otomatik Tani", QStringLiteral("1")},
         {"Common", "Orjinal Resmi Goster", QStringLiteral("0")},
-        {"Common", "ArchivePath", home + QStringLiteral("Archive/")},
+        {"Common", "ArchivePath", QStringLiteral("Archive/")},
         {"Common", "Archive\\YYYY\\MM\\DD\\ klasorunu kullan", QStringLiteral("0")},
         {"Aktarim", "Aktarım Metodu 1-5", QStringLiteral("0")},
         {"Aktarim", "Aktarırken KeyStroke Gonder", QStringLiteral("0")},
@@ -87,7 +89,7 @@ TEST(Startup, FirstStartWritesEveryStartupKeyWithItsDefaultAndCreatesTheFolders)
     dm.create(QSize(873, 672));
 
     const IniFile ini = iniOf(home);
-    for (const Key& k : startupKeys(home.path())) {
+    for (const Key& k : startupKeys()) {
         EXPECT_EQ(ini.value(QString::fromUtf8(k.section), QString::fromUtf8(k.key)), k.defaultValue)
             << k.section << " / " << k.key;
     }
@@ -154,6 +156,23 @@ TEST(Startup, AFolderThatCannotBeCreatedIsShownAndTheRestIsSkipped) {
     EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Klasör oluşturulamadı")))
         << prompter.errors[0].toStdString();
     EXPECT_FALSE(iniOf(home).value(QStringLiteral("Common"), QStringLiteral("Default Scanner")).has_value());
+}
+
+TEST(Startup, AnArchiveFolderOutsideTheProgramFolderThatIsGoneIsReportedNotMadeAnew) {
+    TempHome home;
+    QTemporaryDir elsewhere;
+    const QString gone = elsewhere.filePath(QStringLiteral("Arsiv/"));
+    home.write(QStringLiteral("Vizor.Ini"), "[Common]\nArchivePath=" + gone.toUtf8() + "\n");
+    struct Recorder : SilentPrompter {
+        QStringList errors;
+        void ShowError(const QString& text) override { errors << text; }
+    } prompter;
+    DataModule module(home, prompter);
+    module.dm.create(QSize(873, 672));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Arşiv klasörü bulunamadı: ")))
+        << prompter.errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "capture/archive_files.h"
 #include "core/eexception.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +78,35 @@ TEST(ArchiveFiles, UnwritableTargetsRaiseWithTheFileName) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("side.xyz"))));
     WriteImageFile(sample(), dir.filePath(QStringLiteral("side.png")));
     EXPECT_EQ(QImageReader(dir.filePath(QStringLiteral("side.png"))).format(), QByteArray("png"));
+}
+
+TEST(ArchiveFiles, AFullDiskIsNamedAsTheCauseNotTheFormat) {
+    QTemporaryDir dir;
+    FullDisk disk(dir.path());
+    disk.fill();
+    QImage noisy(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y) {
+        for (int x = 0; x < noisy.width(); ++x) {
+            noisy.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x + y * 3) % 256));
+        }
+    }
+    const QString folder = dir.path() + QLatin1Char('/');
+    const std::function<void()> writes[] = {
+        [&] { SaveSideImage(noisy, folder); },
+        [&] { WriteImageFile(noisy, folder + QStringLiteral("son.jpg")); },
+    };
+    for (const auto& write : writes) {
+        try {
+            write();
+            ADD_FAILURE() << "a full disk took the picture";
+        } catch (const EException& error) {
+            EXPECT_TRUE(error.text().contains(QStringLiteral("Diske yazılamadı")))
+                << error.text().toStdString();
+        }
+    }
+    disk.release();
+    const QStringList left = QDir(dir.path()).entryList({QStringLiteral("*.jpg")});
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,21 @@ TEST_F(ImageIntake, ChosenFileCancelledVanishedOrLoaded) {
     EXPECT_TRUE(LoadChosenFile([&] { return card; }, slots_, prompter_));
     EXPECT_EQ(prompter_.shown, QStringList{QStringLiteral("status: Resim Yüklendi...")});
     EXPECT_EQ(slots_.image(ImageSlot::Work).size(), QSize(30, 20));
+}
+
+TEST_F(ImageIntake, AMultiPageFileGivesItsFirstPageAndSaysHowManyWereLeftOut) {
+    const QString first = writeImage(QStringLiteral("first.png"));
+    const QString multi = dir_.filePath(QStringLiteral("two-sides.tif"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {first, first, first, multi}), 0);
+    EXPECT_TRUE(LoadGivenFile(multi, slots_, &prompter_));
+    EXPECT_EQ(slots_.image(ImageSlot::Work).size(), QSize(30, 20));
+    ASSERT_EQ(prompter_.shown.size(), 1);
+    EXPECT_TRUE(prompter_.shown[0].contains(QStringLiteral("2 sayfa atlandı")))
+        << prompter_.shown[0].toStdString();
+
+    prompter_.shown.clear();
+    EXPECT_TRUE(LoadGivenFile(first, slots_, &prompter_));
+    EXPECT_TRUE(prompter_.shown.isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "config/settings.h"
 #include "support/temp_home.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,13 +52,67 @@ TEST(TextEncoding, ReadsUtf8Utf16AndCodePage1254) {
         {EncodeText(turkish, TextEncoding::Utf8Bom), TextEncoding::Utf8Bom},
         {EncodeText(turkish, TextEncoding::Utf16Le), TextEncoding::Utf16Le},
         {EncodeText(turkish, TextEncoding::Utf16Be), TextEncoding::Utf16Be},
+        {EncodeText(turkish, TextEncoding::Utf16LeNoBom), TextEncoding::Utf16LeNoBom},
+        {EncodeText(turkish, TextEncoding::Utf16BeNoBom), TextEncoding::Utf16BeNoBom},
         {QByteArray("\xDE\x69\xFE\x6C\x69\x20\xDD\xF0\x64\xFD\x72\x20\xE7"), TextEncoding::Windows1254},
     };
     for (const Case& c : cases) {
         const DecodedText decoded = DecodeText(c.bytes);
         EXPECT_EQ(decoded.text, turkish);
         EXPECT_EQ(decoded.encoding, c.encoding);
+        EXPECT_TRUE(decoded.decoded);
+        if (c.encoding != TextEncoding::Windows1254) { // a code-page file is written back in UTF-8
+            EXPECT_EQ(EncodeText(decoded.text, decoded.encoding), c.bytes);
+        }
     }
+}
+
+TEST(TextEncoding, BytesThatAreNoTextAreNotTakenForCodePageText) {
+    QByteArray noise;
+    for (int i = 0; i < 512; ++i) {
+        noise.append(static_cast<char>((i * 73 + 11) % 256));
+    }
+    EXPECT_FALSE(DecodeText(noise).decoded);
+    EXPECT_FALSE(DecodeText(QByteArray("[Common]\nA=1\n\0\0\x01", 16)).decoded);
+}
+
+TEST(Settings, AFileThatIsNoTextIsLeftAloneUntilTheOperatorSavesAndThenKeptAside) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Vizor.Ini"));
+    QByteArray noise;
+    for (int i = 0; i < 512; ++i) {
+        noise.append(static_cast<char>((i * 73 + 11) % 256));
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(noise);
+    }
+    QStringList messages;
+    const Settings settings(dir.path(), [&](const QString& m) { messages << m; });
+    EXPECT_EQ(settings.ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("A"),
+                                   QStringLiteral("1")),
+              QStringLiteral("1"));
+    settings.ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("B"), QStringLiteral("2"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Vizor.Ini")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), noise);
+    f.close();
+
+    QString error;
+    ASSERT_TRUE(settings.TryWriteSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("A"),
+                                         QStringLiteral("5"), &error))
+        << error.toStdString();
+    EXPECT_EQ(settings.ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("A"),
+                                   QStringLiteral("1")),
+              QStringLiteral("5"));
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("Vizor.Ini.*.bak")});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(dir.filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), noise);
 }
 
 } // namespace

@@ -4,17 +4,16 @@
 #include "records/record_list_model.h"
 #include "records/record_store.h"
 #include "records_backend.h"
+#include "support/full_disk.h"
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTcpServer>
-#include <csignal>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -180,8 +179,9 @@ TEST_P(RecordStoreTest, OnlyNotTransferredRowsAndTheirColour) {
 }
 
 TEST_P(RecordStoreTest, FilterRowFoldsTurkishCaseAndCountsInSql) {
-    const QStringList surnames = {QStringLiteral("YILMAZ"), QStringLiteral("YİĞİT"), QStringLiteral("İŞÇİ"),
-                                  QStringLiteral("ışık"), QStringLiteral("ISIRGAN")};
+    const QStringList surnames = {QStringLiteral("YILMAZ"),  QStringLiteral("YİĞİT"),
+                                  QStringLiteral("İŞÇİ"),    QStringLiteral("ışık"),
+                                  QStringLiteral("ISIRGAN"), QStringLiteral("ERIKSSON")};
     for (const QString& surname : surnames) {
         form.clear();
         save({{QStringLiteral("EDIT_SOYADI"), surname}});
@@ -190,9 +190,10 @@ TEST_P(RecordStoreTest, FilterRowFoldsTurkishCaseAndCountsInSql) {
     store->exec(QStringLiteral("UPDATE KIMLIK SET TARIH=? WHERE SOYADI=?"),
                 {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QStringLiteral("ISIRGAN")});
 
+    // A lower-case "i" matches both the Turkish "İ" and the foreign "I".
     const std::pair<const char*, int> cases[] = {
-        {"yıl", 1}, {"YIL", 1}, {"yil", 0}, {"yi", 1}, {"işçi", 1}, {"IŞÇI", 0},
-        {"ı", 2},   {"I", 2},   {"i", 1},   {"", 5},   {"*ma", 1},
+        {"yıl", 1}, {"YIL", 1}, {"yil", 1}, {"yi", 2}, {"işçi", 1}, {"IŞÇI", 0},
+        {"ı", 2},   {"I", 2},   {"i", 3},   {"", 6},   {"*ma", 1},  {"eriks", 1},
     };
     for (const auto& [text, expected] : cases) {
         model->setColumnFilter(QStringLiteral("SOYADI"), QString::fromUtf8(text));
@@ -202,7 +203,7 @@ TEST_P(RecordStoreTest, FilterRowFoldsTurkishCaseAndCountsInSql) {
     model->setColumnFilter(QStringLiteral("SOYADI"), QString());
     model->setColumnFilter(QStringLiteral("TARIH"), yesterday);
     EXPECT_EQ(model->filteredCount(), 1);
-    EXPECT_EQ(model->totalCount(), 5);
+    EXPECT_EQ(model->totalCount(), 6);
     EXPECT_EQ(model->data(model->index(0, model->columnOf(QStringLiteral("TARIH")))).toString(), yesterday);
     EXPECT_EQ(model->distinctValues(QStringLiteral("SOYADI"), 10), QStringList{QStringLiteral("ISIRGAN")});
 }
@@ -373,6 +374,25 @@ TEST_F(StoreFailureTest, ReadOnlyDatabaseRefusesTheSaveClearly) {
     EXPECT_FALSE(query.next());
 }
 
+TEST_F(StoreFailureTest, AMissingDatabaseOutsideTheProgramFolderIsReportedNotMadeAnew) {
+    QTemporaryDir elsewhere;
+    const QString gone = elsewhere.filePath(QStringLiteral("moved/ZARODODADIVA.sqlite"));
+    folder.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + gone);
+    RecordStore store(folder.settings, prompter, folder.path);
+    EXPECT_FALSE(store.Connect());
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(
+        prompter.errors[0].startsWith(QStringLiteral("Kimlik veritabanı dosyası bulunamadı: ") + gone))
+        << prompter.errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("moved"))));
+
+    // Inside the program folder the first start makes it, as a new installation needs.
+    prompter.errors.clear();
+    folder.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=db/new.sqlite"));
+    RecordStore fresh(folder.settings, prompter, folder.path);
+    EXPECT_TRUE(fresh.Connect()) << prompter.errors.join(u'\n').toStdString();
+}
+
 TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
     folder.setConnectionString(
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + folder.path +
@@ -392,52 +412,6 @@ TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("X"));
     EXPECT_THROW(store.Kaydet(form), EException);
 }
-
-// A file system of its own that the test can fill: a small tmpfs in a private mount namespace where
-// the test may mount one; else a file size limit that stops every file growing past what it has.
-class FullDisk {
-public:
-    explicit FullDisk(const QString& folder) : folder_(folder) {
-        mounted_ = unshare(CLONE_NEWNS) == 0 &&
-                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                   mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, "size=2m") == 0;
-    }
-    ~FullDisk() {
-        release();
-        if (mounted_) {
-            umount2(folder_.toLocal8Bit().constData(), MNT_DETACH);
-        }
-    }
-    void fill() {
-        std::signal(SIGXFSZ, SIG_IGN);
-        if (!mounted_) {
-            getrlimit(RLIMIT_FSIZE, &saved_);
-            rlimit limit = saved_;
-            limit.rlim_cur = 1;
-            setrlimit(RLIMIT_FSIZE, &limit);
-            limited_ = true;
-            return;
-        }
-        QFile filler(folder_ + QStringLiteral("/filler"));
-        filler.open(QIODevice::WriteOnly);
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
-    void release() {
-        if (limited_) {
-            setrlimit(RLIMIT_FSIZE, &saved_);
-            limited_ = false;
-        }
-        QFile::remove(folder_ + QStringLiteral("/filler"));
-    }
-
-private:
-    QString folder_;
-    bool mounted_ = false;
-    bool limited_ = false;
-    rlimit saved_{};
-};
 
 TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
     FullDisk disk(folder.dir.path());
@@ -484,7 +458,10 @@ TEST_F(StoreFailureTest, SilentServerEndsInTheRefusedConnectionsMessage) {
         RecordStore store(folder.settings, prompter, folder.path);
         EXPECT_FALSE(store.Connect());
         ASSERT_EQ(prompter.errors.size(), 1) << text.toStdString();
-        EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Kimlik veritabanına bağlanılamadı: ")))
+        EXPECT_TRUE(
+            prompter.errors[0].startsWith(QStringLiteral("Kimlik veritabanı sunucusuna bağlanılamadı: ")))
+            << prompter.errors[0].toStdString();
+        EXPECT_TRUE(prompter.errors[0].contains(QStringLiteral("127.0.0.1")))
             << prompter.errors[0].toStdString();
     }
 }

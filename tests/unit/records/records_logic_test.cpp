@@ -48,7 +48,7 @@ TEST(ColumnOfEdit, FollowsTheUnderscoreRule) {
 
 TEST(ConnectionString, ChoosesTheDriverFromTheProvider) {
     const QString folder = QStringLiteral("/opt/vizor/");
-    ConnectionSpec parsed = ParseConnectionString(DefaultConnectionString(folder), folder);
+    ConnectionSpec parsed = ParseConnectionString(DefaultConnectionString(), folder);
     EXPECT_EQ(parsed.kind, DatabaseKind::SQLite);
     EXPECT_EQ(parsed.databaseName, QStringLiteral("/opt/vizor/db/ZARODODADIVA.sqlite"));
     EXPECT_FALSE(parsed.readOnly);
@@ -163,19 +163,23 @@ TEST(SqlDialect, SqliteNarrowsTheFilterOnlyWhereAsciiCaseIsEnough) {
         {"DOGUMYERI", "ankara", "", ""},
     };
     for (const auto& [column, text, from, to] : cases) {
+        const QString pattern = QString::fromUtf8(text).replace(u'*', u'%') + u'%';
+        QVariantList foldings{TurkishUpper(pattern)};
+        if (pattern.contains(u'i')) {
+            foldings << TurkishUpper(QString(pattern).replace(u'i', u'I'));
+        }
         const SqlCondition match =
             sqlite.textPrefixMatch(QString::fromLatin1(column), QString::fromUtf8(text));
-        const QVariant folded = TurkishUpper(QString::fromUtf8(text).replace(u'*', u'%') + u'%');
         if (*from == 0) {
-            EXPECT_EQ(match.values, QVariantList{folded}) << text;
+            EXPECT_EQ(match.values, foldings) << text;
         } else {
             EXPECT_EQ(match.values,
-                      (QVariantList{QString::fromLatin1(from), QString::fromLatin1(to), folded}))
+                      QVariantList({QString::fromLatin1(from), QString::fromLatin1(to)}) + foldings)
                 << text;
         }
         const SqlCondition unindexed =
             sqlite.textPrefixMatch(QString::fromLatin1(column), QString::fromUtf8(text), false);
-        EXPECT_EQ(unindexed.values, QVariantList{folded}) << text;
+        EXPECT_EQ(unindexed.values, foldings) << text;
     }
 }
 
