@@ -12,6 +12,7 @@
 #include "ui/hotkey_service.h"
 #include "ui/message_boxes.h"
 #include "ui/record_list_view.h"
+#include "ui/registration_card_commands.h"
 #include "ui/ribbon.h"
 #include "ui/ribbon_commands.h"
 #include "ui/settings_commands.h"
@@ -104,6 +105,8 @@ void MainWindow::bindCommands() {
     records.setScannerInfo([this] { return dm_->values().defaultScanner; },
                            [this] { return dm_->values().workingResolution; });
     new HelpCommands(actions_, dm_->settings(), *this, this);
+    registrationCard_ = new RegistrationCardCommands(dm_->settings().programFolder(), records.store(), this);
+    registrationCard_->bindTo(command(QStringLiteral("SBAra")), command(QStringLiteral("SBYazdirDesign")));
     connect(command(QStringLiteral("SBZoom")), &QAction::triggered, this, [this] {
         if (readingHost_) {
             readingHost_->FitSideViews();

@@ -108,8 +108,6 @@ QHash<QString, QAction*> BuildRibbon(Ribbon* ribbon, QObject* owner) {
 void EnableRibbonCommands(const QHash<QString, QAction*>& actions, AppState state) {
     static const QStringList notYetAvailable = {
         QStringLiteral("LBAktar"),
-        QStringLiteral("SBAra"),
-        QStringLiteral("SBYazdirDesign"),
         QStringLiteral("sbOtelBaglanti"),
         QStringLiteral("sbGonderilecekForm"),
         QStringLiteral("bbOnline"),
