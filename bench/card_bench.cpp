@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -22,11 +23,30 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double printMs(const CardValues& values, const QString& pdf) {
+// Processor time of this process and of the PDF writer it starts, in ms: on a machine shared with
+// other work it moves far less than the wall-clock time.
+double cpuMs() {
+    double ms = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        ms += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    }
+    return ms;
+}
+
+struct Timing {
+    double wallMs;
+    double cpuMs;
+};
+
+Timing print(const CardValues& values, const QString& pdf) {
     QElapsedTimer timer;
+    const double cpuBefore = cpuMs();
     timer.start();
     WriteCardPdf(BindCard(BuiltInRegistrationCard(), values), pdf);
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return {static_cast<double>(timer.nsecsElapsed()) / 1e6, cpuMs() - cpuBefore};
 }
 
 QString saveSide(const QImage& grey, const QString& path) {
@@ -53,22 +73,32 @@ int main(int argc, char** argv) {
     withSides.fields.insert(QStringLiteral("ARKAYUZ"),
                             saveSide(back.image, dir.filePath(QStringLiteral("arka.jpg"))));
     const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
-    printMs(withSides, pdf); // unmeasured: fonts and caches
+    print(withSides, pdf); // unmeasured: fonts and caches
     std::vector<double> ours;
     std::vector<double> reference;
+    std::vector<double> oursCpu;
+    std::vector<double> referenceCpu;
+    auto run = [&](const CardValues& values, std::vector<double>& wall, std::vector<double>& cpu) {
+        const Timing t = print(values, pdf);
+        wall.push_back(t.wallMs);
+        cpu.push_back(t.cpuMs);
+    };
     for (int round = 0; round < rounds; ++round) {
         if (round % 2) {
-            ours.push_back(printMs(withSides, pdf));
-            reference.push_back(printMs(bare, pdf));
+            run(withSides, ours, oursCpu);
+            run(bare, reference, referenceCpu);
         } else {
-            reference.push_back(printMs(bare, pdf));
-            ours.push_back(printMs(withSides, pdf));
+            run(bare, reference, referenceCpu);
+            run(withSides, ours, oursCpu);
         }
     }
     std::printf("sides %dx%d and %dx%d px at 300 dpi, %d rounds\n", front.image.width(), front.image.height(),
                 back.image.width(), back.image.height(), rounds);
-    std::printf("card with both sides to PDF: %.1f ms (median)\n", median(ours));
-    std::printf("card without pictures (reference): %.1f ms (median)\n", median(reference));
-    std::printf("ratio: %.2f\n", median(ours) / median(reference));
+    std::printf("card with both sides to PDF: %.1f ms wall, %.1f ms processor (medians)\n", median(ours),
+                median(oursCpu));
+    std::printf("card without pictures (reference): %.1f ms wall, %.1f ms processor (medians)\n",
+                median(reference), median(referenceCpu));
+    std::printf("ratio: %.2f wall, %.2f processor\n", median(ours) / median(reference),
+                median(oursCpu) / median(referenceCpu));
     return 0;
 }
