@@ -13,6 +13,7 @@
 #include "ui/hotkey_service.h"
 #include "ui/message_boxes.h"
 #include "ui/record_list_view.h"
+#include "ui/registration_card_commands.h"
 #include "ui/ribbon.h"
 #include "ui/ribbon_commands.h"
 #include "ui/settings_commands.h"
@@ -113,6 +114,8 @@ void MainWindow::bindCommands() {
     records.setScannerInfo([this] { return dm_->values().defaultScanner; },
                            [this] { return dm_->values().workingResolution; });
     new HelpCommands(actions_, dm_->settings(), *this, this);
+    registrationCard_ = new RegistrationCardCommands(dm_->settings().programFolder(), records.store(), this);
+    registrationCard_->bindTo(command(commands::kPrint), command(commands::kCardDesign));
     connect(command(commands::kFitToScreen), &QAction::triggered, this, [this] {
         if (readingHost_) {
             readingHost_->FitSideViews();

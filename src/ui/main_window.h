@@ -25,6 +25,7 @@ class NoTargetTransfer;
 class QAction;
 class QLabel;
 class RecordListView;
+class RegistrationCardCommands;
 class Ribbon;
 class SettingsCommands;
 class TeachMode;
@@ -58,6 +59,9 @@ public:
     ImageSlots& imageSlots() { return slots_; }
     StartupSequence& dataModule() { return *dm_; }
     TeachMode& teachMode() { return *teach_; }
+    // The registration card's print and design; the front-office window's "Yazdır" calls its
+    // PrintRegistrationCard.
+    RegistrationCardCommands& registrationCard() { return *registrationCard_; }
     ReadingDriver& readingDriver() { return *desk_->driver; }
     ScanSession& scanSession() { return *desk_->session; }
     int hotkeyId() const { return hotkeyId_; }
@@ -113,6 +117,7 @@ private:
 
     WindowScanner* scanner_ = nullptr;
     SettingsCommands* settings_ = nullptr;
+    RegistrationCardCommands* registrationCard_ = nullptr;
     SideViewCommands sideViews_{form_, slots_};
     PictureChooser pictureChooser_;
 };

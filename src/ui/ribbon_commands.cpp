@@ -113,9 +113,10 @@ QHash<QString, QAction*> BuildRibbon(Ribbon* ribbon, QObject* owner) {
 
 void EnableRibbonCommands(const QHash<QString, QAction*>& actions, AppState state) {
     static const QStringList notYetAvailable = {
-        commands::kTransfer,   commands::kPrint,
-        commands::kCardDesign, commands::kFrontOfficeConnection,
-        commands::kTargetForm, commands::kOnlineSupport,
+        commands::kTransfer,
+        commands::kFrontOfficeConnection,
+        commands::kTargetForm,
+        commands::kOnlineSupport,
     };
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
         it.value()->setEnabled(!notYetAvailable.contains(it.key()) && CommandAllowed(it.key(), state));

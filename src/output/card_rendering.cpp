@@ -1,0 +1,57 @@
+#include "output/card_rendering.h"
+
+#include "core/eexception.h"
+
+#include <QDir>
+#include <QFont>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+
+namespace {
+
+void UseMetricCompatibleFonts() {
+    static const bool done = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+void PaintCard(QPainter& painter, const QByteArray& boundCard, const QRectF& page) {
+    UseMetricCompatibleFonts();
+    QSvgRenderer renderer(boundCard);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    renderer.render(&painter, page);
+}
+
+void WriteCardPdf(const QByteArray& boundCard, const QString& pdfPath) {
+    const QString a4Width = QStringLiteral("210mm");
+    const QString a4Height = QStringLiteral("297mm");
+    QProcess convert;
+    convert.start(QStringLiteral("rsvg-convert"),
+                  {QStringLiteral("--format=pdf"), QStringLiteral("--page-width=") + a4Width,
+                   QStringLiteral("--page-height=") + a4Height, QStringLiteral("--width=") + a4Width,
+                   QStringLiteral("--height=") + a4Height, QStringLiteral("--keep-aspect-ratio"),
+                   QStringLiteral("--output=") + pdfPath});
+    QString why;
+    if (!convert.waitForStarted(10000)) {
+        why = convert.errorString();
+    } else {
+        convert.write(boundCard);
+        convert.closeWriteChannel();
+        if (!convert.waitForFinished(60000)) {
+            convert.kill();
+            convert.waitForFinished();
+            why = QStringLiteral("rsvg-convert yanıt vermedi");
+        } else if (convert.exitStatus() != QProcess::NormalExit || convert.exitCode() != 0) {
+            why = QString::fromLocal8Bit(convert.readAllStandardError()).trimmed();
+        }
+    }
+    if (!why.isEmpty()) {
+        RaiseError(
+            QStringLiteral("PDF dosyası yazılamadı: %1\n%2").arg(QDir::toNativeSeparators(pdfPath), why));
+    }
+}
