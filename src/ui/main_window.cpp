@@ -7,6 +7,7 @@
 #include "reading/mrz_reader.h"
 #include "records/record_commands.h"
 #include "transfer/record_transfer.h"
+#include "transfer/web_script.h"
 #include "ui/edit_area.h"
 #include "ui/help_commands.h"
 #include "ui/hotkey_service.h"
@@ -141,6 +142,10 @@ void MainWindow::initialize() {
         desk_->cards->setDateSeparator(v.dateSeparator);
         desk_->zones->setDateSeparator(v.dateSeparator);
         fieldChecks_->setDateSeparator(v.dateSeparator);
+        if (v.webTransfer) {
+            // Completes "WebAktarim.cfg" with every labelled edit for the site to fill in.
+            RunShowingErrors(*this, [this, &v] { BuildWebScript(v.webAktarimFile, form_); });
+        }
     });
     // Start-up may copy the database for its weekly backup and load the recognition models.
     QApplication::setOverrideCursor(Qt::WaitCursor);
