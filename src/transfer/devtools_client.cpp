@@ -1,0 +1,163 @@
+#include "transfer/devtools_client.h"
+
+#include "core/eexception.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace {
+
+QString unreachable(const QUrl& endpoint, const QString& why) {
+    return QStringLiteral("Web tarayıcısına bağlanılamadı (%1): %2").arg(endpoint.toString(), why);
+}
+
+// The host a socket is opened to: "localhost" is taken as 127.0.0.1 so no name lookup can lead elsewhere.
+QString socketHost(const QString& host) {
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ? QStringLiteral("127.0.0.1")
+                                                                              : host;
+}
+
+} // namespace
+
+bool IsLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    QString bare = host;
+    if (bare.startsWith(u'[') && bare.endsWith(u']')) {
+        bare = bare.mid(1, bare.size() - 2);
+    }
+    const QHostAddress address(bare);
+    return !address.isNull() && address.isLoopback();
+}
+
+DevToolsClient::DevToolsClient(const QString& endpoint, int timeoutMs) : timeoutMs_(timeoutMs) {
+    const QString text = endpoint.trimmed();
+    endpoint_ = QUrl(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text);
+    if (!endpoint_.isValid() || endpoint_.scheme() != QLatin1String("http") || endpoint_.port() <= 0 ||
+        !IsLoopbackHost(endpoint_.host())) {
+        RaiseError(QStringLiteral("Web Tarayici DevTools Adresi bu bilgisayarda bir adres olmalı "
+                                  "(127.0.0.1:port): ") +
+                   endpoint);
+    }
+}
+
+QByteArray DevToolsClient::httpGet(const QString& path) const {
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.connectToHost(socketHost(endpoint_.host()), static_cast<quint16>(endpoint_.port()));
+    if (!socket.waitForConnected(timeoutMs_)) {
+        RaiseError(unreachable(endpoint_, socket.errorString()));
+    }
+    const QByteArray request = "GET " + path.toUtf8() +
+                               " HTTP/1.1\r\nHost: " + endpoint_.authority().toUtf8() +
+                               "\r\nConnection: close\r\n\r\n";
+    socket.write(request);
+    QByteArray response;
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype bodyStart = -1;
+    qsizetype length = -1;
+    while (clock.elapsed() < timeoutMs_) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeoutMs_ - int(clock.elapsed()))) {
+            break; // closed or timed out: what came is all there is
+        }
+        response += socket.readAll();
+        if (bodyStart < 0 && (bodyStart = response.indexOf("\r\n\r\n")) >= 0) {
+            bodyStart += 4;
+            for (const QByteArray& line : response.left(bodyStart).split('\n')) {
+                if (line.toLower().startsWith("content-length:")) {
+                    length = line.mid(15).trimmed().toLongLong();
+                }
+            }
+        }
+        if (bodyStart >= 0 && length >= 0 && response.size() - bodyStart >= length) {
+            break;
+        }
+    }
+    if (bodyStart < 0 || !response.startsWith("HTTP/1.1 200")) {
+        RaiseError(unreachable(endpoint_, QString::fromUtf8(response.left(response.indexOf('\r')))));
+    }
+    return response.mid(bodyStart, length >= 0 ? length : -1);
+}
+
+std::vector<DevToolsClient::Page> DevToolsClient::pages() const {
+    const QJsonDocument list = QJsonDocument::fromJson(httpGet(QStringLiteral("/json/list")));
+    std::vector<Page> pages;
+    for (const QJsonValue& entry : list.array()) {
+        const QJsonObject target = entry.toObject();
+        if (target.value(QLatin1String("type")).toString() != QLatin1String("page")) {
+            continue;
+        }
+        const QUrl socket(target.value(QLatin1String("webSocketDebuggerUrl")).toString());
+        if (socket.isValid() && IsLoopbackHost(socket.host())) {
+            pages.push_back({target.value(QLatin1String("url")).toString(), socket});
+        }
+    }
+    return pages;
+}
+
+QJsonObject DevToolsClient::call(const Page& page, const QString& method, const QJsonObject& params) const {
+    if (!IsLoopbackHost(page.socket.host())) {
+        RaiseError(unreachable(endpoint_, page.socket.toString()));
+    }
+    QUrl url = page.socket;
+    url.setHost(socketHost(url.host()));
+    QWebSocket socket; // no origin: no Origin header
+    socket.setProxy(QNetworkProxy::NoProxy);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QString failure;
+    QJsonObject reply;
+    constexpr int kId = 1;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        failure = QStringLiteral("zaman aşımı");
+        loop.quit();
+    });
+    QObject::connect(&socket, &QWebSocket::connected, &loop, [&] {
+        const QJsonObject command{{QStringLiteral("id"), kId},
+                                  {QStringLiteral("method"), method},
+                                  {QStringLiteral("params"), params}};
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+    });
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &loop, [&](const QString& message) {
+        const QJsonObject answer = QJsonDocument::fromJson(message.toUtf8()).object();
+        if (answer.value(QLatin1String("id")).toInt() == kId) {
+            reply = answer;
+            loop.quit();
+        }
+    });
+    QObject::connect(&socket, &QWebSocket::disconnected, &loop, [&] {
+        if (failure.isEmpty()) {
+            failure = socket.errorString();
+        }
+        loop.quit();
+    });
+    QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &loop, [&] {
+        failure = socket.errorString();
+        loop.quit();
+    });
+    timer.start(timeoutMs_);
+    socket.open(url);
+    loop.exec();
+    socket.abort();
+    if (reply.isEmpty()) {
+        RaiseError(unreachable(endpoint_, failure));
+    }
+    if (reply.contains(QLatin1String("error"))) {
+        RaiseError(QStringLiteral("Web tarayıcısı komutu reddetti (%1): %2")
+                       .arg(method, reply.value(QLatin1String("error"))
+                                        .toObject()
+                                        .value(QLatin1String("message"))
+                                        .toString()));
+    }
+    return reply.value(QLatin1String("result")).toObject();
+}

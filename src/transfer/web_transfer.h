@@ -1,0 +1,36 @@
+#pragma once
+
+#include "transfer/web_script.h"
+
+#include <QString>
+
+class Settings;
+
+// The browser window's address bar as the window layer reaches it.
+class WebAddressBar {
+public:
+    virtual ~WebAddressBar() = default;
+    virtual void SetClipboardText(const QString& text) = 0;
+    virtual void SetAddressText(const QString& text) = 0;
+    virtual void PressEnter() = 0;
+};
+
+// Puts the script on the clipboard, into the address bar, and presses Enter there; the browser runs it
+// in the page it shows.
+void SendThroughAddressBar(WebAddressBar& bar, const WebScript& script);
+
+// A Chromium-based browser started with remote debugging on this computer.
+struct DevToolsTarget {
+    QString endpoint;      // [Aktarim] "Web Tarayici DevTools Adresi"; empty: the route is off
+    QString pageUrlPrefix; // [Aktarim] "Web Form Adresi"; empty: the active page
+};
+
+DevToolsTarget ReadDevToolsTarget(const Settings& settings);
+
+// The script as a page runs it, followed by an input and a change event on every element that got a
+// value, so that pages which keep their own state see the values.
+QString DevToolsExpression(const WebScript& script);
+
+// Runs the script in the page whose address starts with the target's prefix. Raises the operator's
+// message when the browser cannot be reached, no page matches or the script fails in the page.
+void SendThroughDevTools(const DevToolsTarget& target, const WebScript& script, int timeoutMs = 5000);
