@@ -93,6 +93,10 @@ QVariant ReservationListModel::data(const QModelIndex& index, int role) const {
         // Record numbers count from 1: the second, fourth, ... row is light red.
         return index.row() % 2 == 1 ? QVariant(evenRowColour()) : QVariant();
     }
+    if (role == Qt::TextAlignmentRole) {
+        const bool number = index.column() == SIRA || index.column() == KNO || index.column() == MID;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole) {
         return {};
     }

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "config/secret_box.h"
 #include "core/app_title.h"
 #include "core/eexception.h"
 #include "reading/card_reader.h"
@@ -9,6 +10,7 @@
 #include "transfer/record_transfer.h"
 #include "transfer/web_script.h"
 #include "ui/edit_area.h"
+#include "ui/front_office_commands.h"
 #include "ui/help_commands.h"
 #include "ui/hotkey_service.h"
 #include "ui/message_boxes.h"
@@ -114,6 +116,11 @@ void MainWindow::bindCommands() {
             [this] { RunShowingErrors(*this, [this] { sideViews_.rotate(); }); });
     connect(command(QStringLiteral("sbCrop")), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { sideViews_.cropToSelection(); }); });
+    connect(command(QStringLiteral("sbOtelBaglanti")), &QAction::triggered, this, [this] {
+        RunShowingErrors(*this, [this] {
+            EditFrontOfficeConnection(this, dm_->settings(), dm_->values(), DefaultSecretKeyFile());
+        });
+    });
     connect(command(QStringLiteral("SBAyar")), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { settings_->ReloadSettings(); }); });
     ribbon_->setTabChangeGuard(

@@ -107,11 +107,8 @@ QHash<QString, QAction*> BuildRibbon(Ribbon* ribbon, QObject* owner) {
 
 void EnableRibbonCommands(const QHash<QString, QAction*>& actions, AppState state) {
     static const QStringList notYetAvailable = {
-        QStringLiteral("LBAktar"),
-        QStringLiteral("SBAra"),
-        QStringLiteral("SBYazdirDesign"),
-        QStringLiteral("sbOtelBaglanti"),
-        QStringLiteral("sbGonderilecekForm"),
+        QStringLiteral("LBAktar"),        QStringLiteral("SBAra"),
+        QStringLiteral("SBYazdirDesign"), QStringLiteral("sbGonderilecekForm"),
         QStringLiteral("bbOnline"),
     };
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
