@@ -1,42 +1,21 @@
 #include "transfer/devtools_client.h"
 
 #include "core/eexception.h"
+#include "transfer/json_command_socket.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkProxy>
 #include <QTcpSocket>
-#include <QTimer>
-#include <QWebSocket>
 
 namespace {
 
 QString unreachable(const QUrl& endpoint, const QString& why) {
-    return QStringLiteral("Web tarayıcısına bağlanılamadı (%1): %2").arg(endpoint.toString(), why);
-}
-
-// The host a socket is opened to: "localhost" is taken as 127.0.0.1 so no name lookup can lead elsewhere.
-QString socketHost(const QString& host) {
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ? QStringLiteral("127.0.0.1")
-                                                                              : host;
+    return BrowserUnreachable(endpoint.toString(), why);
 }
 
 } // namespace
-
-bool IsLoopbackHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    QString bare = host;
-    if (bare.startsWith(u'[') && bare.endsWith(u']')) {
-        bare = bare.mid(1, bare.size() - 2);
-    }
-    const QHostAddress address(bare);
-    return !address.isNull() && address.isLoopback();
-}
 
 DevToolsClient::DevToolsClient(const QString& endpoint, int timeoutMs) : timeoutMs_(timeoutMs) {
     const QString text = endpoint.trimmed();
@@ -52,7 +31,7 @@ DevToolsClient::DevToolsClient(const QString& endpoint, int timeoutMs) : timeout
 QByteArray DevToolsClient::httpGet(const QString& path) const {
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
-    socket.connectToHost(socketHost(endpoint_.host()), static_cast<quint16>(endpoint_.port()));
+    socket.connectToHost(SocketHost(endpoint_.host()), static_cast<quint16>(endpoint_.port()));
     if (!socket.waitForConnected(timeoutMs_)) {
         RaiseError(unreachable(endpoint_, socket.errorString()));
     }
@@ -105,59 +84,6 @@ std::vector<DevToolsClient::Page> DevToolsClient::pages() const {
 }
 
 QJsonObject DevToolsClient::call(const Page& page, const QString& method, const QJsonObject& params) const {
-    if (!IsLoopbackHost(page.socket.host())) {
-        RaiseError(unreachable(endpoint_, page.socket.toString()));
-    }
-    QUrl url = page.socket;
-    url.setHost(socketHost(url.host()));
-    QWebSocket socket; // no origin: no Origin header
-    socket.setProxy(QNetworkProxy::NoProxy);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QString failure;
-    QJsonObject reply;
-    constexpr int kId = 1;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        failure = QStringLiteral("zaman aşımı");
-        loop.quit();
-    });
-    QObject::connect(&socket, &QWebSocket::connected, &loop, [&] {
-        const QJsonObject command{{QStringLiteral("id"), kId},
-                                  {QStringLiteral("method"), method},
-                                  {QStringLiteral("params"), params}};
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
-    });
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, &loop, [&](const QString& message) {
-        const QJsonObject answer = QJsonDocument::fromJson(message.toUtf8()).object();
-        if (answer.value(QLatin1String("id")).toInt() == kId) {
-            reply = answer;
-            loop.quit();
-        }
-    });
-    QObject::connect(&socket, &QWebSocket::disconnected, &loop, [&] {
-        if (failure.isEmpty()) {
-            failure = socket.errorString();
-        }
-        loop.quit();
-    });
-    QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &loop, [&] {
-        failure = socket.errorString();
-        loop.quit();
-    });
-    timer.start(timeoutMs_);
-    socket.open(url);
-    loop.exec();
-    socket.abort();
-    if (reply.isEmpty()) {
-        RaiseError(unreachable(endpoint_, failure));
-    }
-    if (reply.contains(QLatin1String("error"))) {
-        RaiseError(QStringLiteral("Web tarayıcısı komutu reddetti (%1): %2")
-                       .arg(method, reply.value(QLatin1String("error"))
-                                        .toObject()
-                                        .value(QLatin1String("message"))
-                                        .toString()));
-    }
-    return reply.value(QLatin1String("result")).toObject();
+    JsonCommandSocket socket(page.socket, timeoutMs_);
+    return socket.call(method, params).value(QLatin1String("result")).toObject();
 }

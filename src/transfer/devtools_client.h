@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/json_command_socket.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
@@ -32,6 +34,3 @@ private:
     QUrl endpoint_;
     int timeoutMs_;
 };
-
-// True for 127.0.0.0/8, ::1 and "localhost".
-bool IsLoopbackHost(const QString& host);

@@ -3,9 +3,20 @@
 #include "config/settings.h"
 #include "core/eexception.h"
 #include "transfer/devtools_client.h"
+#include "transfer/json_command_socket.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
+
+namespace {
+
+[[noreturn]] void noPage(const QString& prefix) {
+    RaiseError(QStringLiteral("Web tarayıcısında aktarım yapılacak sayfa bulunamadı: ") +
+               (prefix.isEmpty() ? QStringLiteral("(açık sayfa yok)") : prefix));
+}
+
+} // namespace
 
 void SendThroughAddressBar(WebAddressBar& bar, const WebScript& script) {
     bar.SetClipboardText(script.text);
@@ -38,9 +49,7 @@ void SendThroughDevTools(const DevToolsTarget& target, const WebScript& script, 
         return p.url.startsWith(target.pageUrlPrefix);
     });
     if (page == pages.end()) {
-        RaiseError(
-            QStringLiteral("Web tarayıcısında aktarım yapılacak sayfa bulunamadı: ") +
-            (target.pageUrlPrefix.isEmpty() ? QStringLiteral("(açık sayfa yok)") : target.pageUrlPrefix));
+        noPage(target.pageUrlPrefix);
     }
     const QJsonObject result = browser.call(*page, QStringLiteral("Runtime.evaluate"),
                                             {{QStringLiteral("expression"), DevToolsExpression(script)},
@@ -53,5 +62,68 @@ void SendThroughDevTools(const DevToolsTarget& target, const WebScript& script, 
                                 .value(QLatin1String("description"))
                                 .toString(details.value(QLatin1String("text")).toString());
         RaiseError(QStringLiteral("Web sayfasındaki form doldurulamadı: ") + why);
+    }
+}
+
+void SendThroughBiDi(const DevToolsTarget& target, const WebScript& script, int timeoutMs) {
+    const QUrl url(target.endpoint.trimmed());
+    if (url.scheme() != QLatin1String("ws") || url.port() <= 0 || !IsLoopbackHost(url.host())) {
+        RaiseError(QStringLiteral("Web Tarayici DevTools Adresi bu bilgisayarda bir adres olmalı "
+                                  "(ws://127.0.0.1:port/session): ") +
+                   target.endpoint);
+    }
+    JsonCommandSocket socket(url, timeoutMs);
+    socket.call(QStringLiteral("session.new"), {{QStringLiteral("capabilities"), QJsonObject()}});
+    const auto end = [&socket] {
+        try {
+            socket.call(QStringLiteral("session.end"), {});
+        } catch (const EException&) {
+            // the browser closes the socket as it ends the session
+        }
+    };
+    try {
+        const QJsonArray contexts = socket.call(QStringLiteral("browsingContext.getTree"), {})
+                                        .value(QLatin1String("result"))
+                                        .toObject()
+                                        .value(QLatin1String("contexts"))
+                                        .toArray();
+        QString context;
+        for (const QJsonValue& entry : contexts) {
+            const QJsonObject c = entry.toObject();
+            if (c.value(QLatin1String("url")).toString().startsWith(target.pageUrlPrefix)) {
+                context = c.value(QLatin1String("context")).toString();
+                break;
+            }
+        }
+        if (context.isEmpty()) {
+            noPage(target.pageUrlPrefix);
+        }
+        const QJsonObject result =
+            socket
+                .call(QStringLiteral("script.evaluate"),
+                      {{QStringLiteral("expression"), DevToolsExpression(script)},
+                       {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
+                       {QStringLiteral("awaitPromise"), false}})
+                .value(QLatin1String("result"))
+                .toObject();
+        if (result.value(QLatin1String("type")).toString() == QLatin1String("exception")) {
+            RaiseError(QStringLiteral("Web sayfasındaki form doldurulamadı: ") +
+                       result.value(QLatin1String("exceptionDetails"))
+                           .toObject()
+                           .value(QLatin1String("text"))
+                           .toString());
+        }
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
+}
+
+void SendThroughRemoteDebugging(const DevToolsTarget& target, const WebScript& script, int timeoutMs) {
+    if (target.endpoint.trimmed().startsWith(QLatin1String("ws://"), Qt::CaseInsensitive)) {
+        SendThroughBiDi(target, script, timeoutMs);
+    } else {
+        SendThroughDevTools(target, script, timeoutMs);
     }
 }

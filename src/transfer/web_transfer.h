@@ -19,7 +19,8 @@ public:
 // in the page it shows.
 void SendThroughAddressBar(WebAddressBar& bar, const WebScript& script);
 
-// A Chromium-based browser started with remote debugging on this computer.
+// A browser started with remote debugging on this computer: a Chromium-based one through the DevTools
+// protocol ("127.0.0.1:9222"), Firefox through WebDriver BiDi ("ws://127.0.0.1:9222/session").
 struct DevToolsTarget {
     QString endpoint;      // [Aktarim] "Web Tarayici DevTools Adresi"; empty: the route is off
     QString pageUrlPrefix; // [Aktarim] "Web Form Adresi"; empty: the active page
@@ -34,3 +35,10 @@ QString DevToolsExpression(const WebScript& script);
 // Runs the script in the page whose address starts with the target's prefix. Raises the operator's
 // message when the browser cannot be reached, no page matches or the script fails in the page.
 void SendThroughDevTools(const DevToolsTarget& target, const WebScript& script, int timeoutMs = 5000);
+
+// The same through WebDriver BiDi (Firefox): a session of its own, the top-level browsing context whose
+// address starts with the prefix, script.evaluate there, and the session ended.
+void SendThroughBiDi(const DevToolsTarget& target, const WebScript& script, int timeoutMs = 5000);
+
+// The route the endpoint names: a ws:// address is a BiDi endpoint, anything else a DevTools one.
+void SendThroughRemoteDebugging(const DevToolsTarget& target, const WebScript& script, int timeoutMs = 5000);

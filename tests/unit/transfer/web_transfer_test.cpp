@@ -1,11 +1,13 @@
 #include "core/eexception.h"
 #include "core/reading_form.h"
-#include "headless_chromium.h"
+#include "headless_browsers.h"
 #include "support/temp_home.h"
 #include "transfer/devtools_client.h"
+#include "transfer/json_command_socket.h"
 #include "transfer/web_transfer.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
@@ -161,6 +163,87 @@ TEST_F(WebTransferInBrowser, WhatCannotBeDoneIsSaid) {
     EXPECT_TRUE(message([&] {
                     SendThroughDevTools({browser_->endpoint(), QString()}, missingTable);
                 }).startsWith(QStringLiteral("Web sayfasındaki form doldurulamadı: TypeError")));
+}
+
+// Firefox through WebDriver BiDi: the same script and events, read back through a session of the test's own.
+class WebTransferInFirefox : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home_ = new TempHome;
+        home_->write(QStringLiteral("form.html"), kFormPage);
+        pageUrl_ = QUrl::fromLocalFile(home_->file(QStringLiteral("form.html"))).toString();
+        browser_ = new HeadlessFirefox(pageUrl_);
+    }
+    static void TearDownTestSuite() {
+        delete browser_;
+        delete home_;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(browser_->failure().isEmpty()) << browser_->failure().toStdString();
+        form_.setText(QStringLiteral("EDIT_ADI"), kFirst);
+        form_.setText(QStringLiteral("EDIT_SOYADI"), kLast);
+        form_.setText(QStringLiteral("EDIT_ADRES"), kAddress);
+    }
+    // Runs an expression in the first page (after reloading it when asked) and returns its string value.
+    QString evaluate(const QString& expression, bool reload = false) {
+        JsonCommandSocket socket(QUrl(browser_->endpoint()), 10000);
+        socket.call(QStringLiteral("session.new"), {{QStringLiteral("capabilities"), QJsonObject()}});
+        const QString context = socket.call(QStringLiteral("browsingContext.getTree"), {})
+                                    .value(QLatin1String("result"))
+                                    .toObject()
+                                    .value(QLatin1String("contexts"))
+                                    .toArray()
+                                    .at(0)
+                                    .toObject()
+                                    .value(QLatin1String("context"))
+                                    .toString();
+        if (reload) {
+            socket.call(QStringLiteral("browsingContext.navigate"),
+                        {{QStringLiteral("context"), context},
+                         {QStringLiteral("url"), pageUrl_},
+                         {QStringLiteral("wait"), QStringLiteral("complete")}});
+        }
+        const QString value =
+            socket
+                .call(QStringLiteral("script.evaluate"),
+                      {{QStringLiteral("expression"), expression},
+                       {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
+                       {QStringLiteral("awaitPromise"), false}})
+                .value(QLatin1String("result"))
+                .toObject()
+                .value(QLatin1String("result"))
+                .toObject()
+                .value(QLatin1String("value"))
+                .toString();
+        socket.call(QStringLiteral("session.end"), {});
+        return value;
+    }
+    WebScript script(const QString& definitions) {
+        home_->write(QStringLiteral("Config/WebAktarim.cfg"), definitions.toUtf8());
+        return BuildWebScript(home_->file(QStringLiteral("Config/WebAktarim.cfg")), form_);
+    }
+    static inline TempHome* home_ = nullptr;
+    static inline HeadlessFirefox* browser_ = nullptr;
+    static inline QString pageUrl_;
+    ReadingForm form_;
+};
+
+TEST_F(WebTransferInFirefox, BiDiFillsTheFormOfBothKinds) {
+    const QString read = QStringLiteral("JSON.stringify([...document.querySelectorAll('input, "
+                                        "textarea')].map(e => e.value).concat([seen.join(' ')]))");
+    evaluate(QStringLiteral("''"), true);
+    SendThroughRemoteDebugging({browser_->endpoint(), QStringLiteral("file://")}, script(kByName), 10000);
+    EXPECT_EQ(QJsonDocument::fromJson(evaluate(read).toUtf8()).array().toVariantList(),
+              (QVariantList{
+                  kFirst, kLast, QString(), kAddress, QString(), QString(), QString(),
+                  QStringLiteral("input:soyad change:soyad input:ad change:ad input:adres change:adres")}));
+    evaluate(QStringLiteral("''"), true);
+    SendThroughRemoteDebugging({browser_->endpoint(), QString()}, script(kByIndex), 10000);
+    EXPECT_EQ(QJsonDocument::fromJson(evaluate(read).toUtf8()).array().toVariantList(),
+              (QVariantList{QString(), QString(), QString(), QString(), kLast, QString(), kFirst,
+                            QStringLiteral("input:i0 change:i0 input:i2 change:i2")}));
+    EXPECT_THROW(SendThroughBiDi({browser_->endpoint(), QStringLiteral("https://")}, script(kByName), 10000),
+                 EException);
 }
 
 TEST(DevToolsEndpoint, OnlyThisComputerIsAccepted) {
