@@ -3,6 +3,7 @@
 // guests) against the plain query (the same statement with literal values, rows only read), in 11
 // alternating rounds; medians printed.
 //   front_office_bench N "Provider=PostgreSQL;Host=/tmp/pgb;Port=5432;Database=vizor;User ID=vizor"
+//   [--no-arrival-index]
 #include "transfer/front_office_database.h"
 
 #include <QCoreApplication>
@@ -63,11 +64,15 @@ int main(int argc, char** argv) {
                 "WHERE s <= 1 + k % 3")
                 .arg(count));
     // The keys a front office has: reservations by arrival day, guests by reservation.
-    run(db, QStringLiteral("CREATE INDEX RES_CITARIHI ON RES (CITARIHI)"));
+    const bool arrivalIndex = argc < 4 || QByteArray(argv[3]) != "--no-arrival-index";
+    if (arrivalIndex) {
+        run(db, QStringLiteral("CREATE INDEX RES_CITARIHI ON RES (CITARIHI)"));
+    }
     run(db, QStringLiteral("CREATE INDEX REZKISI_KNO ON REZKISI (KNO)"));
     run(db, QStringLiteral("ANALYZE RES"));
     run(db, QStringLiteral("ANALYZE REZKISI"));
-    std::printf("filled %d reservations in %.1f s\n", count, fill.elapsed() / 1000.0);
+    std::printf("filled %d reservations in %.1f s, %s\n", count, fill.elapsed() / 1000.0,
+                arrivalIndex ? "arrival index" : "no arrival index");
 
     const ReservationFilter today{QDate::currentDate(), {}, {}, {}, QStringLiteral("R")};
     const QString plain = QStringLiteral(

@@ -7,7 +7,7 @@ BoundStatement FrontOfficeStatements::listReservations(const ReservationFilter& 
         QStringLiteral("SELECT RES.ODANO, REZKISI.AD, REZKISI.SOYAD, REZKISI.SIRA, RES.KNO, RES.DURUM, "
                        "RES.CITARIHI, RES.COUTTARIHI, REZKISI.REZKISIID, REZKISI.MID "
                        "FROM REZKISI INNER JOIN RES ON REZKISI.KNO = RES.KNO WHERE RES.CITARIHI = ?"),
-        {QDateTime(filter.arrival, QTime(0, 0))}};
+        {filter.arrival}};
     const QString like =
         dialect_ == FrontOfficeDialect::PostgreSQL ? QStringLiteral(" ILIKE ?") : QStringLiteral(" LIKE ?");
     const auto prefix = [&](const QString& column, const QString& text) {

@@ -28,7 +28,9 @@ public:
     explicit FrontOfficeStatements(FrontOfficeDialect dialect) : dialect_(dialect) {}
     FrontOfficeDialect dialect() const { return dialect_; }
 
-    // The guests of the reservations arriving that day, ordered by room, first name and surname. The
+    // The guests of the reservations arriving that day, ordered by room, first name and surname. The day
+    // is bound as a date: a date-time would reach PostgreSQL with a time zone, which keeps the arrival
+    // index out of use and moves midnight when the server's zone is another. The
     // text filters match the start of the column (on PostgreSQL without regard to case, as SQL
     // Server's usual collation compares).
     BoundStatement listReservations(const ReservationFilter& filter) const;

@@ -268,8 +268,8 @@ TEST(FrontOfficeStatements, SqlServerTexts) {
                              "INNER JOIN RES ON REZKISI.KNO = RES.KNO WHERE RES.CITARIHI = ? AND RES.ODANO "
                              "LIKE ? AND REZKISI.AD LIKE ? AND REZKISI.SOYAD LIKE ? AND RES.DURUM = ? "
                              "ORDER BY RES.ODANO, REZKISI.AD, REZKISI.SOYAD"));
-    EXPECT_EQ(list.values, (QVariantList{QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QStringLiteral("1%"),
-                                         QStringLiteral("a%"), QStringLiteral("b%"), QStringLiteral("R")}));
+    EXPECT_EQ(list.values, (QVariantList{QDate(2025, 3, 1), QStringLiteral("1%"), QStringLiteral("a%"),
+                                         QStringLiteral("b%"), QStringLiteral("R")}));
 }
 
 TEST(FrontOfficeConnection, ThePasswordIsStoredProtectedAndClearTextIsStillRead) {
