@@ -4,6 +4,7 @@
 #include "core/eexception.h"
 #include "core/prompter.h"
 #include "records/connection_string.h"
+#include "records/date_text.h"
 #include "transfer/front_office_connection.h"
 
 #include <QAtomicInt>
@@ -38,7 +39,7 @@ ReservationGuest ReservationGuest::none() {
 
 QList<QPair<QString, QVariant>> ProfileValues(const QSqlRecord& identity) {
     const QString passport = text(identity, "PASS_NO");
-    QDateTime birth = identity.value(QStringLiteral("DOGUMTARIHI")).toDateTime();
+    QDateTime birth = DateTimeOfValue(identity.value(QStringLiteral("DOGUMTARIHI")));
     if (!birth.isValid()) {
         birth = QDateTime(QDate(1899, 12, 30), QTime(0, 0)); // the date-time value 0
     }

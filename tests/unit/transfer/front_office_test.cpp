@@ -1,7 +1,9 @@
 #include "config/secret_box.h"
 #include "core/eexception.h"
+#include "core/reading_form.h"
 #include "front_office_fixture.h"
 #include "records/connection_string.h"
+#include "records/record_store.h"
 #include "transfer/front_office_connection.h"
 #include "transfer/front_office_database.h"
 #include "transfer/reservation_list_model.h"
@@ -127,6 +129,34 @@ TEST_P(FrontOffice, ANewProfileIsCreatedLinkedAndNamed) {
     EXPECT_EQ(one(QStringLiteral("SELECT MID FROM REZKISI WHERE AD = 'AHMET CAN'")).toInt(), 1000);
     EXPECT_EQ(one(QStringLiteral("SELECT MADI1 FROM RES WHERE KNO = 1")).toString(),
               QStringLiteral("YILMAZ AHMET CAN / YILMAZ ZEYNEP"));
+}
+
+// The record as the desk stores it (the embedded database) reaches the profile with its date.
+TEST_P(FrontOffice, TheStoredRecordOfTheDeskTravels) {
+    RecordStore store(folder.settings, prompter, folder.path);
+    store.OpenRecords();
+    ReadingForm form;
+    for (const auto& [edit, text] : {std::pair{"EDIT_ADI", "ZEYNEP"},
+                                     {"EDIT_SOYADI", "YILMAZ"},
+                                     {"EDIT_DOGUMTARIHI", "12.05.1980"},
+                                     {"EDIT_PASS_CINSIYET", "F"},
+                                     {"EDIT_TELEFON", "0555 111 22 33"},
+                                     {"EDIT_ADRES", "Gül Sok. 5"}}) {
+        form.setText(QString::fromLatin1(edit), QString::fromUtf8(text));
+    }
+    store.Kaydet(form);
+    ASSERT_FALSE(store.currentRecord().isEmpty()) << prompter.errors.join(u'\n').toStdString();
+    prompter.answers = {true};
+    EXPECT_EQ(db->TransferProfile(guest(QStringLiteral("ZEYNEP")), store.currentRecord(), {}, prompter),
+              1000);
+    EXPECT_EQ(one(QStringLiteral("SELECT DOGUMTARIHI FROM MISAFIR WHERE MID = 1000")).toDateTime(),
+              QDateTime(QDate(1980, 5, 12), QTime(0, 0)));
+    EXPECT_EQ(one(QStringLiteral("SELECT TEL1 FROM MISAFIR WHERE MID = 1000")).toString(),
+              QStringLiteral("0555 111 22 33"));
+    EXPECT_EQ(one(QStringLiteral("SELECT ADRES1 FROM MISAFIR WHERE MID = 1000")).toString(),
+              QStringLiteral("Gül Sok. 5"));
+    EXPECT_EQ(one(QStringLiteral("SELECT CINSIYETI FROM MISAFIR WHERE MID = 1000")).toString(),
+              QStringLiteral("K"));
 }
 
 TEST_P(FrontOffice, AnExistingProfileIsOverwrittenUnderItsNumber) {
