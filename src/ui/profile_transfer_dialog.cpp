@@ -161,8 +161,9 @@ void ProfileTransferDialog::selectRow(int row) {
 
 void ProfileTransferDialog::ListReservations() {
     model_->setGuests({});
-    model_->setGuests(database_.ListReservations(
-        {arrival_->date(), room_->text(), firstName_->text(), surname_->text(), status_->currentText()}));
+    lastFilter_ = {arrival_->date(), room_->text(), firstName_->text(), surname_->text(),
+                   status_->currentText()};
+    model_->setGuests(database_.ListReservations(lastFilter_));
     selectRow(model_->rowCount() > 0 ? 0 : -1);
 }
 
@@ -179,7 +180,7 @@ void ProfileTransferDialog::TransferProfile() {
     }
     const ReservationGuest guest = model_->guest(currentRow());
     database_.TransferProfile(guest, identity, options_, prompter_);
-    ListReservations();
+    model_->setGuests(database_.ListReservations(lastFilter_));
     selectRow(model_->rowOfGuest(guest.guestId));
     if (actions_.countTransfer) {
         actions_.countTransfer();

@@ -57,4 +57,5 @@ private:
     QComboBox* status_;
     QTableView* grid_;
     bool ctrlOnly_ = false;
+    ReservationFilter lastFilter_; // the listing as last built, read again after a transfer
 };
