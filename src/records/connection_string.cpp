@@ -179,6 +179,31 @@ QString RedactConnectionString(const QString& text) {
     return parts.join(u';');
 }
 
+QString MapConnectionPasswords(const QString& text, const std::function<QString(const QString&)>& change) {
+    const bool odbc = !ParseConnectionPairs(text).contains(QStringLiteral("provider"));
+    QStringList parts = splitPairs(text);
+    for (QString& part : parts) {
+        const int eq = part.indexOf(u'=');
+        if (eq <= 0 || !kPasswordKeys.contains(part.left(eq).trimmed().toLower())) {
+            continue;
+        }
+        QString value = part.mid(eq + 1).trimmed();
+        if (odbc && value.startsWith(u'{') && value.endsWith(u'}')) {
+            value = value.mid(1, value.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
+        } else {
+            value = unquote(value);
+        }
+        QString changed = change(value);
+        if (changed.contains(u';') || changed.contains(u'"') || changed.contains(u'\'') ||
+            changed.contains(u'{')) {
+            changed = odbc ? odbcValue(changed)
+                           : (changed.contains(u'"') ? u'\'' + changed + u'\'' : u'"' + changed + u'"');
+        }
+        part = part.left(eq + 1) + changed;
+    }
+    return parts.join(u';');
+}
+
 QString DefaultConnectionString() {
     // Relative to the program folder, so a copied or moved folder keeps its own records.
     return QStringLiteral("Provider=SQLite;Data Source=db/ZARODODADIVA.sqlite");

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <functional>
 
 // What a connection string in its ADO form (Key=Value;...) asks for, translated to a Qt SQL driver.
 enum class DatabaseKind {
@@ -36,6 +37,10 @@ ConnectionSpec ParseConnectionString(const QString& text, const QString& program
 
 // The text with the value of every password key replaced, for messages.
 QString RedactConnectionString(const QString& text);
+
+// The text with the value of every password key passed through change, everything else as written;
+// a changed value that holds ";" is quoted the way the string's form allows (braces for ODBC).
+QString MapConnectionPasswords(const QString& text, const std::function<QString(const QString&)>& change);
 
 // The built-in local database: an SQLite file under the program folder.
 QString DefaultConnectionString();

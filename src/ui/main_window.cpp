@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "config/secret_box.h"
 #include "core/app_title.h"
 #include "core/eexception.h"
 #include "reading/card_reader.h"
@@ -8,7 +9,9 @@
 #include "records/record_commands.h"
 #include "session/command_names.h"
 #include "transfer/record_transfer.h"
+#include "transfer/web_script.h"
 #include "ui/edit_area.h"
+#include "ui/front_office_commands.h"
 #include "ui/help_commands.h"
 #include "ui/hotkey_service.h"
 #include "ui/message_boxes.h"
@@ -125,6 +128,11 @@ void MainWindow::bindCommands() {
             [this] { RunShowingErrors(*this, [this] { sideViews_.rotate(); }); });
     connect(command(commands::kCrop), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { sideViews_.cropToSelection(); }); });
+    connect(command(commands::kFrontOfficeConnection), &QAction::triggered, this, [this] {
+        RunShowingErrors(*this, [this] {
+            EditFrontOfficeConnection(this, dm_->settings(), dm_->values(), DefaultSecretKeyFile());
+        });
+    });
     connect(command(commands::kSettings), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { settings_->ReloadSettings(); }); });
     ribbon_->setTabChangeGuard(
@@ -153,6 +161,10 @@ void MainWindow::initialize() {
         desk_->cards->setDateSeparator(v.dateSeparator);
         desk_->zones->setDateSeparator(v.dateSeparator);
         fieldChecks_->setDateSeparator(v.dateSeparator);
+        if (v.webTransfer) {
+            // Completes "WebAktarim.cfg" with every labelled edit for the site to fill in.
+            RunShowingErrors(*this, [this, &v] { BuildWebScript(v.webAktarimFile, form_); });
+        }
     });
     // Start-up may copy the database for its weekly backup and load the recognition models.
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -114,7 +114,6 @@ QHash<QString, QAction*> BuildRibbon(Ribbon* ribbon, QObject* owner) {
 void EnableRibbonCommands(const QHash<QString, QAction*>& actions, AppState state) {
     static const QStringList notYetAvailable = {
         commands::kTransfer,
-        commands::kFrontOfficeConnection,
         commands::kTargetForm,
         commands::kOnlineSupport,
     };

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "transfer/front_office_statements.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class Prompter;
+
+// One guest of a reservation as the guest list shows it. The numbers are null on an empty list.
+struct ReservationGuest {
+    QString room;         // RES.ODANO
+    QVariant order;       // REZKISI.SIRA
+    QString firstName;    // REZKISI.AD
+    QString surname;      // REZKISI.SOYAD
+    QVariant reservation; // RES.KNO
+    QString status;       // RES.DURUM
+    QDateTime arrival;    // RES.CITARIHI
+    QDateTime departure;  // RES.COUTTARIHI
+    QVariant guestId;     // REZKISI.REZKISIID
+    QVariant profile;     // REZKISI.MID
+
+    static ReservationGuest none();
+};
+
+// What the site chose for the profile write ([Rezervasyon] keys).
+struct ProfileOptions {
+    bool registryIntoAddress = true; // the registry's province and district into empty address columns
+    QString address1Column = QStringLiteral("ADRES1");
+    QString address2Column = QStringLiteral("ADRES2");
+    bool rewriteGuestNames = true; // RES.MADI1 rebuilt from the reservation's guests
+    bool surnameFirst = true;      // each name in MADI1 as surname, blank, first name
+};
+
+// The hotel's front-office database while the "Profile Aktar" window is open. Every value from the
+// grid, the filters or the identity record reaches the server as a bound parameter.
+class FrontOfficeDatabase {
+public:
+    // connectionString in its ADO form, a protected password opened with keyFile. Raises the
+    // operator's message when the server cannot be reached.
+    FrontOfficeDatabase(const QString& connectionString, const QString& programFolder,
+                        const QString& keyFile);
+    ~FrontOfficeDatabase();
+    FrontOfficeDatabase(const FrontOfficeDatabase&) = delete;
+    FrontOfficeDatabase& operator=(const FrontOfficeDatabase&) = delete;
+
+    const FrontOfficeStatements& statements() const { return statements_; }
+
+    std::vector<ReservationGuest> ListReservations(const ReservationFilter& filter) const;
+
+    // Writes the identity record (a KIMLIK row) into the guest's profile, a new one when the guest has
+    // none, links the profile to the guest and rewrites the reservation's guest names. The profile
+    // write, the counter, the link and the names are one transaction: a failure leaves none of them.
+    // Returns the profile number. The operator's "no" ends it with "Aktarım İptal Edildi".
+    qint64 TransferProfile(const ReservationGuest& guest, const QSqlRecord& identity,
+                           const ProfileOptions& options, Prompter& prompter);
+
+    // Refuses a guest without a room, a reservation not in status "R" and an arrival other than the
+    // program date; says "Oda CheckIn Yapıldı" when exactly one reservation changed.
+    void CheckInReservation(const ReservationGuest& guest, Prompter& prompter);
+
+    QSqlDatabase database() const;
+
+private:
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+
+    QString connectionName_;
+    FrontOfficeStatements statements_{FrontOfficeDialect::SqlServer};
+};
+
+// The MISAFIR columns and their values from a KIMLIK row, in the order they are written.
+QList<QPair<QString, QVariant>> ProfileValues(const QSqlRecord& identity);

@@ -1,0 +1,117 @@
+#include "ui/front_office_commands.h"
+
+#include "config/app_settings.h"
+#include "config/settings.h"
+#include "core/prompter.h"
+#include "records/record_store.h"
+#include "transfer/front_office_connection.h"
+#include "transfer/front_office_database.h"
+#include "ui/profile_transfer_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSettings& values,
+                         Prompter& prompter, RecordStore& store, const QString& keyFile) {
+    // Every connect takes the stored string, as the settings file may have been edited meanwhile.
+    QString connection = settings.ReadSetting(kMainSettings, QStringLiteral("Quorvel Otel"),
+                                              QStringLiteral("ConnectionStr"), QString());
+    if (connection.isEmpty()) {
+        connection = values.frontOfficeConnection;
+    }
+    FrontOfficeDatabase database(connection, settings.programFolder(), keyFile);
+    ProfileTransferDialog::Actions actions;
+    actions.identity = [&store] { return store.currentRecord(); };
+    actions.countTransfer = [&store] {
+        if (store.currentId() >= 0) {
+            store.IncrementAktarildi(store.currentId());
+        }
+    };
+    ProfileTransferDialog window(database, prompter, ReadProfileOptions(settings, values), actions, parent);
+    window.exec();
+}
+
+FrontOfficeConnectionDialog::FrontOfficeConnectionDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TConnEditForm"));
+    setWindowTitle(QStringLiteral("Otel DB Bağlantısı"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    provider_ = new QComboBox(this);
+    provider_->setObjectName(QStringLiteral("Provider"));
+    provider_->addItem(QStringLiteral("SQL Server"), QStringLiteral("SQLOLEDB.1"));
+    provider_->addItem(QStringLiteral("PostgreSQL"), QStringLiteral("PostgreSQL"));
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    server_ = edit("Server");
+    database_ = edit("Database");
+    user_ = edit("User");
+    password_ = edit("Password");
+    password_->setEchoMode(QLineEdit::Password);
+    text_ = edit("ConnectionString");
+    text_->setMinimumWidth(560);
+    form->addRow(QStringLiteral("Sağlayıcı"), provider_);
+    form->addRow(QStringLiteral("Sunucu"), server_);
+    form->addRow(QStringLiteral("Veritabanı"), database_);
+    form->addRow(QStringLiteral("Kullanıcı"), user_);
+    form->addRow(QStringLiteral("Şifre"), password_);
+    layout->addLayout(form);
+    auto* caption =
+        new QLabel(QStringLiteral("Bağlantı cümlesi (yukarıdan oluşturulur ya da elle yazılır):"), this);
+    layout->addWidget(caption);
+    layout->addWidget(text_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(provider_, &QComboBox::currentIndexChanged, this, &FrontOfficeConnectionDialog::build);
+    for (QLineEdit* part : {server_, database_, user_, password_}) {
+        connect(part, &QLineEdit::textEdited, this, &FrontOfficeConnectionDialog::build);
+    }
+}
+
+void FrontOfficeConnectionDialog::build() {
+    const bool sqlServer = provider_->currentIndex() == 0;
+    QStringList pairs = {QStringLiteral("Provider=") + provider_->currentData().toString()};
+    const auto add = [&](const QString& key, const QString& value) {
+        if (!value.isEmpty()) {
+            const bool quote = value.contains(u';') || value.contains(u'"') || value.startsWith(u' ');
+            pairs << key + u'=' + (quote ? u'\'' + value + u'\'' : value);
+        }
+    };
+    add(sqlServer ? QStringLiteral("Data Source") : QStringLiteral("Host"), server_->text());
+    add(sqlServer ? QStringLiteral("Initial Catalog") : QStringLiteral("Database"), database_->text());
+    add(QStringLiteral("User ID"), user_->text());
+    add(QStringLiteral("Password"), password_->text());
+    text_->setText(pairs.join(u';'));
+}
+
+QString FrontOfficeConnectionDialog::connectionString() const {
+    return text_->text().trimmed();
+}
+
+void FrontOfficeConnectionDialog::setConnectionString(const QString& text) {
+    text_->setText(text);
+}
+
+void EditFrontOfficeConnection(QWidget* parent, const Settings& settings, AppSettings& values,
+                               const QString& keyFile,
+                               const std::function<void(FrontOfficeConnectionDialog&)>& beforeShow) {
+    FrontOfficeConnectionDialog dialog(parent);
+    if (beforeShow) {
+        beforeShow(dialog);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    values.frontOfficeConnection = StoreFrontOfficeConnection(settings, dialog.connectionString(), keyFile);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+struct AppSettings;
+class Prompter;
+class QLineEdit;
+class QComboBox;
+class RecordStore;
+class Settings;
+
+// Connects to the front office with the stored connection string, shows "Profile Aktar" modally for
+// the record store's current row and disconnects when it closes. A failed connect raises the
+// operator's message and shows no window.
+void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSettings& values,
+                         Prompter& prompter, RecordStore& store, const QString& keyFile);
+
+// A connection string built from its parts or typed whole (object name TConnEditForm).
+class FrontOfficeConnectionDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrontOfficeConnectionDialog(QWidget* parent = nullptr);
+    QString connectionString() const;
+    void setConnectionString(const QString& text);
+
+private:
+    void build();
+
+    QComboBox* provider_;
+    QLineEdit* server_;
+    QLineEdit* database_;
+    QLineEdit* user_;
+    QLineEdit* password_;
+    QLineEdit* text_;
+};
+
+// "Otel DB Bağlantısı": the dialog, starting empty; when it is accepted, its text becomes the
+// connection in memory and, when not empty, is stored with its password protected.
+void EditFrontOfficeConnection(QWidget* parent, const Settings& settings, AppSettings& values,
+                               const QString& keyFile,
+                               const std::function<void(FrontOfficeConnectionDialog&)>& beforeShow = {});
