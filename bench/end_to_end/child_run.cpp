@@ -51,8 +51,13 @@ ChildRun RunChild(const QString& program, const QStringList& arguments, const QS
     return run;
 }
 
+QString VizorBinary() {
+    const QString chosen = qEnvironmentVariable("VIZOR_BENCH_BINARY");
+    return chosen.isEmpty() ? QStringLiteral(VIZOR_BINARY) : chosen;
+}
+
 void InstallByReading(const QString& image, const QString& folder) {
-    RunChild(QStringLiteral(VIZOR_BINARY),
+    RunChild(VizorBinary(),
              {QStringLiteral("--home"), folder, QStringLiteral("--read"), image, QStringLiteral("--json")},
              QDir(folder).filePath(QStringLiteral("first.json")),
              QDir(folder).filePath(QStringLiteral("first.err")));
@@ -79,7 +84,7 @@ VizorReading ReadWithVizor(const QString& image, const QString& installedFrom) {
     const QString errors = home.filePath(QStringLiteral("errors.txt"));
     VizorReading reading;
     reading.run = RunChild(
-        QStringLiteral(VIZOR_BINARY),
+        VizorBinary(),
         {QStringLiteral("--home"), home.path(), QStringLiteral("--read"), image, QStringLiteral("--json")},
         output, errors);
     QFile json(output);

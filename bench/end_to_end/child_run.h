@@ -16,6 +16,10 @@ struct ChildRun {
 ChildRun RunChild(const QString& program, const QStringList& arguments, const QString& outputFile,
                   const QString& errorFile);
 
+// The program binary built with the benchmarks, or the one VIZOR_BENCH_BINARY names (an earlier build,
+// to measure before and after in one run).
+QString VizorBinary();
+
 // One headless reading of the program built with the benchmarks, in a program folder of its own.
 struct VizorReading {
     ChildRun run;

@@ -35,7 +35,9 @@ const QStringList kKinds = {QStringLiteral("card front"), QStringLiteral("card b
                             QStringLiteral("TD2 card"),   QStringLiteral("TD1 foreign")};
 const QStringList kVariants = {QStringLiteral("clean"),  QStringLiteral("noisy"),   QStringLiteral("skew"),
                                QStringLiteral("turn90"), QStringLiteral("turn180"), QStringLiteral("blur"),
-                               QStringLiteral("skew5"),  QStringLiteral("dpi200")};
+                               QStringLiteral("skew5"),  QStringLiteral("dpi200"),  QStringLiteral("skew15"),
+                               QStringLiteral("photo"),  QStringLiteral("pitch12"), QStringLiteral("pitch40"),
+                               QStringLiteral("nodpi"),  QStringLiteral("wrongdpi")};
 
 struct Page {
     QString image;
