@@ -38,13 +38,14 @@ public:
         failed = true;
     }
 
-    int RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
+    PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
         StringRecognitionSink sink;
         int resolution = static_cast<int>(dm_->values().workingResolution);
-        const int orientation = ::RecognizePage(dm_->ocr(), imageFile, words, resolution, true, sink);
+        PagePose pose;
+        pose.orientation = ::RecognizePage(dm_->ocr(), imageFile, words, resolution, true, sink, &pose.slant);
         dm_->values().workingResolution = resolution;
         pageText = sink.plainText;
-        return orientation;
+        return pose;
     }
     std::optional<QString> AskDocumentType(const QStringList&) override { return std::nullopt; }
     QString RecognizeAreaText(const QString& imageFile) override {

@@ -1,5 +1,6 @@
 #include "capture/image_operations.h"
 
+#include <QPainter>
 #include <QTransform>
 
 QImage RotateImage(const QImage& image, int degrees) {
@@ -29,6 +30,22 @@ void RotateByCode(ImageSlots& slots, ImageSlot slot, int code) {
     if (degrees != 0) {
         slots.setImage(slot, RotateImage(slots.image(slot), degrees));
     }
+}
+
+QImage StraightenImage(const QImage& image, double degrees) {
+    if (image.isNull() || degrees == 0) {
+        return image;
+    }
+    const QImage turned = image.convertToFormat(QImage::Format_ARGB32)
+                              .transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+    QImage out(turned.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, turned);
+    painter.end();
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    return image.format() == QImage::Format_Grayscale8 ? out.convertToFormat(QImage::Format_Grayscale8) : out;
 }
 
 namespace {

@@ -15,6 +15,10 @@ QImage RotateImage(const QImage& image, int degrees);
 int RotationOfCode(int code);
 void RotateByCode(ImageSlots& slots, ImageSlot slot, int code);
 
+// Turns an image by degrees (the sense of QTransform::rotate: clockwise on screen) onto a white ground large
+// enough to hold all of it, as the OCR engine straightens a slanted page before it reads it.
+QImage StraightenImage(const QImage& image, double degrees);
+
 // Cuts away the outer rows and columns that are pure white. An image that is white all over is
 // left as it is.
 QImage CropWhiteBorder(const QImage& image);

@@ -5,6 +5,7 @@
 #include "core/prompter.h"
 #include "ocr/page_slant.h"
 #include "ocr/tesseract_page.h"
+#include "ocr/upright_sample.h"
 #include "ocr/zone_band.h"
 
 #include <QDir>
@@ -75,6 +76,12 @@ int CodeFromOrientationId(int id) {
 // True when most words run down or up the image rather than across it.
 bool QuarterTurnOf(const RawPage& page) {
     return page.down + page.up > page.across;
+}
+
+// The code of the page turned half way from the one given.
+int Opposite(int code) {
+    static constexpr int kOpposite[] = {3, 2, 1, 0};
+    return kOpposite[code & 3];
 }
 
 } // namespace
@@ -273,8 +280,9 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
     const int dpi = options.dpi > 0 ? options.dpi : 300;
     double scale = 1.0;
     const QImage given = image.convertToFormat(QImage::Format_Grayscale8);
-    const double slant = PageSlant(given, dpi);
-    const QImage grey = slant == 0 ? given : Straighten(given, slant);
+    // The page's lie from the direction of its lines: slant first, then which way its lines run.
+    const PageLie lie = MeasurePageLie(given, dpi);
+    const QImage grey = lie.slant == 0 ? given : Straighten(given, lie.slant);
     QImage work = grey;
     if (options.fast && dpi > kFastModeDpi) {
         scale = static_cast<double>(kFastModeDpi) / dpi;
@@ -284,55 +292,72 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
     }
     const int workDpi = static_cast<int>(std::lround(dpi * scale));
     PageRecognition result;
-    RawPage page = ReadPage(models_->text, work, workDpi, progress, 0, 40);
+    result.slant = lie.slant;
+    // A page whose lines run down it is turned a quarter before it is read; which quarter, a strip of its
+    // densest lines read both ways tells.
+    int code = 0;
+    if (lie.quarterTurned)
+        code = UprightBySample(models_->text, TurnUpright(work, 1), workDpi) < 0 ? 2 : 1;
+    std::vector<int> tried{code};
+    RawPage page = ReadPage(models_->text, TurnUpright(work, code), workDpi, progress, 0, 40);
+    ++result.pageReadings;
     if (page.wordCount < 3) {
         // At its true resolution the layout analysis sometimes takes a whole tinted card lying slightly
         // askew for a picture and finds no text; told a lower resolution it finds the lines.
-        RawPage again = ReadPage(models_->text, work, kRetryDpi, progress, 40, 50);
+        RawPage again = ReadPage(models_->text, TurnUpright(work, code), kRetryDpi, progress, 40, 50);
+        ++result.pageReadings;
         if (again.wordCount > page.wordCount)
             page = std::move(again);
     }
-    // A page read the wrong way up still gives words, but with low confidence. A page lying a quarter
-    // turn off is often read as vertical text: good words, but boxes in the turned frame, and Tesseract
-    // reads vertical lines top to bottom whichever way the page lies. Either way the turns are tried,
-    // the orientation model's answer first, until one reads upright with confidence.
-    const bool quarter = QuarterTurnOf(page);
-    if (quarter || !Trusted(page)) {
+    // A reading without confidence, or one of vertical text, means the guess was wrong: a strip read both
+    // ways, then the orientation model, then every other turn, until one reads upright with confidence.
+    // A page read across without confidence (a photograph, a faint scan) that a strip confirms the right way
+    // up is kept as read.
+    const int sample = QuarterTurnOf(page) || Trusted(page)
+                           ? 0
+                           : UprightBySample(models_->text, TurnUpright(work, code), workDpi);
+    if (QuarterTurnOf(page) || (!Trusted(page) && sample <= 0)) {
         std::vector<int> turns;
-        if (tesseract::TessBaseAPI* osd = models_->Osd()) {
+        if (sample < 0)
+            turns.push_back(Opposite(code));
+        if (tesseract::TessBaseAPI* osd = turns.empty() ? models_->Osd() : nullptr) {
             SetGreyImage(*osd, grey, dpi);
             tesseract::OSResults os;
             if (osd->DetectOS(&os))
                 turns.push_back(CodeFromOrientationId(os.best_result.orientation_id));
         }
-        static constexpr int kQuarterTurns[] = {1, 2, 0};
-        static constexpr int kAllTurns[] = {3, 1, 2};
-        for (int code : quarter ? kQuarterTurns : kAllTurns)
-            if (std::find(turns.begin(), turns.end(), code) == turns.end())
-                turns.push_back(code);
-        const QImage asGiven = work;
+        // Vertical text read from a page taken as lying across: the other axis first.
+        const bool otherAxis = QuarterTurnOf(page);
+        const bool across = code == 0 || code == 3;
+        const int rest[] = {
+            otherAxis ? (across ? 1 : 0) : Opposite(code), otherAxis ? (across ? 2 : 3) : 1, 2, 0, 3, 1};
+        for (int other : rest)
+            if (std::find(turns.begin(), turns.end(), other) == turns.end())
+                turns.push_back(other);
         RawPage best = std::move(page);
-        int bestCode = 0;
-        int bestConfidence = quarter ? -1 : best.meanConfidence;
+        int bestCode = code;
+        int bestConfidence = QuarterTurnOf(best) ? -1 : best.meanConfidence;
         int step = 0;
-        for (int code : turns) {
-            if (code == 0 || (quarter && code == 3))
+        for (int other : turns) {
+            if (std::find(tried.begin(), tried.end(), other) != tried.end())
                 continue;
-            const int from = 50 + 15 * step++;
-            const QImage turned = TurnUpright(asGiven, code);
-            RawPage candidate = ReadPage(models_->text, turned, workDpi, progress, from, from + 15);
+            tried.push_back(other);
+            const int from = 50 + 12 * std::min(step++, 3);
+            RawPage candidate =
+                ReadPage(models_->text, TurnUpright(work, other), workDpi, progress, from, from + 12);
+            ++result.pageReadings;
             if (!QuarterTurnOf(candidate) && candidate.meanConfidence > bestConfidence) {
                 bestConfidence = candidate.meanConfidence;
                 best = std::move(candidate);
-                bestCode = code;
-                work = turned;
+                bestCode = other;
             }
-            if (bestCode != 0 && Trusted(best))
+            if (!QuarterTurnOf(best) && Trusted(best))
                 break;
         }
         page = std::move(best);
-        result.orientation = bestCode;
+        code = bestCode;
     }
+    result.orientation = code;
     const QStringList zoneLines =
         RepairZones(page, models_->Zone(), TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
     result.plainText = page.text;

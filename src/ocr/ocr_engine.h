@@ -32,6 +32,11 @@ struct PageRecognition {
     // How the page lay: 0 upright; 1 a quarter turn clockwise (turn it 90 degrees counter-clockwise to
     // read it), 2 a quarter turn counter-clockwise (turn it 90 degrees clockwise), 3 upside down.
     int orientation = 0;
+    // The angle (degrees, the sense of QTransform::rotate) the page as given was turned by before the
+    // quarter turns, to straighten its lines; boxes are in the straightened, upright page.
+    double slant = 0;
+    // How many times the whole page was read (samples not counted): 1 when its lie was judged right.
+    int pageReadings = 0;
 };
 
 // Turns an image by an orientation code so that a page that lay that way stands upright.

@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int kSampleDpi = 60;
+constexpr int kSampleDpi = 100;
+// How far (pixels of the sample) paper is looked for around a stroke, and how much darker a stroke is.
+constexpr int kPaperReach = 3;
+constexpr int kStrokeContrast = 50;
 constexpr double kMaxDegrees = 20;
 constexpr double kStep = 0.5;
 
@@ -25,9 +28,9 @@ double RowSharpness(const std::vector<QPoint>& ink, double centre, int height, d
 
 } // namespace
 
-double PageSlant(const QImage& grey, int dpi) {
+PageLie MeasurePageLie(const QImage& grey, int dpi) {
     if (grey.isNull() || dpi <= 0)
-        return 0;
+        return {};
     const double factor = std::min(1.0, static_cast<double>(kSampleDpi) / dpi);
     const QImage small = grey.scaled(std::max(1, static_cast<int>(grey.width() * factor)),
                                      std::max(1, static_cast<int>(grey.height() * factor)),
@@ -42,22 +45,36 @@ double PageSlant(const QImage& grey, int dpi) {
         }
     }
     if (hi - lo < 60)
-        return 0;
-    const int threshold = (lo + hi) / 2;
-    // Strokes only: a dark pixel with light two pixels away. The inside of a photograph or a dark band
-    // would outweigh the text lines and has no direction of its own.
-    const auto dark = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= small.width() || y >= small.height()
-                   ? false
-                   : small.constScanLine(y)[x] < threshold;
-    };
+        return {};
+    // Strokes only: a pixel clearly darker than the lightest pixel near it (the paper around a letter).
+    // Blurred thin print stays below any one threshold for the whole page, lighting that falls off across
+    // a photograph moves paper and print alike, and the inside of a photograph or a dark band, which would
+    // outweigh the text lines and has no direction of its own, has no light paper near it.
+    const int w = small.width();
+    const int h = small.height();
+    std::vector<uchar> across(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = small.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            uchar m = 0;
+            for (int k = std::max(0, x - kPaperReach); k <= std::min(w - 1, x + kPaperReach); ++k)
+                m = std::max(m, line[k]);
+            across[static_cast<std::size_t>(y) * w + x] = m;
+        }
+    }
     std::vector<QPoint> ink;
-    for (int y = 0; y < small.height(); ++y)
-        for (int x = 0; x < small.width(); ++x)
-            if (dark(x, y) && (!dark(x - 2, y) || !dark(x + 2, y) || !dark(x, y - 2) || !dark(x, y + 2)))
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = small.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            uchar paper = 0;
+            for (int k = std::max(0, y - kPaperReach); k <= std::min(h - 1, y + kPaperReach); ++k)
+                paper = std::max(paper, across[static_cast<std::size_t>(k) * w + x]);
+            if (paper - line[x] >= kStrokeContrast)
                 ink.emplace_back(x, y);
+        }
+    }
     if (ink.size() < 200)
-        return 0;
+        return {};
     const auto sharpest = [&ink](int width, int height, double& angle) {
         const double centre = width / 2.0;
         double best = 0;
@@ -78,10 +95,20 @@ double PageSlant(const QImage& grey, int dpi) {
         p = QPoint(p.y(), p.x());
     double columnAngle = 0;
     const double columns = sharpest(small.height(), small.width(), columnAngle);
-    // Text running down the page (a quarter turn off) is the orientation's business, not a slant.
-    if (std::abs(bestAngle) < 1.0 || columns > rows || rows < level * 1.03)
-        return 0;
-    return bestAngle;
+    PageLie lie;
+    lie.quarterTurned = columns > rows;
+    // Swapping x and y mirrors the page, so the columns' angle levels them turned the other way.
+    const double angle = lie.quarterTurned ? -columnAngle : bestAngle;
+    const double levelScore =
+        lie.quarterTurned ? RowSharpness(ink, small.height() / 2.0, small.width(), 0) : level;
+    if (std::abs(angle) >= 1.0 && std::max(rows, columns) >= levelScore * 1.03)
+        lie.slant = angle;
+    return lie;
+}
+
+double PageSlant(const QImage& grey, int dpi) {
+    const PageLie lie = MeasurePageLie(grey, dpi);
+    return lie.quarterTurned ? 0 : lie.slant;
 }
 
 QImage Straighten(const QImage& grey, double degrees) {

@@ -34,11 +34,12 @@ private:
 } // namespace
 
 int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words& words,
-                              int& workingResolution, bool fastMode, RecognitionSink& sink) {
+                              int& workingResolution, bool fastMode, RecognitionSink& sink, double* slant) {
     QObject context;
     RelaySink relay(&context, sink);
     Words found;
     int resolution = workingResolution;
+    double pageSlant = 0;
     std::exception_ptr failure;
     QFutureWatcher<int> watcher;
     QEventLoop loop;
@@ -50,7 +51,7 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words
     watcher.setFuture(QtConcurrent::run([&]() -> int {
         const std::lock_guard working(handOver);
         try {
-            return RecognizePage(engine, imageFile, found, resolution, fastMode, relay);
+            return RecognizePage(engine, imageFile, found, resolution, fastMode, relay, &pageSlant);
         } catch (...) {
             failure = std::current_exception();
             return 0;
@@ -68,6 +69,8 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words
         std::rethrow_exception(failure);
     const int orientation = watcher.result();
     workingResolution = resolution;
+    if (slant)
+        *slant = pageSlant;
     sink.SetPlainText(relay.plainText);
     if (!found.empty()) {
         // The page's own entries were joined among themselves only; appending them keeps the rule that

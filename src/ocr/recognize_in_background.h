@@ -7,4 +7,5 @@
 // scan queue does). The sink is called on this thread. An EException of the recognition is thrown
 // here; words and workingResolution are only touched after the engine has finished.
 int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words& words,
-                              int& workingResolution, bool fastMode, RecognitionSink& sink);
+                              int& workingResolution, bool fastMode, RecognitionSink& sink,
+                              double* slant = nullptr);

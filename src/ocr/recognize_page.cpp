@@ -26,7 +26,7 @@ int StatedResolution(const QImage& image) {
 } // namespace
 
 int RecognizePage(OcrEngine& engine, const QString& imageFile, Words& words, int& workingResolution,
-                  bool fastMode, RecognitionSink& sink) {
+                  bool fastMode, RecognitionSink& sink, double* slant) {
     const QImage image = readImageFile(imageFile);
     // A page that states its resolution is measured by it, not by the scanner setting: a 200 dpi scan read
     // as 300 dpi would put every word at two thirds of its place on the card templates.
@@ -39,6 +39,8 @@ int RecognizePage(OcrEngine& engine, const QString& imageFile, Words& words, int
     const PageRecognition recognition =
         engine.Recognize(image, options, [&sink](int percent) { sink.Progress(percent); });
     ApplyRecognition(recognition, words, workingResolution, sink);
+    if (slant)
+        *slant = recognition.slant;
     return recognition.orientation;
 }
 

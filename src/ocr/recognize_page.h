@@ -28,12 +28,13 @@ public:
 };
 
 // Recognises the image file and appends its words (grid of 150 units per inch) to words. Returns the
-// orientation code of the page (see PageRecognition::orientation). A file that states its resolution (100
-// dpi or more) sets workingResolution to it; otherwise workingResolution stays, 0 read and stored as 150.
-// Throws EException when the engine is not loaded or recognition fails; words is then
+// orientation code of the page (see PageRecognition::orientation); slant, when given, receives the angle
+// the page was straightened by before it was turned (PageRecognition::slant). A file that states its
+// resolution (100 dpi or more) sets workingResolution to it; otherwise workingResolution stays, 0 read and
+// stored as 150. Throws EException when the engine is not loaded or recognition fails; words is then
 // unchanged. Blocks; the caller runs it off the user-interface thread.
 int RecognizePage(OcrEngine& engine, const QString& imageFile, Words& words, int& workingResolution,
-                  bool fastMode, RecognitionSink& sink);
+                  bool fastMode, RecognitionSink& sink, double* slant = nullptr);
 
 // The part after the engine: word list and debug texts from one page's recognition.
 void ApplyRecognition(const PageRecognition& recognition, Words& words, int& workingResolution,

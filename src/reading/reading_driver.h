@@ -17,14 +17,21 @@ class ReadingForm;
 class Settings;
 struct CardTemplates;
 
+// How a recognised page lay: the angle it was straightened by (degrees, the sense of QTransform::rotate),
+// then the orientation code that turned it upright.
+struct PagePose {
+    int orientation = 0;
+    double slant = 0;
+};
+
 // What the reading needs from the main window.
 class ReadingHost {
 public:
     virtual ~ReadingHost() = default;
     // Recognises the working file off the user-interface thread while the window stays responsive;
-    // appends to words, sets the page's plain text and returns the orientation code. Raises when
+    // appends to words, sets the page's plain text and returns how the page lay. Raises when
     // recognition fails.
-    virtual int RecognizePage(const QString& imageFile, Words& words, QString& pageText) = 0;
+    virtual PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) = 0;
     // The document-type dialog: the chosen text, or nothing when the operator cancels.
     virtual std::optional<QString> AskDocumentType(const QStringList& names) = 0;
     // Recognises one small image file (a field cut from a side) as plain text on one line. Raises when

@@ -19,7 +19,7 @@ WindowReadingHost::WindowReadingHost(StartupSequence& dm, EditArea& editArea, Im
     : dm_(dm), editArea_(editArea), slots_(slots), prompter_(prompter), window_(window),
       fastMode_(std::move(fastMode)) {}
 
-int WindowReadingHost::RecognizePage(const QString& imageFile, Words& words, QString& pageText) {
+PagePose WindowReadingHost::RecognizePage(const QString& imageFile, Words& words, QString& pageText) {
     // The debug views and the status bar take the recognition's texts and progress.
     class WindowSink : public RecognitionSink {
     public:
@@ -42,11 +42,12 @@ int WindowReadingHost::RecognizePage(const QString& imageFile, Words& words, QSt
     } sink(editArea_, prompter_);
 
     int resolution = static_cast<int>(dm_.values().workingResolution);
-    const int orientation =
-        RecognizePageInBackground(dm_.ocr(), imageFile, words, resolution, fastMode_(), sink);
+    PagePose pose;
+    pose.orientation =
+        RecognizePageInBackground(dm_.ocr(), imageFile, words, resolution, fastMode_(), sink, &pose.slant);
     dm_.values().workingResolution = resolution;
     pageText = sink.plainText;
-    return orientation;
+    return pose;
 }
 
 std::optional<QString> WindowReadingHost::AskDocumentType(const QStringList& names) {

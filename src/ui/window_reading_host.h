@@ -18,7 +18,7 @@ public:
     WindowReadingHost(StartupSequence& dm, EditArea& editArea, ImageSlots& slots, Prompter& prompter,
                       QWidget* window, std::function<bool()> fastMode);
 
-    int RecognizePage(const QString& imageFile, Words& words, QString& pageText) override;
+    PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override;
     std::optional<QString> AskDocumentType(const QStringList& names) override;
     QString RecognizeAreaText(const QString& imageFile) override;
     void ClearReadingForm() override;

@@ -50,13 +50,14 @@ public:
     void ShowMessage(const QString& text) override { messages << text; }
     void ShowError(const QString& text) override { messages << text; }
 
-    int RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
+    PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
         StringRecognitionSink sink;
         int resolution = static_cast<int>(dm->values().workingResolution);
-        const int orientation = ::RecognizePage(dm->ocr(), imageFile, words, resolution, true, sink);
+        PagePose pose;
+        pose.orientation = ::RecognizePage(dm->ocr(), imageFile, words, resolution, true, sink, &pose.slant);
         dm->values().workingResolution = resolution;
         pageText = sink.plainText;
-        return orientation;
+        return pose;
     }
     std::optional<QString> AskDocumentType(const QStringList& names) override {
         offered.push_back(names);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -145,6 +146,44 @@ TEST_F(Recognition, TurnedPagesAreReadUprightAndReportHowTheyLay) {
             EXPECT_NEAR(w->x2, u->x2, 2) << c.degrees;
             EXPECT_NEAR(w->y2, u->y2, 2) << c.degrees;
         }
+    }
+}
+
+// A page lying a quarter turn off, or slanted as a photograph often is, has its lie judged before
+// recognition: its whole text is read once, upright, and its zone comes out whole.
+TEST_F(Recognition, TurnedAndSlantedPagesAreReadOnce) {
+    const Expected expected = ReadExpected("passport_td3");
+    const QImage page = QImage(Sample("passport_td3.png")).convertToFormat(QImage::Format_Grayscale8);
+    const auto onWhite = [](const QImage& image, double degrees) {
+        const QImage turned = image.convertToFormat(QImage::Format_ARGB32)
+                                  .transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+        QImage out(turned.size(), QImage::Format_ARGB32);
+        out.fill(Qt::white);
+        QPainter(&out).drawImage(0, 0, turned);
+        return out.convertToFormat(QImage::Format_Grayscale8);
+    };
+    // Clockwise degrees on the glass, then the slant; the code that turns it back.
+    const struct {
+        int degrees;
+        double slant;
+        int code;
+    } cases[] = {{90, 0, 1}, {270, 0, 2}, {0, 15, 0}, {0, -12, 0}, {90, 8, 1}};
+    OcrOptions options;
+    options.dpi = expected.dpi;
+    for (const auto& c : cases) {
+        const QImage lying = onWhite(page.transformed(QTransform().rotate(c.degrees)), c.slant);
+        const PageRecognition r = engine_->Recognize(lying, options);
+        EXPECT_EQ(r.orientation, c.code) << c.degrees << ' ' << c.slant;
+        EXPECT_EQ(r.pageReadings, 1) << c.degrees << ' ' << c.slant;
+        EXPECT_NEAR(r.slant, -c.slant, 1.0) << c.degrees << ' ' << c.slant;
+        Words words;
+        int resolution = expected.dpi;
+        StringRecognitionSink sink;
+        ApplyRecognition(r, words, resolution, sink);
+        for (const QString& line : expected.zoneLines)
+            EXPECT_NE(Find(words, line), nullptr)
+                << c.degrees << ' ' << c.slant << ": " << line.toStdString() << " not in\n"
+                << sink.wordListing.toStdString();
     }
 }
 

@@ -30,7 +30,7 @@ public:
     void ShowMessage(const QString&) override {}
     void ShowError(const QString& text) override { errors << text; }
 
-    int RecognizePage(const QString&, Words&, QString&) override { return 0; }
+    PagePose RecognizePage(const QString&, Words&, QString&) override { return {}; }
     std::optional<QString> AskDocumentType(const QStringList&) override { return std::nullopt; }
     QString RecognizeAreaText(const QString&) override { return {}; }
     void ClearReadingForm() override {
