@@ -81,11 +81,17 @@ void ReadingDriver::ReadDocument() {
     prompter_.ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ..."));
     QElapsedTimer timer;
     timer.start();
-    const int orientation = host_.RecognizePage(values_.lastOcrImage, words_, pageText_);
+    const PagePose pose = host_.RecognizePage(values_.lastOcrImage, words_, pageText_);
     recognitionMs_ = timer.elapsed();
 
-    RotateByCode(slots_, ImageSlot::Work, orientation);
-    RotateByCode(slots_, ImageSlot::Original, orientation);
+    // The views and the archive keep the page as it was read: straightened, then turned upright, so that
+    // the words' boxes fall on their print.
+    for (const ImageSlot slot : {ImageSlot::Work, ImageSlot::Original}) {
+        if (pose.slant != 0) {
+            slots_.setImage(slot, StraightenImage(slots_.image(slot), pose.slant));
+        }
+        RotateByCode(slots_, slot, pose.orientation);
+    }
     archiveImagePath_ = SaveSideImage(slots_.image(ImageSlot::Original), values_.archiveFolder);
 
     route();
@@ -161,8 +167,9 @@ bool ReadingDriver::MatchReferenceAreas(bool zoneDefinitions) {
 }
 
 bool ReadingDriver::DetectCardSide() {
-    double front = AlignTemplate(templates_.front, words_).average;
-    double back = AlignTemplate(templates_.back, words_).average;
+    // A page without its resolution, or with a wrong one, is scored at the scale each template fits best.
+    double front = AlignTemplate(templates_.front, AtFittingScale(templates_.front, words_)).average;
+    double back = AlignTemplate(templates_.back, AtFittingScale(templates_.back, words_)).average;
     for (const Word& w : words_) {
         if (w.text.contains(values_.frontReferenceWord) && w.y1 > values_.frontBandTop &&
             w.y2 < values_.frontBandBottom) {

@@ -4,6 +4,7 @@
 #include "reading/word_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -103,7 +104,32 @@ void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex
     }
 }
 
+Words AtFittingScale(const SScanInfos& scanInfos, const Words& words) {
+    const AlignmentResult asGiven = AlignTemplate(scanInfos, words);
+    double best = asGiven.average * kScaleMargin;
+    Words fitting = words;
+    for (double scale = kSmallestScale; scale <= kLargestScale; scale *= kScaleStep) {
+        if (std::abs(scale - 1.0) < 0.05) {
+            continue;
+        }
+        Words scaled = words;
+        for (Word& w : scaled) {
+            w.x1 = static_cast<int>(std::lround(w.x1 * scale));
+            w.y1 = static_cast<int>(std::lround(w.y1 * scale));
+            w.x2 = static_cast<int>(std::lround(w.x2 * scale));
+            w.y2 = static_cast<int>(std::lround(w.y2 * scale));
+        }
+        const double average = AlignTemplate(scanInfos, scaled).average;
+        if (average > best) {
+            best = average;
+            fitting = std::move(scaled);
+        }
+    }
+    return fitting;
+}
+
 void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, ReadingForm& form) {
-    const AlignmentResult anchor = AlignTemplate(scanInfos, words);
-    FillTemplate(scanInfos, words, anchor.wordIndex, anchor.pointIndex, form);
+    const Words fitting = AtFittingScale(scanInfos, words);
+    const AlignmentResult anchor = AlignTemplate(scanInfos, fitting);
+    FillTemplate(scanInfos, fitting, anchor.wordIndex, anchor.pointIndex, form);
 }

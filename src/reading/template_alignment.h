@@ -20,6 +20,16 @@ AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const Words& words);
 void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex, int pointIndex,
                   ReadingForm& form);
 
+// A page whose file states no resolution, or a wrong one, gives words at another scale than the template's
+// grid. The words scaled (between kSmallestScale and kLargestScale) so that the template fits them best; as
+// given unless a scale fits clearly better (kScaleMargin times the score).
+inline constexpr double kSmallestScale = 0.4;
+inline constexpr double kLargestScale = 2.6;
+inline constexpr double kScaleStep = 1.03;
+inline constexpr double kScaleMargin = 1.2;
+Words AtFittingScale(const SScanInfos& scanInfos, const Words& words);
+
+// Aligns the template on the words at their fitting scale and fills the form.
 void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, ReadingForm& form);
 
 // A word takes a point when the point lies strictly inside the word's box widened by this many grid

@@ -133,16 +133,23 @@ TEST(CardRecognition, FillsEveryFieldOfCleanBacksFromTheWordPrintedThere) {
     }
 }
 
-TEST(CardRecognition, ReadsA200DpiFrontUnderThe300DpiSettingByTheResolutionItsFileStates) {
+// A 200 dpi scan under the 300 dpi setting: its file states 200, states nothing (72) or wrongly states 300;
+// the template is fitted at the scale of the page either way.
+TEST(CardRecognition, ReadsA200DpiFrontWhateverResolutionItsFileStates) {
     const CardTemplates templates = BuildCardTemplates();
     const CardFront card = SampleCardFront(1001);
-    const Words words = Recognise(RenderCardFront(card, 200), 300);
-    ReadingForm form;
-    CardReader(form, templates, {}).ReadCardFront(words);
-    EXPECT_EQ(form.text(QStringLiteral("EDIT_TCNO")), card.tcNo) << Listing(words).toStdString();
-    EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), card.soyadi);
-    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), card.adi);
-    EXPECT_EQ(form.text(QStringLiteral("EDIT_DOGUMTARIHI")), card.dogumTarihi);
+    for (const int stated : {200, 72, 300}) {
+        RenderedDocument doc = RenderCardFront(card, 200);
+        doc.image = StatingResolution(doc.image, stated);
+        const Words words = Recognise(doc, 300);
+        ReadingForm form;
+        CardReader(form, templates, {}).ReadCardFront(words);
+        EXPECT_EQ(form.text(QStringLiteral("EDIT_TCNO")), card.tcNo) << stated << '\n'
+                                                                     << Listing(words).toStdString();
+        EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), card.soyadi) << stated;
+        EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), card.adi) << stated;
+        EXPECT_EQ(form.text(QStringLiteral("EDIT_DOGUMTARIHI")), card.dogumTarihi) << stated;
+    }
 }
 
 } // namespace
