@@ -132,46 +132,64 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
         if (pitch > 0 && last > first) {
             const int count = static_cast<int>(rows.size());
             const int length = ZoneLineLength(count, (last - first) / pitch + 1);
-            const double origin = first - pitch / 2;
-            for (int r = 0; r < count; ++r) {
-                const ZoneRow& row = rows[static_cast<std::size_t>(r)];
-                std::vector<float> zoneConfidence;
-                QString text = PlaceOnGrid(row.symbols, origin, pitch, length, &zoneConfidence);
-                // Places the zone model left empty take what the text model read there.
-                std::vector<ZoneSymbol> fromText;
-                for (const RawSymbol& sym : general) {
-                    if (sym.text.size() != 1)
-                        continue;
-                    const QPointF c =
-                        toLevel.map(QPointF(sym.box.center()) * factor - QPointF(band.topLeft()));
-                    if (c.y() >= row.box.top() && c.y() <= row.box.bottom()) {
-                        const double half = sym.box.width() * factor / 2.0;
-                        fromText.push_back({sym.text[0], static_cast<int>(c.x() - half),
-                                            static_cast<int>(c.x() + half), sym.confidence});
+            // The grid starts half a pitch before the first character read; a speck or a card's edge read
+            // as a character before the zone, or a first character lost, moves it by a place, which the
+            // check digits tell.
+            const auto place = [&](double origin, std::vector<QString>& placed, std::vector<QString>& others,
+                                   std::vector<std::vector<QRect>>& cellsOfRows) {
+                for (int r = 0; r < count; ++r) {
+                    const ZoneRow& row = rows[static_cast<std::size_t>(r)];
+                    std::vector<float> zoneConfidence;
+                    QString text = PlaceOnGrid(row.symbols, origin, pitch, length, &zoneConfidence);
+                    // Places the zone model left empty take what the text model read there.
+                    std::vector<ZoneSymbol> fromText;
+                    for (const RawSymbol& sym : general) {
+                        if (sym.text.size() != 1)
+                            continue;
+                        const QPointF c =
+                            toLevel.map(QPointF(sym.box.center()) * factor - QPointF(band.topLeft()));
+                        if (c.y() >= row.box.top() && c.y() <= row.box.bottom()) {
+                            const double half = sym.box.width() * factor / 2.0;
+                            fromText.push_back({sym.text[0], static_cast<int>(c.x() - half),
+                                                static_cast<int>(c.x() + half), sym.confidence});
+                        }
                     }
+                    std::vector<float> textConfidence;
+                    const QString second = PlaceOnGrid(fromText, origin, pitch, length, &textConfidence);
+                    std::vector<QRect> cells;
+                    for (int c = 0; c < length; ++c) {
+                        const auto at = static_cast<std::size_t>(c);
+                        // Two letters for one place: the surer model's. The zone model now and then takes an
+                        // "A" of a name for a "B" that the text model reads right and surer.
+                        const bool bothLetters = text[c].isUpper() && second[c].isUpper();
+                        if (text[c] == QLatin1Char('<') ||
+                            (bothLetters && textConfidence[at] > zoneConfidence[at]))
+                            text[c] = second[c];
+                        const QRect cell(static_cast<int>(std::lround(origin + c * pitch)), row.box.top(),
+                                         static_cast<int>(std::lround(pitch)), row.box.height());
+                        const QRect inner = cell.adjusted(static_cast<int>(pitch * 0.05), 0,
+                                                          -static_cast<int>(pitch * 0.05), 0);
+                        if (text[c] != QLatin1Char('<') && LooksLikeFiller(level, inner))
+                            text[c] = QLatin1Char('<');
+                        cells.push_back(toPage.mapRect(cell));
+                    }
+                    placed.push_back(text);
+                    others.push_back(second);
+                    cellsOfRows.push_back(std::move(cells));
                 }
-                std::vector<float> textConfidence;
-                const QString second = PlaceOnGrid(fromText, origin, pitch, length, &textConfidence);
-                std::vector<QRect> cells;
-                for (int c = 0; c < length; ++c) {
-                    const auto at = static_cast<std::size_t>(c);
-                    // Two letters for one place: the surer model's. The zone model now and then takes an
-                    // "A" of a name for a "B" that the text model reads right and surer.
-                    const bool bothLetters = text[c].isUpper() && second[c].isUpper();
-                    if (text[c] == QLatin1Char('<') ||
-                        (bothLetters && textConfidence[at] > zoneConfidence[at]))
-                        text[c] = second[c];
-                    const QRect cell(static_cast<int>(std::lround(origin + c * pitch)), row.box.top(),
-                                     static_cast<int>(std::lround(pitch)), row.box.height());
-                    const QRect inner =
-                        cell.adjusted(static_cast<int>(pitch * 0.05), 0, -static_cast<int>(pitch * 0.05), 0);
-                    if (text[c] != QLatin1Char('<') && LooksLikeFiller(level, inner))
-                        text[c] = QLatin1Char('<');
-                    cells.push_back(toPage.mapRect(cell));
+            };
+            int bestHeld = -1;
+            for (const double shift : {0.0, 1.0, -1.0}) {
+                std::vector<QString> placed, others;
+                std::vector<std::vector<QRect>> cellsOfRows;
+                place(first - pitch / 2 + shift * pitch, placed, others, cellsOfRows);
+                const int held = ZoneChecksHeld(QStringList(placed.begin(), placed.end()));
+                if (held > bestHeld) {
+                    bestHeld = held;
+                    lines = std::move(placed);
+                    seconds = std::move(others);
+                    boxes = std::move(cellsOfRows);
                 }
-                lines.push_back(text);
-                seconds.push_back(second);
-                boxes.push_back(std::move(cells));
             }
         }
     }

@@ -604,3 +604,18 @@ QStringList DecodeZone(const QStringList& input, const QStringList& second) {
     MendChecks(lines, l, second);
     return lines;
 }
+
+int ZoneChecksHeld(const QStringList& input) {
+    const ZoneFormat format = ZoneFormatOf(input);
+    if (format == ZoneFormat::Unknown)
+        return 0;
+    const Layout l = LayoutOf(format);
+    QStringList lines = input;
+    FixPlaces(lines, l, {});
+    int held = 0;
+    for (const CheckedField& f : l.checked) {
+        const QString text = Cut(lines, f.field) + lines[f.check.line][f.check.at];
+        held += Passes(text, f.date);
+    }
+    return held + (l.compositeCheck.line >= 0 && CompositeHolds(lines, l));
+}

@@ -31,3 +31,8 @@ QString SnapZoneLine(QString text, int length);
 // read them, place by place: where they agree with a look-alike, that look-alike is tried first. A zone
 // of no known format comes back unchanged.
 QStringList DecodeZone(const QStringList& lines, const QStringList& secondReadings = {});
+
+// How many of a zone's check digits (the composite one included) hold once letters and digits stand where
+// their places allow them; 0 for a zone of no known format. Tells a zone placed on the right character grid
+// from one placed a place too far left or right.
+int ZoneChecksHeld(const QStringList& lines);
