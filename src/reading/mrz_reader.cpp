@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "reading/mrz_definitions.h"
+#include "reading/visual_zone.h"
 #include "reading/zone_documents.h"
 
 #include <algorithm>
@@ -73,19 +74,53 @@ void MrzReader::applyBirthplaceRule() {
                                                                   nationality, nationality));
 }
 
-void MrzReader::reportChecks(const std::vector<FieldCheck>& checks) {
+void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words& words) {
     QStringList failed;
+    QStringList marked;
     QStringList names;
+    QStringList notes;
     for (const FieldCheck& check : checks) {
-        if (CheckMrzField(check.line, check.first, check.last, check.documentNumber) == MrzCheck::Fails) {
+        const MrzCheck result = CheckMrzField(check.line, check.first, check.last, check.documentNumber);
+        if (result == MrzCheck::NotChecked) {
+            continue;
+        }
+        const QString zoneValue = MrzRange(check.line, check.first, check.last);
+        const QChar checkDigit = check.line[check.last];
+        const bool date = check.edit != kNumberEdit;
+        const std::optional<QString> printed = PrintedValuePassing(words, zoneValue, checkDigit, date);
+        if (result == MrzCheck::Fails && printed) {
+            // The printed field passes the zone's check digit where the zone's own reading does not.
+            form_.setText(check.edit, date
+                                          ? dateText(*printed, check.edit == kBirthEdit ? MrzDateKind::Birth
+                                                                                        : MrzDateKind::Expiry)
+                                          : QString(*printed).remove(QLatin1Char('<')));
+        } else if (result == MrzCheck::Fails) {
             failed << check.edit;
             names << CheckedFieldName(check.edit);
+        } else if (printed && *printed != zoneValue && !date) {
+            // Both pass and they differ. Dates are left out: an issue date printed beside the expiry
+            // date may pass the same check digit.
+            marked << check.edit;
+            notes << CheckedFieldName(check.edit) + QStringLiteral(" sayfada farklı basılmış");
+        }
+        if (check.edit == kExpiryEdit && (result == MrzCheck::Holds || printed)) {
+            const QString yymmdd = result == MrzCheck::Fails ? *printed : zoneValue;
+            const QDate expiry =
+                QDate::fromString(MrzDateToText(yymmdd, MrzDateKind::Expiry, QStringLiteral("."), today_()),
+                                  QStringLiteral("dd.MM.yyyy"));
+            if (expiry.isValid() && expiry < today_()) {
+                marked << check.edit;
+                notes << QStringLiteral("Belgenin süresi dolmuş");
+            }
         }
     }
-    checkMarks_.setFailed(failed);
+    checkMarks_.setFailed(failed + marked);
     checkNote_.clear();
     if (!failed.isEmpty()) {
-        checkNote_ = QStringLiteral("Kontrol hanesi tutmayan alanlar: ") + names.join(QStringLiteral(", "));
+        notes.prepend(QStringLiteral("Kontrol hanesi tutmayan alanlar: ") + names.join(QStringLiteral(", ")));
+    }
+    checkNote_ = notes.join(QStringLiteral("; "));
+    if (!checkNote_.isEmpty()) {
         prompter_.ShowStatus(checkNote_);
     }
 }
@@ -137,7 +172,8 @@ bool MrzReader::ReadPassport(const Words& words, QString& documentName) {
     applyBirthplaceRule();
     reportChecks({{kNumberEdit, line2, 1, 9, true},
                   {kBirthEdit, line2, 14, 19, false},
-                  {kExpiryEdit, line2, 22, 27, false}});
+                  {kExpiryEdit, line2, 22, 27, false}},
+                 words);
     return true;
 }
 
@@ -200,7 +236,8 @@ bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
     applyBirthplaceRule();
     reportChecks({{kNumberEdit, line(p.number), p.number.first, p.number.last, true},
                   {kBirthEdit, line(p.birth), p.birth.first, p.birth.last, false},
-                  {kExpiryEdit, line(p.expiry), p.expiry.first, p.expiry.last, false}});
+                  {kExpiryEdit, line(p.expiry), p.expiry.first, p.expiry.last, false}},
+                 words);
     return true;
 }
 
@@ -289,6 +326,6 @@ bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, con
         const MrzFieldRange range = ParseMrzFieldRange(fieldRangeValue(documentName, field));
         checks.push_back({edit, zoneLine(range.line), range.first, range.last, edit == kNumberEdit});
     }
-    reportChecks(checks);
+    reportChecks(checks, words);
     return true;
 }

@@ -79,7 +79,10 @@ private:
     void placeImage();
     void writeName(const QString& nameField);
     void applyBirthplaceRule();
-    void reportChecks(const std::vector<FieldCheck>& checks);
+    // Marks the fields whose check digit fails, unless the page prints a value that passes it (that value is
+    // taken); marks a document number printed otherwise than the zone has it, and an expiry date that has
+    // passed. checkNote names them all.
+    void reportChecks(const std::vector<FieldCheck>& checks, const Words& words);
     QString dateText(const QString& yymmdd, MrzDateKind kind) const;
 
     ReadingForm& form_;

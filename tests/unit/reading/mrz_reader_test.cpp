@@ -108,7 +108,8 @@ TEST_F(MrzReaderTest, ReadsTheIcaoPassportSpecimen) {
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("UTO"));
     EXPECT_EQ(storedSetting(QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"), QStringLiteral("UTO")),
               QStringLiteral("UTO"));
-    EXPECT_EQ(reader.checkNote(), QString());
+    // Every check digit holds; the specimen expired in 2012.
+    EXPECT_EQ(reader.checkNote(), QStringLiteral("Belgenin süresi dolmuş"));
     EXPECT_EQ(reader.PassportLines()[1], kIcaoTd3Line2);
 }
 
@@ -171,6 +172,7 @@ TEST_F(MrzReaderTest, LeavesEverythingAloneWhenTheFirstZoneLineIsNoPassport) {
 }
 
 TEST_F(MrzReaderTest, MarksFieldsWhoseCheckDigitFailsUntilTheyChange) {
+    reader.setClock([] { return QDate(2011, 6, 1); }); // while the specimen was valid
     std::vector<std::pair<QString, bool>> changes;
     QObject::connect(
         &reader.checkMarks(), &MrzCheckMarks::markChanged,
@@ -204,6 +206,53 @@ TEST_F(MrzReaderTest, MarksFieldsWhoseCheckDigitFailsUntilTheyChange) {
     EXPECT_EQ(reader.checkNote(), QString());
     const std::vector<std::pair<QString, bool>> expected = {{QStringLiteral("EDIT_DOGUMTARIHI"), false}};
     EXPECT_EQ(changes, expected);
+}
+
+// The printed field beside the zone: taken where it passes a check digit the zone's reading fails, a warning
+// where both pass and differ; an expired document warns on its expiry date.
+TEST_F(MrzReaderTest, WeighsTheZoneAgainstThePrintedFieldsAndWarnsOfExpiry) {
+    reader.setClock([] { return QDate(2011, 6, 1); });
+    const QString misreadNumber = QStringLiteral("L898902G36UTO7408122F1204159ZE184226B<<<<<10");
+    const QString misreadBirth = QStringLiteral("L898902C36UTO7408192F1204159ZE184226B<<<<<10");
+    struct Case {
+        QString line2;
+        QStringList printed;
+        const char* field;
+        const char* value;
+        bool warned;
+    } cases[] = {
+        {misreadNumber, {QStringLiteral("L898902C3")}, "EDIT_PASS_NO", "L898902C3", false},
+        {misreadNumber, {QStringLiteral("L898902G3")}, "EDIT_PASS_NO", "L898902G3", true}, // fails both ways
+        {misreadBirth,
+         {QStringLiteral("12"), QStringLiteral("AUG/AOUT"), QStringLiteral("74")},
+         "EDIT_DOGUMTARIHI",
+         "12.08.1974",
+         false},
+        {misreadBirth, {QStringLiteral("12.08.1974")}, "EDIT_DOGUMTARIHI", "12.08.1974", false},
+        {kIcaoTd3Line2, {QStringLiteral("L038902C3")}, "EDIT_PASS_NO", "L898902C3", true},
+        {kIcaoTd3Line2,
+         {QStringLiteral("L898902C3"), QStringLiteral("12.08.1974")},
+         "EDIT_PASS_NO",
+         "L898902C3",
+         false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(
+            reader.ReadPassport(WordsOf(c.printed + QStringList{kIcaoTd3Line1, c.line2}), documentName));
+        EXPECT_EQ(text(c.field), QString::fromLatin1(c.value)) << c.printed.join(QLatin1Char(' '));
+        EXPECT_EQ(reader.checkMarks().isWarning(QString::fromLatin1(c.field)), c.warned)
+            << c.printed.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(reader.checkNote(), QString());
+    ASSERT_TRUE(reader.ReadPassport(WordsOf({QStringLiteral("L038902C3"), kIcaoTd3Line1, kIcaoTd3Line2}),
+                                    documentName));
+    EXPECT_EQ(reader.checkNote(), QStringLiteral("Belge No sayfada farklı basılmış"));
+
+    reader.setClock([] { return QDate(2012, 4, 16); });
+    ASSERT_TRUE(reader.ReadPassport(WordsOf({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
+    EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_EXPIRE")));
+    EXPECT_EQ(reader.checkNote(), QStringLiteral("Belgenin süresi dolmuş"));
+    EXPECT_EQ(prompter.statuses.value(prompter.statuses.size() - 1), reader.checkNote());
 }
 
 TEST_F(MrzReaderTest, TakesTheBirthplaceFromTheSitesNationalityTable) {
@@ -242,6 +291,7 @@ TEST_F(MrzReaderTest, ReadsTheTurkishIdentityCard) {
 }
 
 TEST_F(MrzReaderTest, GivesTheBuiltInIdentityCardsTheNationalityOfTheirDefaults) {
+    reader.setClock([] { return QDate(2011, 6, 1); }); // while the specimen was valid
     CompleteMrzDefinitions(settings, definitions);
     struct Case {
         const char* name;
@@ -275,6 +325,7 @@ TEST_F(MrzReaderTest, GivesTheBuiltInIdentityCardsTheNationalityOfTheirDefaults)
 }
 
 TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
+    reader.setClock([] { return QDate(2011, 6, 1); }); // while the specimen was valid
     CompleteMrzDefinitions(settings, definitions);
     // A Dutch identity card (TD1) and visas of both sizes, by the public specimen's values; zones as a text
     // model reads them, with blanks for fillers and a "«".
