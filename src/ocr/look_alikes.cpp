@@ -18,3 +18,27 @@ QChar LetterForDigit(QChar c) {
         return c;
     }
 }
+
+QChar DigitForLetter(QChar c) {
+    switch (c.unicode()) {
+    case 'O':
+    case 'Q':
+    case 'D':
+    case 'U':
+        return QLatin1Char('0');
+    case 'I':
+    case 'L':
+    case 'T':
+        return QLatin1Char('1');
+    case 'Z':
+        return QLatin1Char('2');
+    case 'S':
+        return QLatin1Char('5');
+    case 'G':
+        return QLatin1Char('6');
+    case 'B':
+        return QLatin1Char('8');
+    default:
+        return c;
+    }
+}

@@ -125,30 +125,9 @@ Layout LayoutOf(ZoneFormat format) {
     return l;
 }
 
+// In a zone's digit places an "A" is a "4" as well: the decoder tries it against the check digits.
 QChar AsDigit(QChar c) {
-    switch (c.unicode()) {
-    case 'O':
-    case 'Q':
-    case 'D':
-    case 'U':
-        return QLatin1Char('0');
-    case 'I':
-    case 'L':
-    case 'T':
-        return QLatin1Char('1');
-    case 'Z':
-        return QLatin1Char('2');
-    case 'S':
-        return QLatin1Char('5');
-    case 'G':
-        return QLatin1Char('6');
-    case 'B':
-        return QLatin1Char('8');
-    case 'A':
-        return QLatin1Char('4');
-    default:
-        return c;
-    }
+    return c == QLatin1Char('A') ? QLatin1Char('4') : DigitForLetter(c);
 }
 
 // The character's usual twin in the other class (a letter for a digit and back); "7" is read for "Z".

@@ -47,29 +47,6 @@ QString Layout(int lineIndex, int lineCount, int length) {
     return rep('X', length);
 }
 
-QChar AsDigit(QChar c) {
-    switch (c.unicode()) {
-    case 'O':
-    case 'Q':
-    case 'D':
-    case 'U':
-        return QLatin1Char('0');
-    case 'I':
-    case 'L':
-    case 'T':
-        return QLatin1Char('1');
-    case 'Z':
-        return QLatin1Char('2');
-    case 'S':
-        return QLatin1Char('5');
-    case 'G':
-        return QLatin1Char('6');
-    case 'B':
-        return QLatin1Char('8');
-    default:
-        return c;
-    }
-}
 
 bool Checks(const QString& line, int start, int length, int checkAt) {
     return ZoneCheckDigit(line.mid(start, length)) == line[checkAt];
@@ -79,7 +56,7 @@ bool Checks(const QString& line, int start, int length, int checkAt) {
 QChar Twin(QChar c) {
     if (c == QLatin1Char('7'))
         return QLatin1Char('Z');
-    const QChar d = AsDigit(c);
+    const QChar d = DigitForLetter(c);
     if (d != c)
         return d;
     return LetterForDigit(c);
@@ -258,7 +235,7 @@ QString RepairZoneLine(const QString& input, int lineIndex, int lineCount, const
             continue;
         }
         if (layout[i] == QLatin1Char(Digit))
-            line[i] = AsDigit(line[i]);
+            line[i] = DigitForLetter(line[i]);
         else if (layout[i] == QLatin1Char(Letter)) {
             const QChar second = i < secondReading.size() ? secondReading[i] : QChar();
             line[i] = IsDigit(line[i]) && IsUpper(second) ? second : LetterForDigit(line[i]);
