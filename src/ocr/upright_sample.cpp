@@ -15,6 +15,8 @@ namespace {
 constexpr int kEdgeContrast = 48;
 // Mean word confidences closer than this say nothing about up or down.
 constexpr int kConfidenceMargin = 12;
+// Fillers pointing the other way that tell a zone upside down.
+constexpr int kChevronMargin = 4;
 
 bool Edge(const uchar* row, int x) {
     return std::abs(static_cast<int>(row[x]) - static_cast<int>(row[x + 2])) >= kEdgeContrast;
@@ -77,6 +79,14 @@ int UprightBySample(tesseract::TessBaseAPI& api, const QImage& grey, int dpi) {
     const tesseract_page::RawPage upsideDown = tesseract_page::ReadPage(api, turned, dpi, {}, 0, 100);
     if (upright.wordCount + upsideDown.wordCount < 2)
         return 0;
+    // A zone's fillers point left; read upside down they point right, and the text model reads those as
+    // confidently as any letter, so the chevrons decide where there are enough of them.
+    const auto leftOverRight = [](const QString& text) {
+        return text.count(QLatin1Char('<')) - text.count(QLatin1Char('>'));
+    };
+    const int chevrons = leftOverRight(upright.text) - leftOverRight(upsideDown.text);
+    if (std::abs(chevrons) >= kChevronMargin)
+        return chevrons > 0 ? 1 : -1;
     const int difference = upright.meanConfidence - upsideDown.meanConfidence;
     if (std::abs(difference) < kConfidenceMargin)
         return 0;

@@ -239,9 +239,10 @@ TEST_F(MrzReaderTest, WeighsTheZoneAgainstThePrintedFieldsAndWarnsOfExpiry) {
     for (const Case& c : cases) {
         ASSERT_TRUE(
             reader.ReadPassport(WordsOf(c.printed + QStringList{kIcaoTd3Line1, c.line2}), documentName));
-        EXPECT_EQ(text(c.field), QString::fromLatin1(c.value)) << c.printed.join(QLatin1Char(' '));
+        EXPECT_EQ(text(c.field), QString::fromLatin1(c.value))
+            << c.printed.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(reader.checkMarks().isWarning(QString::fromLatin1(c.field)), c.warned)
-            << c.printed.join(QLatin1Char(' '));
+            << c.printed.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(reader.checkNote(), QString());
     ASSERT_TRUE(reader.ReadPassport(WordsOf({QStringLiteral("L038902C3"), kIcaoTd3Line1, kIcaoTd3Line2}),
@@ -388,7 +389,10 @@ TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
         EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QString::fromUtf8(c.birth));
         EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QString::fromUtf8(c.sex));
         EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QString::fromUtf8(c.expiry));
-        EXPECT_EQ(reader.checkNote(), QString());
+        // Every check digit holds; the visa specimens expired in 1996.
+        const bool expired = QByteArray(c.expiry).endsWith("1996");
+        EXPECT_EQ(reader.checkNote(), expired ? QStringLiteral("Belgenin süresi dolmuş") : QString())
+            << c.what;
     }
     // Documents a definition names are left to it: the built-in Turkish and German cards; and a page
     // without a zone.
