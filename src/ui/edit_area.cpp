@@ -196,10 +196,13 @@ QWidget* EditArea::buildOriginalPage() {
     return page;
 }
 
-void EditArea::bindFieldChecks(FieldChecks& checks) {
+void EditArea::bindFieldChecks(FieldChecks& checks, const MrzCheckMarks& zoneMarks) {
+    static const QStringList kZoneChecked = {QStringLiteral("EDIT_PASS_NO"),
+                                             QStringLiteral("EDIT_DOGUMTARIHI"),
+                                             QStringLiteral("EDIT_PASS_EXPIRE")};
     for (const QString& field : form_.names()) {
-        if (FieldChecks::hasCheck(field)) {
-            BindFieldCheckColour(checks, field, edit(field));
+        if (FieldChecks::hasCheck(field) || kZoneChecked.contains(field)) {
+            BindFieldCheckColour(checks, field, edit(field), &zoneMarks);
         }
     }
 }

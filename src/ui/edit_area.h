@@ -17,6 +17,7 @@ class QTextEdit;
 // The image and edit area of the main window: the page control with the front and back pages,
 // the debug page and the original-image page. Its edits are views of the reading form.
 class FieldChecks;
+class MrzCheckMarks;
 
 class EditArea : public QWidget {
     Q_OBJECT
@@ -26,7 +27,8 @@ public:
     QTabWidget* pages() const { return pages_; }
     QLineEdit* edit(const QString& name) const { return edits_.value(name); }
     // The edits with a field check colour themselves as their text changes.
-    void bindFieldChecks(FieldChecks& checks);
+    // The edits of checked fields show the field checks' marks and the zone reader's.
+    void bindFieldChecks(FieldChecks& checks, const MrzCheckMarks& zoneMarks);
     QPlainTextEdit* wordListMemo() const { return memo1_; }
     QTextEdit* plainTextView() const { return plainText_; }
     QTableWidget* fieldMapList() const { return fieldMap_; }

@@ -1,6 +1,7 @@
 #include "ui/field_check_colours.h"
 
 #include "reading/field_checks.h"
+#include "reading/mrz_check_marks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,12 +18,18 @@ void Paint(QLineEdit* edit, bool warning) {
 
 } // namespace
 
-void BindFieldCheckColour(FieldChecks& checks, const QString& field, QLineEdit* edit) {
-    Paint(edit, checks.isWarning(field));
+void BindFieldCheckColour(FieldChecks& checks, const QString& field, QLineEdit* edit,
+                          const MrzCheckMarks* zoneMarks) {
+    const auto repaint = [&checks, zoneMarks, edit, field](const QString& changed) {
+        if (changed == field) {
+            Paint(edit, checks.isWarning(field) || (zoneMarks && zoneMarks->isWarning(field)));
+        }
+    };
+    repaint(field);
     QObject::connect(&checks, &FieldChecks::markChanged, edit,
-                     [edit, field](const QString& changed, bool warning) {
-                         if (changed == field) {
-                             Paint(edit, warning);
-                         }
-                     });
+                     [repaint](const QString& changed, bool) { repaint(changed); });
+    if (zoneMarks) {
+        QObject::connect(zoneMarks, &MrzCheckMarks::markChanged, edit,
+                         [repaint](const QString& changed, bool) { repaint(changed); });
+    }
 }

@@ -272,7 +272,7 @@ void MainWindow::buildReading() {
     connect(&session, &ScanSession::scanCommandFinished, this, &MainWindow::scanCommandFinished);
     connect(&session, &ScanSession::stateChanged, this, &MainWindow::applyState);
     fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
-    editArea_->bindFieldChecks(*fieldChecks_);
+    editArea_->bindFieldChecks(*fieldChecks_, desk_->zones->checkMarks());
     connect(command(commands::kAutoIdentify), &QAction::toggled, this,
             [this](bool down) { dm_->values().autoIdentify = down; });
     teach_ = new TeachMode(

@@ -1,5 +1,6 @@
 #include "core/reading_form.h"
 #include "reading/field_checks.h"
+#include "reading/mrz_check_marks.h"
 #include "ui/field_check_colours.h"
 
 #include <QApplication>
@@ -39,6 +40,17 @@ TEST(FieldCheckColours, FollowTheMarkOfTheBoundFieldWhoeverChangesTheText) {
     temporary.reset();
     form.setText(QStringLiteral("EDIT_SERINO"), QStringLiteral("1 2"));
     EXPECT_EQ(serial.palette().color(QPalette::Base), kFieldWarningColour);
+
+    // The zone reader's marks (an expired document, a check digit) show on the same edit until the text
+    // changes.
+    MrzCheckMarks zoneMarks(form);
+    QLineEdit expiry;
+    BindFieldCheckColour(checks, QStringLiteral("EDIT_PASS_EXPIRE"), &expiry, &zoneMarks);
+    EXPECT_EQ(expiry.palette().color(QPalette::Base), normal);
+    zoneMarks.setFailed({QStringLiteral("EDIT_PASS_EXPIRE")});
+    EXPECT_EQ(expiry.palette().color(QPalette::Base), kFieldWarningColour);
+    form.setText(QStringLiteral("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2032"));
+    EXPECT_EQ(expiry.palette().color(QPalette::Base), normal);
 }
 
 } // namespace
