@@ -334,11 +334,14 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         for (int other : rest)
             if (std::find(turns.begin(), turns.end(), other) == turns.end())
                 turns.push_back(other);
+        // The orientation model agreeing with a reading across the page ends the search: a faint page is
+        // not read better any other way up.
+        const bool osdAgrees = sample == 0 && !turns.empty() && turns.front() == code && !QuarterTurnOf(page);
         RawPage best = std::move(page);
         int bestCode = code;
         int bestConfidence = QuarterTurnOf(best) ? -1 : best.meanConfidence;
         int step = 0;
-        for (int other : turns) {
+        for (int other : osdAgrees ? std::vector<int>{} : turns) {
             if (std::find(tried.begin(), tried.end(), other) != tried.end())
                 continue;
             tried.push_back(other);
