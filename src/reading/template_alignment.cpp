@@ -106,6 +106,9 @@ void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex
 
 Words AtFittingScale(const SScanInfos& scanInfos, const Words& words) {
     const AlignmentResult asGiven = AlignTemplate(scanInfos, words);
+    if (asGiven.average >= kGoodFit) {
+        return words;
+    }
     double best = asGiven.average * kScaleMargin;
     Words fitting = words;
     for (double scale = kSmallestScale; scale <= kLargestScale; scale *= kScaleStep) {

@@ -22,11 +22,14 @@ void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex
 
 // A page whose file states no resolution, or a wrong one, gives words at another scale than the template's
 // grid. The words scaled (between kSmallestScale and kLargestScale) so that the template fits them best; as
-// given unless a scale fits clearly better (kScaleMargin times the score).
+// given when they fit well (kGoodFit) or no scale fits clearly better (kScaleMargin times the score).
 inline constexpr double kSmallestScale = 0.4;
 inline constexpr double kLargestScale = 2.6;
 inline constexpr double kScaleStep = 1.03;
 inline constexpr double kScaleMargin = 1.2;
+// A template that fits the words as given this well is not tried at other scales: on a page at its true
+// scale a caption may fit a point at some other scale by chance.
+inline constexpr double kGoodFit = 0.6;
 Words AtFittingScale(const SScanInfos& scanInfos, const Words& words);
 
 // Aligns the template on the words at their fitting scale and fills the form.
