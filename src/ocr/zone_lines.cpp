@@ -47,7 +47,6 @@ QString Layout(int lineIndex, int lineCount, int length) {
     return rep('X', length);
 }
 
-
 bool Checks(const QString& line, int start, int length, int checkAt) {
     return ZoneCheckDigit(line.mid(start, length)) == line[checkAt];
 }
