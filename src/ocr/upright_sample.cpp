@@ -13,6 +13,8 @@ namespace {
 // A stroke edge: two pixels two apart that differ this much in grey. Lighting that changes slowly across a
 // photograph moves both alike.
 constexpr int kEdgeContrast = 48;
+// A row between lines has fewer than this share of the edges of the busiest row near it.
+constexpr int kGapShare = 8;
 // Mean word confidences closer than this say nothing about up or down.
 constexpr int kConfidenceMargin = 12;
 // Fillers pointing the other way that tell a zone upside down.
@@ -52,8 +54,23 @@ QRect DensestTextStrip(const QImage& grey) {
     }
     if (best == 0)
         return {};
+    // The window placed by its edges alone often ends inside a line, and a line cut through reads as
+    // noise either way up, with confidences that tell nothing. Its ends move out to the gaps between
+    // lines: rows with few edges against the window's busiest row.
+    int busiest = 0;
+    for (int y = top; y < top + height; ++y)
+        busiest = std::max(busiest, rows[static_cast<std::size_t>(y)]);
+    const auto inLine = [&rows, busiest](int y) {
+        return rows[static_cast<std::size_t>(y)] * kGapShare > busiest;
+    };
+    int bottom = top + height - 1;
+    const int reach = height;
+    for (int step = 0; step < reach && top > 0 && inLine(top); ++step)
+        --top;
+    for (int step = 0; step < reach && bottom < h - 1 && inLine(bottom); ++step)
+        ++bottom;
     std::vector<int> columns(static_cast<std::size_t>(w), 0);
-    for (int y = top; y < top + height; ++y) {
+    for (int y = top; y <= bottom; ++y) {
         const uchar* row = grey.constScanLine(y);
         for (int x = 0; x + 2 < w; ++x)
             columns[static_cast<std::size_t>(x)] += Edge(row, x);
@@ -65,8 +82,7 @@ QRect DensestTextStrip(const QImage& grey) {
     while (right > left && columns[static_cast<std::size_t>(right)] == 0)
         --right;
     const int margin = height / 4;
-    return QRect(QPoint(left - margin, top), QPoint(right + 2 + margin, top + height - 1))
-        .intersected(grey.rect());
+    return QRect(QPoint(left - margin, top), QPoint(right + 2 + margin, bottom)).intersected(grey.rect());
 }
 
 int UprightBySample(tesseract::TessBaseAPI& api, const QImage& grey, int dpi) {

@@ -12,8 +12,8 @@ class TessBaseAPI;
 // the strip both ways costs a fraction of one reading of the whole page.
 
 // The strip of a grey page with level lines that holds the most stroke edges (letters side by side): a
-// tenth of the page's height, at least 40 pixels; its width cut to where the edges are. Empty for a page
-// without strokes.
+// tenth of the page's height, at least 40 pixels, its ends moved out to the gaps between lines so that no
+// line is cut; its width cut to where the edges are. Empty for a page without strokes.
 QRect DensestTextStrip(const QImage& grey);
 
 // +1 when the strip reads better as it lies, -1 when it reads better turned half way, 0 when the two
