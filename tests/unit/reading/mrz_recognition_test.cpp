@@ -107,7 +107,7 @@ TEST_F(MrzRecognitionTest, ReadsEveryIcaoFormatThatNoDefinitionNames) {
     struct Case {
         const char* what;
         const char* code;
-        RenderedDocument (*render)(const MrzPerson&, int);
+        RenderedDocument (*render)(const MrzPerson&, int, int);
         const char* type;
     } cases[] = {
         {"TD1 of the Netherlands", "I", RenderTd1Card, "KIMLIK KARTI"},
@@ -123,7 +123,7 @@ TEST_F(MrzRecognitionTest, ReadsEveryIcaoFormatThatNoDefinitionNames) {
         person.nationality = person.issuer;
         form.clear();
         words.clear();
-        recognise(c.render(person, 300));
+        recognise(c.render(person, 300, 0));
         ASSERT_TRUE(reader.ReadZoneDocument(words, documentName)) << listing().toStdString();
         EXPECT_EQ(text("EDIT_BELGETIPI"), QString::fromLatin1(c.type));
         EXPECT_EQ(text("EDIT_SOYADI"), person.surname);
