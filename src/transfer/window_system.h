@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Another program's windows and controls as the transfer sees them. The header uses the standard
@@ -57,3 +58,6 @@ public:
     // A control's text, for checks and tests: the transfer itself never reads from the target.
     virtual std::u16string Text(WindowHandle control) = 0;
 };
+
+// The backend of the platform the program is built for: AT-SPI on Linux, user32 on Windows.
+std::unique_ptr<WindowSystem> CreatePlatformWindowSystem();

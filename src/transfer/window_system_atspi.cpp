@@ -572,3 +572,7 @@ private:
 std::unique_ptr<WindowSystem> CreateAtspiWindowSystem() {
     return std::make_unique<AtspiWindowSystem>();
 }
+
+std::unique_ptr<WindowSystem> CreatePlatformWindowSystem() {
+    return CreateAtspiWindowSystem();
+}

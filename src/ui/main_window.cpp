@@ -12,7 +12,6 @@
 #include "transfer/field_map.h"
 #include "transfer/transfer_driver.h"
 #include "transfer/web_script.h"
-#include "transfer/window_system_atspi.h"
 #include "ui/edit_area.h"
 #include "ui/field_map_table.h"
 #include "ui/front_office_commands.h"
@@ -49,7 +48,7 @@ MainWindow::MainWindow(const StartOptions& options, const QString& programFolder
       dm_(std::make_unique<StartupSequence>(programFolder, *this, form_, slots_)) {
     setObjectName(kMainWindowClass);
     setWindowTitle(kMainWindowCaption);
-    windows_ = std::make_unique<DeferredWindowSystem>(CreateAtspiWindowSystem);
+    windows_ = std::make_unique<DeferredWindowSystem>(CreatePlatformWindowSystem);
     sendList_ = new FieldMap(this);
     buildLayout();
     connect(sendList_, &FieldMap::rowsChanged, this,

@@ -7,9 +7,13 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <gtest/gtest.h>
+
+// Xlib's None macro breaks GoogleTest's headers, so Xlib comes after them.
+// clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
+// clang-format on
 
 namespace {
 
