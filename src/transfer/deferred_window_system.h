@@ -12,6 +12,9 @@ public:
     explicit DeferredWindowSystem(std::function<std::unique_ptr<WindowSystem>()> make)
         : make_(std::move(make)) {}
 
+    // Puts another window system in place of the one that would be made (tests use a fake).
+    void replace(std::unique_ptr<WindowSystem> real) { real_ = std::move(real); }
+
     WindowSystem& real() {
         if (!real_) {
             real_ = make_();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atspi/atspi.h>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -567,9 +568,36 @@ private:
     WindowHandle focused_ = kNoWindow;
 };
 
+// Without a session bus there is no accessibility bus to ask, and asking would start a bus of its own.
+class NoDesktopWindowSystem : public WindowSystem {
+public:
+    WindowHandle FindTopLevel(const std::u16string&, const std::u16string&) override { return kNoWindow; }
+    WindowHandle FirstChild(WindowHandle) override { return kNoWindow; }
+    WindowHandle FirstSibling(WindowHandle) override { return kNoWindow; }
+    WindowHandle NextSibling(WindowHandle) override { return kNoWindow; }
+    WindowHandle Parent(WindowHandle) override { return kNoWindow; }
+    WindowHandle TopLevelOf(WindowHandle) override { return kNoWindow; }
+    WindowHandle WindowAt(ScreenPoint) override { return kNoWindow; }
+    std::u16string Caption(WindowHandle) override { return {}; }
+    std::u16string ClassName(WindowHandle) override { return {}; }
+    std::u16string RealClassName(WindowHandle) override { return {}; }
+    void SetText(WindowHandle, const std::u16string&) override {}
+    void FocusControl(WindowHandle, WindowHandle) override {}
+    void KeyDown(WindowHandle, VirtualKey) override {}
+    void KeyUp(WindowHandle, VirtualKey) override {}
+    void TypeCharacter(WindowHandle, char16_t) override {}
+    void SynthesiseKeyDown(VirtualKey) override {}
+    void BringToTop(WindowHandle) override {}
+    void HighlightWindow(WindowHandle) override {}
+    std::u16string Text(WindowHandle) override { return {}; }
+};
+
 } // namespace
 
 std::unique_ptr<WindowSystem> CreateAtspiWindowSystem() {
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") || !std::getenv("DISPLAY")) {
+        return std::make_unique<NoDesktopWindowSystem>();
+    }
     return std::make_unique<AtspiWindowSystem>();
 }
 

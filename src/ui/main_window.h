@@ -24,7 +24,7 @@ class FieldChecks;
 class HotkeyService;
 class FieldMap;
 class TransferDriver;
-class WindowSystem;
+class DeferredWindowSystem;
 class QAction;
 class QLabel;
 class RecordListView;
@@ -68,7 +68,7 @@ public:
     ReadingDriver& readingDriver() { return *desk_->driver; }
     ScanSession& scanSession() { return *desk_->session; }
     // The other programs' windows, reached on first use.
-    WindowSystem& windowSystem() { return *windows_; }
+    DeferredWindowSystem& windowSystem() { return *windows_; }
     FieldMap& sendList() { return *sendList_; }
     TransferDriver& transferDriver() { return *transfer_; }
     int hotkeyId() const { return hotkeyId_; }
@@ -116,7 +116,7 @@ private:
     QLabel* databaseState_ = nullptr;
     QHash<QString, QAction*> actions_;
     HotkeyService* hotkeys_ = nullptr;
-    std::unique_ptr<WindowSystem> windows_;
+    std::unique_ptr<DeferredWindowSystem> windows_;
     FieldMap* sendList_ = nullptr;
     TransferDriver* transfer_ = nullptr;
     std::unique_ptr<WindowReadingHost> readingHost_;

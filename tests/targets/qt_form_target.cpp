@@ -1,6 +1,7 @@
 // A guest form of another program, as a target for transfers in tests: caption "Misafir Kayıt",
 // a panel of labelled edits and a list choice, and "Tamam", which prints every control's name and
-// text (one "name=text" line each) and ends the program.
+// text (one "name=text" line each) and ends the program. "--fields N" makes a form of N edits instead
+// (Alan1 to AlanN), for timing a transfer of a typical form.
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,11 +21,21 @@ int main(int argc, char** argv) {
     auto* panel = new QWidget(&window);
     auto* form = new QFormLayout(panel);
     QList<QWidget*> controls;
-    for (const char* name : {"Adi", "Soyadi", "DogumTarihi", "DogumYeri", "BelgeNo"}) {
+    QStringList names = {QStringLiteral("Adi"), QStringLiteral("Soyadi"), QStringLiteral("DogumTarihi"),
+                         QStringLiteral("DogumYeri"), QStringLiteral("BelgeNo")};
+    const QStringList arguments = QApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--fields"));
+        at > 0 && at + 1 < arguments.size()) {
+        names.clear();
+        for (int i = 1; i <= arguments[at + 1].toInt(); ++i) {
+            names << QStringLiteral("Alan%1").arg(i);
+        }
+    }
+    for (const QString& name : names) {
         auto* edit = new QLineEdit(panel);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setAccessibleName(QString::fromLatin1(name));
-        form->addRow(QString::fromLatin1(name), edit);
+        edit->setObjectName(name);
+        edit->setAccessibleName(name);
+        form->addRow(name, edit);
         controls << edit;
     }
     auto* nationality = new QComboBox(panel);
@@ -46,7 +57,7 @@ int main(int argc, char** argv) {
         out.flush();
         app.quit();
     });
-    window.resize(420, 300);
+    window.resize(420, names.size() > 5 ? 40 + 30 * static_cast<int>(names.size()) : 300);
     window.move(40, 40);
     window.show();
     return app.exec();
