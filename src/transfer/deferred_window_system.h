@@ -28,6 +28,7 @@ public:
     WindowHandle FirstChild(WindowHandle w) override { return real().FirstChild(w); }
     WindowHandle FirstSibling(WindowHandle w) override { return real().FirstSibling(w); }
     WindowHandle NextSibling(WindowHandle w) override { return real().NextSibling(w); }
+    WindowHandle NthChild(WindowHandle w, int position) override { return real().NthChild(w, position); }
     WindowHandle Parent(WindowHandle w) override { return real().Parent(w); }
     WindowHandle TopLevelOf(WindowHandle w) override { return real().TopLevelOf(w); }
     WindowHandle WindowAt(ScreenPoint p) override { return real().WindowAt(p); }

@@ -47,10 +47,7 @@ WindowHandle ResolveControlPath(WindowSystem& windows, WindowHandle target, std:
     for (std::size_t end = elements.find(u';'); end != std::u16string::npos;
          start = end + 1, end = elements.find(u';', start)) {
         const int k = ParseDecimal(std::u16string_view(elements).substr(start, end - start), 0);
-        current = current == kNoWindow ? kNoWindow : windows.FirstChild(current);
-        for (int step = 1; step < k && current != kNoWindow; ++step) {
-            current = windows.NextSibling(current);
-        }
+        current = current == kNoWindow ? kNoWindow : windows.NthChild(current, k);
     }
     return current;
 }

@@ -31,6 +31,15 @@ public:
     virtual WindowHandle FirstChild(WindowHandle window) = 0;
     virtual WindowHandle FirstSibling(WindowHandle window) = 0;
     virtual WindowHandle NextSibling(WindowHandle window) = 0;
+    // The first child and from there position - 1 steps to the next sibling (the first child for a
+    // position of 1 or less). Backends that can reach a child by its index directly do so.
+    virtual WindowHandle NthChild(WindowHandle window, int position) {
+        WindowHandle current = FirstChild(window);
+        for (int step = 1; step < position && current != kNoWindow; ++step) {
+            current = NextSibling(current);
+        }
+        return current;
+    }
     virtual WindowHandle Parent(WindowHandle window) = 0;
     virtual WindowHandle TopLevelOf(WindowHandle window) = 0;
     // The innermost window or control under a point of the screen.

@@ -236,6 +236,13 @@ public:
         return take(atspi_accessible_get_child_at_index(parent.p, index + 1, nullptr));
     }
 
+    // One call instead of a walk along the siblings, each step of which costs a round trip.
+    WindowHandle NthChild(WindowHandle w, int position) override {
+        AtspiAccessible* o = object(w);
+        return o ? take(atspi_accessible_get_child_at_index(o, position > 1 ? position - 1 : 0, nullptr))
+                 : kNoWindow;
+    }
+
     WindowHandle Parent(WindowHandle w) override {
         AtspiAccessible* o = object(w);
         return o ? take(atspi_accessible_get_parent(o, nullptr)) : kNoWindow;

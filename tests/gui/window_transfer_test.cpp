@@ -15,8 +15,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -40,6 +42,16 @@ WindowHandle waitForWindow(WindowSystem& windows, const std::u16string& cls, con
 
 QString textAt(WindowSystem& windows, WindowHandle window, const char16_t* path) {
     return QString::fromStdU16String(windows.Text(ResolveControlPath(windows, window, path)));
+}
+
+// With VIZOR_SCREENSHOTS set to a folder, the whole screen is saved there at the moments worth showing.
+void screenshot(const char* name) {
+    const QString folder = qEnvironmentVariable("VIZOR_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') +
+                                                             QString::fromLatin1(name));
+    }
 }
 
 QString statusLine(MainWindow& window) {
@@ -120,6 +132,7 @@ private Q_SLOTS:
                      QStringLiteral(
                          " a ait kayıt Misafir Kayıt:misafirformu formuna  gönderildi. 5 alan aktarıldı."));
         QCOMPARE(transferCount(*window), 1);
+        screenshot("window-transfer-qt-form.png");
         window->command(QStringLiteral("LBAktar"))->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(transferCount(*window), 2, 20000);
         target.kill();
@@ -147,6 +160,7 @@ private Q_SLOTS:
                                   qPrintable(statusLine(*window)), 20000);
         const QString name = window->form().text(QStringLiteral("EDIT_ADI"));
         QCOMPARE(textAt(*windows, form, u"1;1;1;1;5"), FoldTurkishLettersForTest(name));
+        screenshot("window-transfer-gtk-form.png");
 
         const WindowHandle ok = ResolveControlPath(*windows, form, u"1;2;2");
         windows->FocusControl(form, ok);
@@ -201,6 +215,7 @@ private Q_SLOTS:
         dialog.mousedown();
         dialog.mousemove(QPoint(100, 60));
         dialog.mousemove(onEdit);
+        screenshot("target-form-drag.png");
         dialog.mouseup(onEdit);
         QCOMPARE(dialog.rows().at(0).value, QStringLiteral("Edit 1;1"));
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("AnaPencereTipi"))->text(),
