@@ -116,8 +116,11 @@ void TransferDriver::TransferRecord() {
     p_.windows.BringToTop(target);
     QString report;
     if (p_.values.webTransfer) {
-        if (!p_.routes.webPage || !p_.routes.webPage(target)) {
+        if (!p_.routes.webPage) {
             p_.prompter.ShowStatus(QStringLiteral("Web sayfasına aktarım bu kurulumda yok."));
+            return;
+        }
+        if (!p_.routes.webPage(target)) {
             return;
         }
     } else {

@@ -9,6 +9,7 @@
 #include "transfer/window_delivery.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,9 +31,11 @@ struct Desk {
     FieldMap sendList;
     int counted = 0;
     int frontOfficeOpened = 0;
-    TransferDriver driver{TransferDriver::Parts{form, settings, values, status, windows, sendList,
-                                                [this] { ++counted; },
-                                                TransferRoutes{{}, [this] { ++frontOfficeOpened; }}}};
+    std::function<bool(WindowHandle)> webPage;
+    TransferDriver driver{
+        TransferDriver::Parts{form, settings, values, status, windows, sendList, [this] { ++counted; },
+                              TransferRoutes{[this](WindowHandle browser) { return webPage(browser); },
+                                             [this] { ++frontOfficeOpened; }}}};
     WindowHandle misafir, kart;
 
     Desk() {
@@ -212,6 +215,24 @@ TEST(TransferDriver, FrontOfficeRouteWhenNoWindowIsOpen) {
     EXPECT_TRUE(d.status.shown.isEmpty());
     EXPECT_EQ(d.counted, 0);
     EXPECT_EQ(d.form.text(QStringLiteral("EDIT_DOGUMYERI")), QStringLiteral("FRA"));
+}
+
+TEST(TransferDriver, WebModeHandsTheBrowserWindowToTheWebRoute) {
+    Desk d;
+    d.form1(QString(), QStringLiteral("TMisafir"), kMisafirMap);
+    d.values.webTransfer = true;
+    d.form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ"));
+    std::vector<WindowHandle> browsers;
+    d.webPage = [&browsers](WindowHandle browser) {
+        browsers.push_back(browser);
+        return browsers.size() == 1;
+    };
+    d.driver.TransferRecord();
+    EXPECT_EQ(browsers, std::vector<WindowHandle>{d.misafir});
+    EXPECT_EQ(d.textAt(d.misafir, u"1;1"), ""); // the send list is not walked
+    EXPECT_EQ(d.counted, 1);
+    d.driver.TransferRecord(); // nothing sent this time: not counted
+    EXPECT_EQ(d.counted, 1);
 }
 
 } // namespace
