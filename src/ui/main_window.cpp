@@ -299,8 +299,8 @@ void MainWindow::buildReading() {
                               },
                               TransferRoutes{{},
                                              [this, &store] {
-                                                 OpenProfileTransfer(this, dm_->settings(), dm_->values(), *this,
-                                                                     store, DefaultSecretKeyFile());
+                                                 OpenProfileTransfer(this, dm_->settings(), dm_->values(),
+                                                                     *this, store, DefaultSecretKeyFile());
                                              }}},
         this);
     connect(transfer_, &TransferDriver::transferStarted, this, &MainWindow::transferRequested);

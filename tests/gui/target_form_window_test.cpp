@@ -89,11 +89,10 @@ private Q_SLOTS:
         Setup s;
         s.webMode("0");
         auto w = s.open();
-        QCOMPARE(w->rows().size(), EditCreationOrder().size());
-        QVERIFY(std::any_of(w->rows().begin(), w->rows().end(),
-                            [](const FieldMapRow& r) { return r.key == "ODANO"; }));
-        QVERIFY(std::any_of(w->rows().begin(), w->rows().end(),
-                            [](const FieldMapRow& r) { return r.key == "ERef"; }));
+        const QList<FieldMapRow> rows = w->rows();
+        QCOMPARE(rows.size(), EditCreationOrder().size());
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [](const FieldMapRow& r) { return r.key == "ODANO"; }));
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [](const FieldMapRow& r) { return r.key == "ERef"; }));
         QVERIFY(s.prompter.messages.isEmpty());
 
         w->findChild<QAbstractButton*>(QStringLiteral("saveButton"))->click();
