@@ -31,10 +31,13 @@ function(vizor_library name)
     target_link_libraries(${name} PUBLIC vizor_options ${ARG_DEPENDS})
 endfunction()
 
-# Tests that need a display get their own Xvfb server, so they can run in parallel.
+# Tests that need a display get their own Xvfb server, so they can run in parallel; ATSPI ones get a
+# whole desktop session (display, session bus, accessibility bus, Turkish keyboard layout).
 function(vizor_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "" "COMMAND;LABELS" ${ARGN})
-    if(ARG_DISPLAY)
+    cmake_parse_arguments(ARG "DISPLAY;ATSPI" "" "COMMAND;LABELS" ${ARGN})
+    if(ARG_ATSPI)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-atspi ${ARG_COMMAND})
+    elseif(ARG_DISPLAY)
         add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb ${ARG_COMMAND})
     else()
         add_test(NAME ${name} COMMAND ${ARG_COMMAND})

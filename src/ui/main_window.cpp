@@ -8,9 +8,12 @@
 #include "reading/mrz_reader.h"
 #include "records/record_commands.h"
 #include "session/command_names.h"
-#include "transfer/record_transfer.h"
+#include "transfer/deferred_window_system.h"
+#include "transfer/field_map.h"
+#include "transfer/transfer_driver.h"
 #include "transfer/web_script.h"
 #include "ui/edit_area.h"
+#include "ui/field_map_table.h"
 #include "ui/front_office_commands.h"
 #include "ui/help_commands.h"
 #include "ui/hotkey_service.h"
@@ -20,6 +23,7 @@
 #include "ui/ribbon.h"
 #include "ui/ribbon_commands.h"
 #include "ui/settings_commands.h"
+#include "ui/target_form_window.h"
 #include "ui/teach_mode.h"
 #include "ui/window_reading_host.h"
 #include "ui/window_scanner.h"
@@ -44,7 +48,11 @@ MainWindow::MainWindow(const StartOptions& options, const QString& programFolder
       dm_(std::make_unique<StartupSequence>(programFolder, *this, form_, slots_)) {
     setObjectName(kMainWindowClass);
     setWindowTitle(kMainWindowCaption);
+    windows_ = std::make_unique<DeferredWindowSystem>(CreatePlatformWindowSystem);
+    sendList_ = new FieldMap(this);
     buildLayout();
+    connect(sendList_, &FieldMap::rowsChanged, this,
+            [this] { ShowFieldMapRows(editArea_->fieldMapList(), sendList_->rows()); });
     bindCommands();
     initialize();
 }
@@ -128,6 +136,10 @@ void MainWindow::bindCommands() {
             [this] { RunShowingErrors(*this, [this] { sideViews_.rotate(); }); });
     connect(command(commands::kCrop), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { sideViews_.cropToSelection(); }); });
+    connect(command(commands::kTransfer), &QAction::triggered, this,
+            [this] { desk_->session->requestTransfer(); });
+    connect(command(commands::kTargetForm), &QAction::triggered, this,
+            [this] { RunShowingErrors(*this, [this] { openTargetForm(); }); });
     connect(command(commands::kFrontOfficeConnection), &QAction::triggered, this, [this] {
         RunShowingErrors(*this, [this] {
             EditFrontOfficeConnection(this, dm_->settings(), dm_->values(), DefaultSecretKeyFile());
@@ -144,7 +156,7 @@ void MainWindow::initialize() {
     hotkeys_ = CreatePlatformHotkeyService(this);
     connect(hotkeys_, &HotkeyService::pressed, this, &MainWindow::ScanIdentityCard);
 
-    dm_->loadFieldMapList = [](const QString&) {}; // the target-form definition fills VLE
+    dm_->loadFieldMapList = [this](const QString& path) { sendList_->loadFrom(path); };
     scanner_ = new WindowScanner(
         dm_->settings(), dm_->values(), *this, slots_,
         [this] {
@@ -248,6 +260,22 @@ void MainWindow::ShowError(const QString& text) {
     ShowErrorBox(this, text);
 }
 
+void MainWindow::openTargetForm() {
+    hide();
+    {
+        TargetFormWindow window(
+            TargetFormWindow::Parts{dm_->settings(), dm_->values(), *this, *windows_, EditCreationOrder()},
+            this);
+        WidgetPrompter questions(&window, *this);
+        window.setPrompter(questions);
+        Q_EMIT targetFormOpened(&window);
+        window.exec();
+    }
+    show();
+    sendList_->loadFrom(dm_->values().postInfoFile);
+    AppSettingsReader(dm_->settings(), dm_->values()).readTargetForms();
+}
+
 void MainWindow::applyState(AppState state) {
     EnableRibbonCommands(actions_, state);
     // The window keeps painting and shows the progress; its edits and lists wait.
@@ -261,8 +289,21 @@ void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
 
 void MainWindow::buildReading() {
     AppSettings& v = dm_->values();
-    transfer_ = new NoTargetTransfer(this);
-    connect(transfer_, &NoTargetTransfer::transferRequested, this, &MainWindow::transferRequested);
+    RecordStore& store = dm_->records().store();
+    transfer_ = new TransferDriver(
+        TransferDriver::Parts{form_, dm_->settings(), v, *this, *windows_, *sendList_,
+                              [&store] {
+                                  if (store.currentId() >= 0) {
+                                      store.IncrementAktarildi(store.currentId());
+                                  }
+                              },
+                              TransferRoutes{{},
+                                             [this, &store] {
+                                                 OpenProfileTransfer(this, dm_->settings(), dm_->values(),
+                                                                     *this, store, DefaultSecretKeyFile());
+                                             }}},
+        this);
+    connect(transfer_, &TransferDriver::transferStarted, this, &MainWindow::transferRequested);
     readingHost_ = std::make_unique<WindowReadingHost>(
         *dm_, *editArea_, slots_, *this, this, [this] { return command(commands::kQuickMode)->isChecked(); });
     desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
@@ -278,7 +319,8 @@ void MainWindow::buildReading() {
     teach_ = new TeachMode(
         TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *desk_->driver, *this,
                          [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
-                         [this](const QStringList& names) { return readingHost_->AskNameToTeach(names); }},
+                         [this](const QStringList& names) { return readingHost_->AskNameToTeach(names); },
+                         *windows_},
         this);
     teach_->bindTo(command(commands::kTeachMode));
 }

@@ -19,9 +19,12 @@
 #include <memory>
 
 class EditArea;
+class QDialog;
 class FieldChecks;
 class HotkeyService;
-class NoTargetTransfer;
+class FieldMap;
+class TransferDriver;
+class DeferredWindowSystem;
 class QAction;
 class QLabel;
 class RecordListView;
@@ -64,6 +67,10 @@ public:
     RegistrationCardCommands& registrationCard() { return *registrationCard_; }
     ReadingDriver& readingDriver() { return *desk_->driver; }
     ScanSession& scanSession() { return *desk_->session; }
+    // The other programs' windows, reached on first use.
+    DeferredWindowSystem& windowSystem() { return *windows_; }
+    FieldMap& sendList() { return *sendList_; }
+    TransferDriver& transferDriver() { return *transfer_; }
     int hotkeyId() const { return hotkeyId_; }
     bool hotkeyRegistered() const { return hotkeyRegistered_; }
 
@@ -72,6 +79,8 @@ Q_SIGNALS:
     void scanCommandFinished(const QString& path);
     // A record is to be handed on to the target software.
     void transferRequested();
+    // The target-form window stands, before it runs modally.
+    void targetFormOpened(QDialog* window);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +95,8 @@ private:
     // Enables the commands the state allows and shows the desk busy while it is.
     void applyState(AppState state);
     void bringToFront();
+    // "Gönderilecek Form": the main window steps aside while the target form is defined.
+    void openTargetForm();
 
     void buildReading();
     // ScanScreen
@@ -105,7 +116,9 @@ private:
     QLabel* databaseState_ = nullptr;
     QHash<QString, QAction*> actions_;
     HotkeyService* hotkeys_ = nullptr;
-    NoTargetTransfer* transfer_ = nullptr;
+    std::unique_ptr<DeferredWindowSystem> windows_;
+    FieldMap* sendList_ = nullptr;
+    TransferDriver* transfer_ = nullptr;
     std::unique_ptr<WindowReadingHost> readingHost_;
     std::unique_ptr<ReadingDesk> desk_;
     FieldChecks* fieldChecks_ = nullptr;

@@ -113,8 +113,6 @@ QHash<QString, QAction*> BuildRibbon(Ribbon* ribbon, QObject* owner) {
 
 void EnableRibbonCommands(const QHash<QString, QAction*>& actions, AppState state) {
     static const QStringList notYetAvailable = {
-        commands::kTransfer,
-        commands::kTargetForm,
         commands::kOnlineSupport,
     };
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {

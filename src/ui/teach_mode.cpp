@@ -100,6 +100,16 @@ void TeachMode::MouseMove(const QPoint& globalPosition) {
         highlighted_ = under;
         HighlightWindow(under);
     }
+    highlightOther(under ? kNoWindow : parts_.windows.WindowAt({globalPosition.x(), globalPosition.y()}));
+}
+
+void TeachMode::highlightOther(WindowHandle window) {
+    if (window == highlightedOther_) {
+        return;
+    }
+    parts_.windows.HighlightWindow(highlightedOther_);
+    parts_.windows.HighlightWindow(window);
+    highlightedOther_ = window;
 }
 
 void TeachMode::HighlightWindow(QWidget* window) {
@@ -132,8 +142,13 @@ void TeachMode::MouseUp(const QPoint& globalPosition) {
     parts_.slots.setSelection(ImageSlot::Front, QRect());
     highlighted_.clear();
     HighlightWindow(nullptr);
+    highlightOther(kNoWindow);
     QWidget* target = QApplication::widgetAt(globalPosition);
-    if (!target || !QString::fromLatin1(target->metaObject()->className()).contains(QLatin1String("Edit"))) {
+    if (!target) {
+        dropOnOtherProgram(globalPosition);
+        return;
+    }
+    if (!QString::fromLatin1(target->metaObject()->className()).contains(QLatin1String("Edit"))) {
         return;
     }
     parts_.slots.setSelection(ImageSlot::Back, QRect());
@@ -147,6 +162,24 @@ void TeachMode::MouseUp(const QPoint& globalPosition) {
     if (teaching_ && !selectionCoordinates_.isEmpty()) {
         storeRectangle(target);
     }
+}
+
+void TeachMode::dropOnOtherProgram(const QPoint& globalPosition) {
+    const WindowHandle target = parts_.windows.WindowAt({globalPosition.x(), globalPosition.y()});
+    if (!QString::fromStdU16String(parts_.windows.ClassName(target))
+             .left(255)
+             .contains(QLatin1String("Edit"))) {
+        return;
+    }
+    parts_.slots.setSelection(ImageSlot::Back, QRect());
+    const QString text = parts_.recognizeArea(parts_.values.selectionImage);
+    if (text.isEmpty()) {
+        RaiseError(QStringLiteral("Kelime Algılanamadı"));
+    }
+    parts_.windows.SetText(target, text.toStdU16String());
+    const QString birthDate = QStringLiteral("EDIT_DOGUMTARIHI");
+    parts_.form.setText(birthDate, FormatCardDate(parts_.form.text(birthDate), parts_.values.dateSeparator));
+    // Not an edit of the main window: nothing is stored, even in teach mode.
 }
 
 void TeachMode::setTargetText(QWidget* target, const QString& text) {

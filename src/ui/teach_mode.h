@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image_slots.h"
+#include "transfer/window_system.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,8 @@ public:
         std::function<QString(const QString& imageFile)> recognizeArea;
         // The document-type dialog in its free-typing form; nothing when cancelled.
         std::function<std::optional<QString>(const QStringList& names)> askDocumentName;
+        // Other programs' windows: a drop onto one of their edits sets its text.
+        WindowSystem& windows;
     };
 
     explicit TeachMode(Parts parts, QObject* parent = nullptr);
@@ -68,6 +71,10 @@ public:
 private:
     // Frames the window a drop would land in; none takes the frame away.
     void HighlightWindow(QWidget* window);
+    // The same for another program's window, through the window system's outline.
+    void highlightOther(WindowHandle window);
+    // A drop outside this program: an edit of another program gets the recognised text.
+    void dropOnOtherProgram(const QPoint& globalPosition);
     void storeRectangle(QWidget* target);
     static void setTargetText(QWidget* target, const QString& text);
 
@@ -76,6 +83,7 @@ private:
     QString selectionCoordinates_;
     QPointer<ImageView> dragSource_;
     QPointer<QWidget> highlighted_;
+    WindowHandle highlightedOther_ = kNoWindow;
     // Owned by the window it frames in.
     QPointer<QRubberBand> frame_;
 };

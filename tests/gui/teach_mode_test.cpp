@@ -1,7 +1,9 @@
 #include "config/ini_file.h"
 #include "documents.h"
 #include "modal_helpers.h"
+#include "support/recording_window_system.h"
 #include "support/temp_home.h"
+#include "transfer/deferred_window_system.h"
 #include "ui/document_type_dialog.h"
 #include "ui/image_view.h"
 #include "ui/main_window.h"
@@ -117,6 +119,37 @@ public:
 class TeachModeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Below the main window lies an edit of another program: the drop sets its text, and nothing is
+    // stored for it even while teaching.
+    void dropOntoAnotherProgramsEditSetsItsTextOnly() {
+        TempHome home;
+        const QHash<QString, QString> values = sampleValues("site_document_1.png");
+        TeachingWindow teaching(home);
+        MainWindow& window = teaching.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto fake = std::make_unique<RecordingWindowSystem>();
+        RecordingWindowSystem& other = *fake;
+        const WindowHandle form = other.add(kNoWindow, u"TYabanci", u"Yabancı Form");
+        const WindowHandle edit = other.add(form, u"Edit");
+        other.placeAt(form, {400, 965}, 500, 55);
+        other.placeAt(edit, {420, 975}, 300, 30);
+        window.windowSystem().replace(std::move(fake));
+        window.imageSlots().setImage(ImageSlot::Front, QImage(sample("site_document_1.png")));
+        whenModalShows<DocumentTypeDialog>([](DocumentTypeDialog* dialog) {
+            dialog->findChild<QComboBox*>(QStringLiteral("cbKimlik"))->setEditText(kDocument);
+            dialog->findChild<QPushButton*>(QStringLiteral("SBOk"))->click();
+        });
+        window.command(QStringLiteral("bbTanit"))->trigger();
+
+        QVERIFY(teaching.select(pixelsOf(SiteDocumentArea(QStringLiteral("SOYADI")))));
+        const QRect selection = window.imageSlots().selection(ImageSlot::Front);
+        QVERIFY(dragWithMouse(teaching.onScreen(selection.center()), QPoint(500, 990)));
+        QTRY_COMPARE(QString::fromStdU16String(other.Text(edit)), values.value(QStringLiteral("SOYADI")));
+        QVERIFY(other.highlighted().empty()); // the outline drawn on the way is gone
+        QVERIFY(!QFile::exists(home.file(QStringLiteral("Config/KimlikTanim.cfg"))));
+        QVERIFY(!window.teachMode().SelectionCoordinates().isEmpty());
+    }
+
     void taughtRectanglesAndReferenceReadTheNextDocumentWithoutAQuestion() {
         TempHome home;
         const QHash<QString, QString> first = sampleValues("site_document_1.png");

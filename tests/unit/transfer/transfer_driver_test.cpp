@@ -1,0 +1,238 @@
+#include "config/app_settings.h"
+#include "config/settings.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
+#include "support/recording_window_system.h"
+#include "support/temp_home.h"
+#include "transfer/field_map.h"
+#include "transfer/transfer_driver.h"
+#include "transfer/window_delivery.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StatusLine : SilentPrompter {
+    QStringList shown;
+    void ShowStatus(const QString& text) override { shown << text; }
+};
+
+// A program folder, the main window's form and another program's form: window 1 "Misafir" of class
+// TMisafir with a panel of five edits (paths 1;1 to 1;5), window 7 "Kart" of class TKart with one edit.
+struct Desk {
+    TempHome home;
+    Settings settings{home.path()};
+    AppSettings values;
+    ReadingForm form;
+    StatusLine status;
+    RecordingWindowSystem windows;
+    FieldMap sendList;
+    int counted = 0;
+    int frontOfficeOpened = 0;
+    std::function<bool(WindowHandle)> webPage;
+    TransferDriver driver{
+        TransferDriver::Parts{form, settings, values, status, windows, sendList, [this] { ++counted; },
+                              TransferRoutes{[this](WindowHandle browser) { return webPage(browser); },
+                                             [this] { ++frontOfficeOpened; }}}};
+    WindowHandle misafir, kart;
+
+    Desk() {
+        values.postInfoFile = home.file(QStringLiteral("Config/PostInfo2.cfg"));
+        values.kimlikAktarFile = home.file(QStringLiteral("Config/KimlikAktar2.cfg"));
+        values.nationalityIntoBirthplace = true;
+        misafir = windows.add(kNoWindow, u"TMisafir", u"Misafir");
+        const WindowHandle panel = windows.add(misafir, u"Panel");
+        for (int i = 0; i < 5; ++i) {
+            windows.add(panel, u"Edit");
+        }
+        kart = windows.add(kNoWindow, u"TKart", u"Kart");
+        windows.add(kart, u"Edit");
+    }
+    void form1(const QString& caption, const QString& cls, const QByteArray& definition) {
+        values.form1Name = caption;
+        values.form1Class = cls;
+        home.write(QStringLiteral("Config/PostInfo2.cfg"), definition);
+    }
+    std::string textAt(WindowHandle window, const char16_t* path) {
+        RecordingWindowSystem::Node& n = windows.node(ResolveControlPath(windows, window, path));
+        return RecordingWindowSystem::utf8(n.text);
+    }
+    QString setting(const QString& section, const QString& key) {
+        return settings.ReadSetting(kMainSettings, section, key, QStringLiteral("<none>"));
+    }
+};
+
+const QByteArray kMisafirMap =
+    "ADI=Edit 1;1\r\nSOYADI=Edit 1;2\r\nDOGUMTARIHI=Edit 1;3\r\nPASS_UYRUK=Edit 1;4\r\n"
+    "DOGUMYERI=Edit 1;5\r\nTCNO=\r\nERef=Edit 1;5\r\n";
+
+TEST(FoldTurkishLetters, FoldsOnlyTheCapitals) {
+    EXPECT_EQ(FoldTurkishLetters(QStringLiteral("ÜÖŞÇİĞ üöşçığ AYŞE ÇELİK")),
+              QStringLiteral("UOSCIG üöşçığ AYSE CELIK"));
+}
+
+TEST(TransferDriver, NoTargetAndNoFrontOfficeOnlySaysSo) {
+    Desk d;
+    d.values.form1Name = QStringLiteral("Misafir"); // a caption without a class is never searched
+    d.driver.TransferRecord();
+    EXPECT_EQ(d.status.shown,
+              QStringList{QStringLiteral("Aktarılamadı ; Form veya Veritabanı Tanımlanmamış !")});
+    EXPECT_EQ(d.counted, 0);
+    EXPECT_TRUE(d.windows.operations().empty());
+}
+
+TEST(TransferDriver, SendsTheMappedEditsAndCountsTheTransfer) {
+    Desk d;
+    d.form1(QStringLiteral("Misafir"), QStringLiteral("TMisafir"), kMisafirMap);
+    d.form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+    d.form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("ÇELİK"));
+    d.form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("12.05.1980"));
+    d.form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("10000000146"));
+    d.driver.TransferRecord();
+    EXPECT_EQ(d.windows.operations().front(), "BringToTop 1");
+    EXPECT_EQ(d.textAt(d.misafir, u"1;1"), "AYŞE");
+    EXPECT_EQ(d.textAt(d.misafir, u"1;2"), "ÇELİK");
+    EXPECT_EQ(d.textAt(d.misafir, u"1;3"), "12051980");
+    EXPECT_EQ(d.textAt(d.misafir, u"1;4"), ""); // an empty edit never clears a control
+    EXPECT_EQ(
+        d.status.shown.last(),
+        QStringLiteral("AYŞE ÇELİK a ait kayıt Misafir:TMisafir formuna  gönderildi. 3 alan aktarıldı."));
+    EXPECT_EQ(d.counted, 1);
+    EXPECT_EQ(d.sendList.rows().size(), 7);
+    d.driver.TransferRecord();
+    EXPECT_EQ(d.counted, 2);
+}
+
+TEST(TransferDriver, ChoosesTheTargetForm) {
+    const struct {
+        QString form1Caption, form1Class, form2Caption, form2Class;
+        QString targetName;
+        bool form2Map;
+    } cases[] = {
+        {"Misafir", "TMisafir", "Kart", "TKart", "Misafir:TMisafir", false}, // both open: form 1 only
+        {"Misafir", "", "Kart", "TKart", "Kart:TKart", true},                // form 1 without a class
+        {"Başka", "TMisafir", "", "", "TMisafir", false},                    // caption nobody bears
+        {"", "TMisafir", "", "", ":TMisafir", false},                        // empty caption: any window
+        {"", "TYok", "Yok", "TKart", "TKart", true},
+    };
+    for (const auto& c : cases) {
+        Desk d;
+        d.form1(c.form1Caption, c.form1Class, "ADI=Edit 1;1\r\n");
+        d.values.form2Name = c.form2Caption;
+        d.values.form2Class = c.form2Class;
+        d.home.write(QStringLiteral("Config/KimlikAktar2.cfg"), "ADI=Edit 1\r\n");
+        d.form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ"));
+        d.driver.TransferRecord();
+        EXPECT_EQ(d.driver.TargetName(), c.targetName);
+        EXPECT_EQ(d.textAt(c.form2Map ? d.kart : d.misafir, c.form2Map ? u"1" : u"1;1"), "ALİ")
+            << c.targetName.toStdString();
+    }
+}
+
+TEST(TransferDriver, PreparesTheTexts) {
+    const struct {
+        const char* setting;
+        const char* value;
+        const char* map;
+        const char16_t* path;
+        const char* expected;
+    } cases[] = {
+        {"Dogum Tarihinde . veya / gönderme", "1", "DOGUMTARIHI=Edit 1;3", u"1;3", "12051980"},
+        {"Dogum Tarihinde . veya / gönderme", "0", "DOGUMTARIHI=Edit 1;3", u"1;3", "12.05/1980"},
+        {"ÜÇÖİŞĞ ile UCOSIG ile degistir", "0", "ADI=Edit 1;1\r\nSOYADI=Edit 1;1", u"1;1", "AYŞE ÇELİK"},
+        {"ÜÇÖİŞĞ ile UCOSIG ile degistir", "1", "ADI=Edit 1;1\r\nSOYADI=Edit 1;1", u"1;1", "AYSE CELIK"},
+        {"ÜÇÖİŞĞ ile UCOSIG ile degistir", "1", "SOYADI=Edit 1;1\r\nADI=Edit 1;1", u"1;1", "AYSE CELIK"},
+        {"ÜÇÖİŞĞ ile UCOSIG ile degistir", "0", "odano=Edit 1;2", u"1;2", "1204"}, // any letter case
+    };
+    for (const auto& c : cases) {
+        Desk d;
+        d.form1(QString(), QStringLiteral("TMisafir"), c.map);
+        d.settings.WriteSetting(kMainSettings, QStringLiteral("Aktarim"), QString::fromUtf8(c.setting),
+                                QString::fromUtf8(c.value));
+        d.form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+        d.form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("ÇELİK"));
+        d.form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("12.05/1980"));
+        d.form.setText(QStringLiteral("Edit_ODANO"), QStringLiteral("1204"));
+        d.driver.TransferRecord();
+        EXPECT_EQ(d.textAt(d.misafir, c.path), c.expected) << c.map;
+        // One control each time: a shared control is set once, the surname's row sends nothing.
+        EXPECT_EQ(std::count_if(d.windows.operations().begin(), d.windows.operations().end(),
+                                [](const std::string& op) { return op.starts_with("SetText"); }),
+                  1);
+    }
+}
+
+TEST(TransferDriver, ListFieldsGoThroughTheirReplacementSections) {
+    Desk d;
+    d.form1(QString(), QStringLiteral("TMisafir"), kMisafirMap);
+    d.form.setText(QStringLiteral("EDIT_PASS_UYRUK"), QStringLiteral("DEU"));
+    d.driver.TransferRecord();
+    const QString section = QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir");
+    EXPECT_EQ(d.setting(section, QStringLiteral("DEU")), QStringLiteral("DEU"));
+    EXPECT_EQ(d.textAt(d.misafir, u"1;4"), "DEU");
+    // The birthplace was empty: it took the nationality, on the form and in the target.
+    EXPECT_EQ(d.form.text(QStringLiteral("EDIT_DOGUMYERI")), QStringLiteral("DEU"));
+    EXPECT_EQ(d.textAt(d.misafir, u"1;5"), "DEU");
+
+    d.settings.WriteSetting(kMainSettings, section, QStringLiteral("DEU"), QStringLiteral("ALMANYA"));
+    d.form.setText(QStringLiteral("EDIT_DOGUMYERI"), QString());
+    d.driver.TransferRecord();
+    EXPECT_EQ(d.textAt(d.misafir, u"1;4"), "ALMANYA");
+    EXPECT_EQ(d.form.text(QStringLiteral("EDIT_DOGUMYERI")), QStringLiteral("ALMANYA"));
+
+    // By index: the number of Down presses set for the replaced text.
+    d.settings.WriteSetting(kMainSettings, QStringLiteral("Aktarim"),
+                            QStringLiteral("Comboboxlara SiraNo Gonder"), QStringLiteral("1"));
+    d.settings.WriteSetting(kMainSettings, QStringLiteral("EDIT_PASS_UYRUK"),
+                            QStringLiteral("ALMANYA SiraNosu"), QStringLiteral("2"));
+    d.windows.operations().clear();
+    d.driver.TransferRecord();
+    EXPECT_EQ(std::count(d.windows.operations().begin(), d.windows.operations().end(),
+                         std::string("KeyDown 6 Down")),
+              2);
+}
+
+TEST(TransferDriver, NamesTheFieldsWhoseControlIsGone) {
+    Desk d;
+    d.form1(QString(), QStringLiteral("TMisafir"), "ADI=Edit 1;1\r\nSOYADI=Edit 1;9\r\nTCNO=Edit 2;1\r\n");
+    d.form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ"));
+    d.form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("KAYA"));
+    d.form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("1"));
+    d.driver.TransferRecord();
+    EXPECT_TRUE(d.status.shown.last().endsWith(
+        QStringLiteral("formuna  gönderildi. 1 alan aktarıldı; ulaşılamayan alan: SOYADI, TCNO.")));
+    EXPECT_EQ(d.counted, 1);
+}
+
+TEST(TransferDriver, FrontOfficeRouteWhenNoWindowIsOpen) {
+    Desk d;
+    d.values.frontOfficeConnection = QStringLiteral("DSN=onburo");
+    d.form.setText(QStringLiteral("EDIT_PASS_UYRUK"), QStringLiteral("FRA"));
+    d.driver.TransferRecord();
+    EXPECT_EQ(d.frontOfficeOpened, 1);
+    EXPECT_TRUE(d.status.shown.isEmpty());
+    EXPECT_EQ(d.counted, 0);
+    EXPECT_EQ(d.form.text(QStringLiteral("EDIT_DOGUMYERI")), QStringLiteral("FRA"));
+}
+
+TEST(TransferDriver, WebModeHandsTheBrowserWindowToTheWebRoute) {
+    Desk d;
+    d.form1(QString(), QStringLiteral("TMisafir"), kMisafirMap);
+    d.values.webTransfer = true;
+    d.form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ"));
+    std::vector<WindowHandle> browsers;
+    d.webPage = [&browsers](WindowHandle browser) {
+        browsers.push_back(browser);
+        return browsers.size() == 1;
+    };
+    d.driver.TransferRecord();
+    EXPECT_EQ(browsers, std::vector<WindowHandle>{d.misafir});
+    EXPECT_EQ(d.textAt(d.misafir, u"1;1"), ""); // the send list is not walked
+    EXPECT_EQ(d.counted, 1);
+    d.driver.TransferRecord(); // nothing sent this time: not counted
+    EXPECT_EQ(d.counted, 1);
+}
+
+} // namespace
