@@ -106,7 +106,9 @@ void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex
 
 Words AtFittingScale(const SScanInfos& scanInfos, const Words& words) {
     const AlignmentResult asGiven = AlignTemplate(scanInfos, words);
-    if (asGiven.average >= kGoodFit) {
+    // A scale is told by the whole page (captions and values): with no more words than the template
+    // has points, another scale that fits a little better is as likely chance as the page's true scale.
+    if (asGiven.average >= kGoodFit || words.size() <= scanInfos.size()) {
         return words;
     }
     double best = asGiven.average * kScaleMargin;

@@ -127,3 +127,17 @@ void SendThroughRemoteDebugging(const DevToolsTarget& target, const WebScript& s
         SendThroughDevTools(target, script, timeoutMs);
     }
 }
+
+void SendRecordToWebPage(const Settings& settings, const QString& cfgPath, const ReadingForm& form) {
+    const WebScript script = BuildWebScript(cfgPath, form);
+    RequireWebFieldNames(script);
+    const DevToolsTarget target = ReadDevToolsTarget(settings);
+    if (target.endpoint.isEmpty()) {
+        RaiseError(QStringLiteral("Web sayfasına aktarım için tarayıcıyı uzaktan hata ayıklama ile başlatıp "
+                                  "Vizor.Ini [Aktarim] \"Web Tarayici DevTools Adresi\" ayarını giriniz "
+                                  "(örnek: 127.0.0.1:9222). Adres çubuğu yolu kapalıdır: tarayıcılar "
+                                  "yapıştırılan javascript: adresini aramaya çevirip misafir bilgilerini "
+                                  "arama motoruna gönderebilir."));
+    }
+    SendThroughRemoteDebugging(target, script);
+}

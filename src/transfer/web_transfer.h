@@ -42,3 +42,9 @@ void SendThroughBiDi(const DevToolsTarget& target, const WebScript& script, int 
 
 // The route the endpoint names: a ws:// address is a BiDi endpoint, anything else a DevTools one.
 void SendThroughRemoteDebugging(const DevToolsTarget& target, const WebScript& script, int timeoutMs = 5000);
+
+// The web route of a transfer: the script built from the definition file at cfgPath, run in the page
+// of the browser named by the remote-debugging settings. Raises the operator's message when nothing
+// could be sent. Without a remote-debugging address the route refuses: a current browser turns a
+// pasted javascript: address into a search, which would hand the guest's data to a search engine.
+void SendRecordToWebPage(const Settings& settings, const QString& cfgPath, const ReadingForm& form);

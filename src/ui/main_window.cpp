@@ -12,6 +12,7 @@
 #include "transfer/field_map.h"
 #include "transfer/transfer_driver.h"
 #include "transfer/web_script.h"
+#include "transfer/web_transfer.h"
 #include "ui/edit_area.h"
 #include "ui/field_map_table.h"
 #include "ui/front_office_commands.h"
@@ -297,7 +298,15 @@ void MainWindow::buildReading() {
                                       store.IncrementAktarildi(store.currentId());
                                   }
                               },
-                              TransferRoutes{{},
+                              TransferRoutes{[this](WindowHandle) {
+                                                 bool sent = false;
+                                                 RunShowingErrors(*this, [this, &sent] {
+                                                     SendRecordToWebPage(dm_->settings(),
+                                                                         dm_->values().webAktarimFile, form_);
+                                                     sent = true;
+                                                 });
+                                                 return sent;
+                                             },
                                              [this, &store] {
                                                  OpenProfileTransfer(this, dm_->settings(), dm_->values(),
                                                                      *this, store, DefaultSecretKeyFile());

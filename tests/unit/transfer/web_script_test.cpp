@@ -1,9 +1,11 @@
 #include "config/ini_file.h"
+#include "config/settings.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
 #include "core/reading_form.h"
 #include "support/temp_home.h"
 #include "transfer/web_script.h"
+#include "transfer/web_transfer.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,17 @@ TEST_F(WebScriptFixture, AnEmptyEditSendsNothing) {
     const WebScript script = BuildWebScript(cfg, form);
     EXPECT_EQ(script.text, QStringLiteral("javascript: void(0);"));
     EXPECT_THROW(RequireWebFieldNames(script), EException);
+}
+
+TEST_F(WebScriptFixture, WithoutARemoteDebuggingAddressTheWebRouteRefusesAndSaysHowToSetItUp) {
+    write(QStringLiteral("[Web Formundaki Editlerin Adlari]\nEDIT_ADI=ad\n"));
+    try {
+        SendRecordToWebPage(Settings(home.path()), cfg, form);
+        ADD_FAILURE() << "the guest's data went to the address bar";
+    } catch (const EException& error) {
+        EXPECT_TRUE(error.text().contains(QStringLiteral("\"Web Tarayici DevTools Adresi\"")))
+            << error.text().toStdString();
+    }
 }
 
 TEST(WebScriptString, EscapesForAScriptStringInsideAnAddress) {
