@@ -81,17 +81,17 @@ FrontOfficeDatabase::FrontOfficeDatabase(const QString& connectionString, const 
                                          const QString& keyFile)
     : connectionName_(QStringLiteral("front-office-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {
     const QString clear = UnprotectConnectionString(connectionString, keyFile);
-    const ConnectionSpec spec = ParseConnectionString(clear, programFolder);
-    if (spec.qtDriver.isEmpty() || spec.isFile()) {
+    const ConnectionSpec parsed = ParseConnectionString(clear, programFolder);
+    if (parsed.qtDriver.isEmpty() || parsed.isFile()) {
         RaiseError(QStringLiteral("Otel veritabanı bağlantı cümlesi tanınmadı: ") +
                    RedactConnectionString(clear));
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(spec.qtDriver, connectionName_);
-    db.setDatabaseName(spec.databaseName);
-    db.setHostName(spec.host);
-    db.setPort(spec.port);
-    db.setUserName(spec.user);
-    db.setPassword(spec.password);
+    QSqlDatabase db = QSqlDatabase::addDatabase(parsed.qtDriver, connectionName_);
+    db.setDatabaseName(parsed.databaseName);
+    db.setHostName(parsed.host);
+    db.setPort(parsed.port);
+    db.setUserName(parsed.user);
+    db.setPassword(parsed.password);
     if (!db.open()) {
         const QString why = db.lastError().text();
         db = QSqlDatabase();
@@ -99,7 +99,7 @@ FrontOfficeDatabase::FrontOfficeDatabase(const QString& connectionString, const 
         RaiseError(QStringLiteral("Otel veritabanına bağlanılamadı: ") + why);
     }
     const bool postgres =
-        spec.kind == DatabaseKind::PostgreSQL || db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+        parsed.kind == DatabaseKind::PostgreSQL || db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
     statements_ =
         FrontOfficeStatements(postgres ? FrontOfficeDialect::PostgreSQL : FrontOfficeDialect::SqlServer);
 }

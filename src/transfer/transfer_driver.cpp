@@ -2,6 +2,7 @@
 
 #include "config/app_settings.h"
 #include "config/settings.h"
+#include "core/edit_names.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "transfer/field_map.h"
@@ -12,16 +13,10 @@
 
 namespace {
 const QString kAktarim = QStringLiteral("Aktarim");
-const QString kName = QStringLiteral("EDIT_ADI");
-const QString kSurname = QStringLiteral("EDIT_SOYADI");
-const QString kBirthDate = QStringLiteral("EDIT_DOGUMTARIHI");
-const QString kBirthplace = QStringLiteral("EDIT_DOGUMYERI");
-const QString kNationality = QStringLiteral("EDIT_PASS_UYRUK");
 const QString kReplacementSuffix = QStringLiteral(" Aktariminda Degistir");
 
 bool isListField(const QString& edit) {
-    return edit == QStringLiteral("EDIT_BELGETIPI") || edit == kNationality ||
-           edit == QStringLiteral("EDIT_PASS_CINSIYET");
+    return edit == edits::kDocumentType || edit == edits::kNationality || edit == edits::kSex;
 }
 
 // The control path of a send-list value: everything after its first blank, or the whole value.
@@ -80,12 +75,13 @@ WindowHandle TransferDriver::findTarget() {
 }
 
 void TransferDriver::fillBirthplaceFromNationality() {
-    const QString nationality = p_.form.text(kNationality);
+    const QString nationality = p_.form.text(edits::kNationality);
     if (!p_.values.nationalityIntoBirthplace || nationality.isEmpty() ||
-        !p_.form.text(kBirthplace).isEmpty()) {
+        !p_.form.text(edits::kBirthPlace).isEmpty()) {
         return;
     }
-    p_.form.setText(kBirthplace, readSetting(kNationality + kReplacementSuffix, nationality, nationality));
+    p_.form.setText(edits::kBirthPlace,
+                    readSetting(edits::kNationality + kReplacementSuffix, nationality, nationality));
 }
 
 QString TransferDriver::editNamed(const QString& key) const {
@@ -126,8 +122,8 @@ void TransferDriver::TransferRecord() {
     } else {
         report = sendFields(target);
     }
-    p_.prompter.ShowStatus(p_.form.text(kName) + QLatin1Char(' ') + p_.form.text(kSurname) +
-                           QStringLiteral(" a ait kayıt ") + targetName_ +
+    p_.prompter.ShowStatus(p_.form.text(edits::kGivenNames) + QLatin1Char(' ') +
+                           p_.form.text(edits::kSurname) + QStringLiteral(" a ait kayıt ") + targetName_ +
                            QStringLiteral(" formuna  gönderildi.") + report);
     if (p_.countTransfer) {
         p_.countTransfer();
@@ -174,12 +170,12 @@ QString TransferDriver::sendFields(WindowHandle target) {
             continue;
         }
         QString text = p_.form.text(edit);
-        if (namesShareControl && edit == kName) {
-            text = p_.form.text(kName) + QLatin1Char(' ') + p_.form.text(kSurname);
-        } else if (namesShareControl && edit == kSurname) {
+        if (namesShareControl && edit == edits::kGivenNames) {
+            text = p_.form.text(edits::kGivenNames) + QLatin1Char(' ') + p_.form.text(edits::kSurname);
+        } else if (namesShareControl && edit == edits::kSurname) {
             text.clear();
         }
-        if (edit == kBirthDate && plainBirthDate) {
+        if (edit == edits::kBirthDate && plainBirthDate) {
             text.remove(QLatin1Char('.'));
             text.remove(QLatin1Char('/'));
         }

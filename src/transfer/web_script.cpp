@@ -1,6 +1,7 @@
 #include "transfer/web_script.h"
 
 #include "config/ini_file.h"
+#include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
 #include "core/reading_form.h"
@@ -109,8 +110,8 @@ WebScript BuildWebScript(const QString& cfgPath, const ReadingForm& form) {
     QStringList indexTargets;
 
     const bool byName = file.peek(kKindSection, kKindKey) == QLatin1String("0");
-    const QString first = QStringLiteral("EDIT_ADI");
-    const QString last = QStringLiteral("EDIT_SOYADI");
+    const QString first = edits::kGivenNames;
+    const QString last = edits::kSurname;
     const QString joinSection = byName ? kNamesSection : kPositionsSection;
     const bool joined = file.peek(joinSection, first) == file.peek(joinSection, last);
     const QString joinedName = form.text(first) + u' ' + form.text(last);

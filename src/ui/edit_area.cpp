@@ -197,9 +197,7 @@ QWidget* EditArea::buildOriginalPage() {
 }
 
 void EditArea::bindFieldChecks(FieldChecks& checks, const MrzCheckMarks& zoneMarks) {
-    static const QStringList kZoneChecked = {QStringLiteral("EDIT_PASS_NO"),
-                                             QStringLiteral("EDIT_DOGUMTARIHI"),
-                                             QStringLiteral("EDIT_PASS_EXPIRE")};
+    static const QStringList kZoneChecked = {edits::kDocumentNumber, edits::kBirthDate, edits::kExpiryDate};
     for (const QString& field : form_.names()) {
         if (FieldChecks::hasCheck(field) || kZoneChecked.contains(field)) {
             BindFieldCheckColour(checks, field, edit(field), &zoneMarks);

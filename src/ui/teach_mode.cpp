@@ -177,7 +177,7 @@ void TeachMode::dropOnOtherProgram(const QPoint& globalPosition) {
         RaiseError(QStringLiteral("Kelime Algılanamadı"));
     }
     parts_.windows.SetText(target, text.toStdU16String());
-    const QString birthDate = QStringLiteral("EDIT_DOGUMTARIHI");
+    const QString birthDate = edits::kBirthDate;
     parts_.form.setText(birthDate, FormatCardDate(parts_.form.text(birthDate), parts_.values.dateSeparator));
     // Not an edit of the main window: nothing is stored, even in teach mode.
 }
