@@ -208,3 +208,18 @@ QString DefaultConnectionString() {
     // Relative to the program folder, so a copied or moved folder keeps its own records.
     return QStringLiteral("Provider=SQLite;Data Source=db/ZARODODADIVA.sqlite");
 }
+
+QString ConnectionTimeoutOptions(const ConnectionSpec& connection, int connectSeconds, int statementSeconds) {
+    QStringList options;
+    if (!connection.options.isEmpty()) {
+        options << connection.options;
+    }
+    if (connection.kind == DatabaseKind::PostgreSQL) {
+        options << QStringLiteral("connect_timeout=%1").arg(connectSeconds)
+                << QStringLiteral("options='-c statement_timeout=%1'").arg(statementSeconds * 1000);
+    } else if (connection.qtDriver == QLatin1String("QODBC")) {
+        options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(connectSeconds)
+                << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(statementSeconds);
+    }
+    return options.join(u';');
+}

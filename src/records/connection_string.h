@@ -42,5 +42,9 @@ QString RedactConnectionString(const QString& text);
 // a changed value that holds ";" is quoted the way the string's form allows (braces for ODBC).
 QString MapConnectionPasswords(const QString& text, const std::function<QString(const QString&)>& change);
 
+// The connect options that bound how long a server may take: a server that accepts the connection and
+// then never answers must not hold the desk for ever. Empty for file databases.
+QString ConnectionTimeoutOptions(const ConnectionSpec& connection, int connectSeconds, int statementSeconds);
+
 // The built-in local database: an SQLite file under the program folder.
 QString DefaultConnectionString();

@@ -39,22 +39,6 @@ QString storedText(const KimlikColumn& column, const QVariant& value) {
     return column.type == ColumnType::DateTime ? DateTextOfValue(value) : value.toString().trimmed();
 }
 
-// A server that accepts the connection and then never answers must not hold the desk for ever.
-QString timeoutOptions(const ConnectionSpec& connection, int connectSeconds, int statementSeconds) {
-    QStringList options;
-    if (!connection.options.isEmpty()) {
-        options << connection.options;
-    }
-    if (connection.kind == DatabaseKind::PostgreSQL) {
-        options << QStringLiteral("connect_timeout=%1").arg(connectSeconds)
-                << QStringLiteral("options='-c statement_timeout=%1'").arg(statementSeconds * 1000);
-    } else if (connection.qtDriver == QLatin1String("QODBC")) {
-        options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(connectSeconds)
-                << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(statementSeconds);
-    }
-    return options.join(u';');
-}
-
 } // namespace
 
 QString ColumnOfEdit(const QString& editName, const QStringList& columns) {
@@ -190,8 +174,8 @@ bool RecordStore::Connect() {
             settings_.ReadSetting(kMainSettings, kSection, key, QString::number(fallback)).toInt(&ok);
         return ok && value > 0 ? value : fallback;
     };
-    db.setConnectOptions(
-        timeoutOptions(connectionSpec_, seconds(kConnectTimeoutKey, 5), seconds(kStatementTimeoutKey, 15)));
+    db.setConnectOptions(ConnectionTimeoutOptions(connectionSpec_, seconds(kConnectTimeoutKey, 5),
+                                                  seconds(kStatementTimeoutKey, 15)));
     if (!db.open()) {
         prompter_.ShowError(openFailure(db.lastError().text()));
         return false;
@@ -328,6 +312,36 @@ QVariant RecordStore::execCompleted(const QString& sql, const QVariantList& valu
         throw EException(errorText(query.lastError().text()));
     }
     return first;
+}
+
+QVariant RecordStore::execSaving(const QString& sql, const QVariantList& values) {
+    try {
+        return execCompleted(sql, values);
+    } catch (const EException&) {
+        // A statement the server refused is not repeated; one whose connection was lost is, once.
+        if (connectionSpec_.isFile() || serverAnswers()) {
+            throw;
+        }
+    }
+    reconnectIfDropped();
+    return execCompleted(sql, values);
+}
+
+bool RecordStore::serverAnswers() const {
+    QSqlQuery probe(database());
+    return probe.exec(QStringLiteral("SELECT 1")) && probe.next();
+}
+
+void RecordStore::reconnectIfDropped() {
+    // A server restarted, a network blip or an idle time-out leaves a connection that looks open.
+    if (connectionSpec_.isFile() || serverAnswers()) {
+        return;
+    }
+    Disconnect();
+    if (!Connect()) {
+        RaiseError(QStringLiteral("Kimlik veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı; "
+                                  "kayıt yapılamadı."));
+    }
 }
 
 void RecordStore::RunOneOffColumnChange() {
@@ -495,6 +509,7 @@ bool RecordStore::BeginRecordSave(ReadingForm& form) {
     if (!open_ || !isConnected()) {
         RaiseError(QStringLiteral("Kimlik veritabanı açık değil; kayıt yapılamadı."));
     }
+    reconnectIfDropped();
     if (currentId_ < 0 || form.text(edits::kRecordId) != QString::number(currentId_)) {
         return true;
     }
@@ -575,7 +590,7 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
     qint64 id = currentId_;
     try {
         if (inserting) {
-            const QVariant newId = execCompleted(dialect_.insertReturningId(columns), values);
+            const QVariant newId = execSaving(dialect_.insertReturningId(columns), values);
             if (!newId.isValid() || newId.toLongLong() <= 0) {
                 RaiseError(QStringLiteral("Yeni kaydın numarası alınamadı."));
             }
@@ -585,9 +600,9 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
             for (const QString& column : columns) {
                 assignments << column + QStringLiteral("=?");
             }
-            execCompleted(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE KIMLIKID=?"),
-                          values + QVariantList{id});
+            execSaving(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE KIMLIKID=?"),
+                       values + QVariantList{id});
         }
     } catch (const EException& e) {
         TKIMLIKPostError(QStringLiteral("Kayıt yazılamadı: ") + e.text());

@@ -93,6 +93,10 @@ private:
     // Executes a statement and steps it to its end, so an error raised only there (a commit that
     // fails on a full disk) is an error here too; the first row's first value is returned.
     QVariant execCompleted(const QString& sql, const QVariantList& values) const;
+    // execCompleted for a save: once more on a new connection when the server's connection was lost.
+    QVariant execSaving(const QString& sql, const QVariantList& values);
+    bool serverAnswers() const;
+    void reconnectIfDropped();
     // One Turkish sentence naming the file or server that could not be opened, then the driver's text.
     QString openFailure(const QString& driverText) const;
     QString errorText(const QString& driverText) const;

@@ -17,6 +17,17 @@ namespace {
 
 QAtomicInt connectionCounter;
 
+constexpr int kConnectSeconds = 5;
+constexpr int kStatementSeconds = 30;
+
+// The server a message names: host and port, else the connection string without its password, cut.
+QString ServerName(const ConnectionSpec& parsed, const QString& connectionString) {
+    if (parsed.host.isEmpty()) {
+        return RedactConnectionString(connectionString).left(200);
+    }
+    return parsed.port > 0 ? parsed.host + u':' + QString::number(parsed.port) : parsed.host;
+}
+
 QString text(const QSqlRecord& record, const char* column) {
     const QVariant value = record.value(QLatin1String(column));
     return value.isNull() ? QStringLiteral("") : value.toString();
@@ -84,7 +95,7 @@ FrontOfficeDatabase::FrontOfficeDatabase(const QString& connectionString, const 
     const ConnectionSpec parsed = ParseConnectionString(clear, programFolder);
     if (parsed.qtDriver.isEmpty() || parsed.isFile()) {
         RaiseError(QStringLiteral("Otel veritabanı bağlantı cümlesi tanınmadı: ") +
-                   RedactConnectionString(clear));
+                   RedactConnectionString(clear).left(200));
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(parsed.qtDriver, connectionName_);
     db.setDatabaseName(parsed.databaseName);
@@ -92,11 +103,17 @@ FrontOfficeDatabase::FrontOfficeDatabase(const QString& connectionString, const 
     db.setPort(parsed.port);
     db.setUserName(parsed.user);
     db.setPassword(parsed.password);
+    // An unreachable or silent server ends in the message within seconds, never a frozen window.
+    db.setConnectOptions(ConnectionTimeoutOptions(parsed, kConnectSeconds, kStatementSeconds));
     if (!db.open()) {
-        const QString why = db.lastError().text();
+        QString why = db.lastError().text().trimmed();
+        if (!parsed.password.isEmpty()) {
+            why.replace(parsed.password, QStringLiteral("***"));
+        }
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
-        RaiseError(QStringLiteral("Otel veritabanına bağlanılamadı: ") + why);
+        RaiseError(QStringLiteral("Otel veritabanına bağlanılamadı: ") + ServerName(parsed, clear) +
+                   QStringLiteral(".\n") + why.left(500));
     }
     const bool postgres =
         parsed.kind == DatabaseKind::PostgreSQL || db.driver()->dbmsType() == QSqlDriver::PostgreSQL;

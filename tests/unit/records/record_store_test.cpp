@@ -306,6 +306,39 @@ TEST_P(RecordStoreTest, OneOffColumnChangeRunsOnce) {
     EXPECT_EQ(widths.value(1).toInt(), 500);
 }
 
+// The server ends the desk's connection (a restart, an idle time-out): the next saves reconnect and
+// write, an update stays an update.
+TEST_P(RecordStoreTest, ASaveAfterTheServerDroppedTheConnectionReconnectsOnce) {
+    if (GetParam() == Backend::SQLite) {
+        GTEST_SKIP() << "a file has no connection to lose";
+    }
+    const qint64 id = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("ELİF")}});
+    auto dropDeskConnections = [] {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pg-drop"));
+        admin.setHostName(PostgresServer::instance().socketFolder());
+        admin.setPort(5432);
+        admin.setDatabaseName(QStringLiteral("vizor"));
+        admin.setUserName(QStringLiteral("vizor"));
+        ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
+        QSqlQuery query(admin);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                              "WHERE datname='vizor' AND pid<>pg_backend_pid()")));
+        admin.close();
+        admin = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("pg-drop"));
+    };
+    dropDeskConnections();
+    form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("KAYA"));
+    EXPECT_EQ(save({}), id);
+    dropDeskConnections();
+    form.clear();
+    const qint64 second = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("CAN")}});
+    EXPECT_GT(second, id);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(stored(id, QStringLiteral("SOYADI")).toString(), QStringLiteral("KAYA"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecordStoreTest,
                          testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::OdbcPostgreSQL),
                          BackendName);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSet>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -325,6 +326,22 @@ TEST(FrontOfficeConnection, ThePasswordIsStoredProtectedAndClearTextIsStillRead)
     // An ODBC string keeps its braces.
     const QString odbc = QStringLiteral("Driver={FreeTDS};Server=otel;Pwd={a;b}}c};");
     EXPECT_EQ(UnprotectConnectionString(ProtectConnectionString(odbc, key), key), odbc);
+}
+
+// A server address that takes the connection and then never answers: the window gets its message
+// after the connect time-out, naming the server and never the password.
+TEST(FrontOfficeConnection, ASilentServerEndsInAMessageNamingIt) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ProgramFolder folder;
+    const QString text =
+        QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Database=fo;User ID=u;Password=Gizli99")
+            .arg(silent.serverPort());
+    const QString message = messageOf([&] { FrontOfficeDatabase(text, folder.path, folder.path + "k.key"); });
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("Otel veritabanına bağlanılamadı: 127.0.0.1:%1.").arg(silent.serverPort())))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Gizli99")));
 }
 
 TEST(ReservationList, RefusesChangesFindsByPrefixAndColoursEveryOtherRow) {
