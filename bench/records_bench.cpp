@@ -153,6 +153,10 @@ int main(int argc, char** argv) {
         fill.exec();
     }
     store.database().commit();
+    // The program is started anew on the full table, as at a site whose table grew over months: the
+    // start measures the table for the query planner.
+    store.Disconnect();
+    store.OpenRecords();
     store.ReopenRecords();
 
     // The list opened afresh each round, as the record grid opens it, on today's records and on a surname
@@ -162,9 +166,18 @@ int main(int argc, char** argv) {
     qint64 todayListed = 0;
     qint64 prefixListed = 0;
     std::vector<double> todayRuns;
+    std::vector<double> wholeRuns;
     const auto [prefixMs, rawPrefixMs] = alternate(
         rounds,
         [&](int) {
+            {
+                RecordListModel model(store);
+                QElapsedTimer timer;
+                timer.start();
+                model.reload();
+                readFirstScreen(model);
+                wholeRuns.push_back(msSince(timer));
+            }
             {
                 RecordListModel model(store);
                 QElapsedTimer timer;
@@ -188,6 +201,8 @@ int main(int argc, char** argv) {
                 store.dialect().textPrefixMatch(QStringLiteral("SOYADI"), QStringLiteral("yıl"), true);
             return rawScreen(store, store.listWhere() + prefix.sql, prefix.values);
         });
+    std::printf("list on %d rows, whole list opened, first screen: %.1f ms (median of %d)\n",
+                rows + 2 * saves, median(wholeRuns), rounds);
     std::printf("list on %d rows, today's records, first screen: %.1f ms (listed %lld; median of %d)\n",
                 rows + 2 * saves, median(todayRuns), static_cast<long long>(todayListed), rounds);
     std::printf(

@@ -223,3 +223,9 @@ QString ConnectionTimeoutOptions(const ConnectionSpec& connection, int connectSe
     }
     return options.join(u';');
 }
+
+QString ConnectionStringForMessage(const QString& text) {
+    constexpr int kQuoted = 200;
+    const QString redacted = RedactConnectionString(text.left(kMaxConnectionStringLength));
+    return redacted.size() > kQuoted ? redacted.left(kQuoted) + QStringLiteral("…") : redacted;
+}

@@ -38,6 +38,13 @@ ConnectionSpec ParseConnectionString(const QString& text, const QString& program
 // The text with the value of every password key replaced, for messages.
 QString RedactConnectionString(const QString& text);
 
+// What a message quotes of a connection string: without passwords, cut to a line or two.
+QString ConnectionStringForMessage(const QString& text);
+
+// The longest connection string read: real ones stay well under a few hundred characters, and a
+// megabyte pasted by mistake must not reach the parser, a server or a message box.
+constexpr int kMaxConnectionStringLength = 4096;
+
 // The text with the value of every password key passed through change, everything else as written;
 // a changed value that holds ";" is quoted the way the string's form allows (braces for ODBC).
 QString MapConnectionPasswords(const QString& text, const std::function<QString(const QString&)>& change);

@@ -106,7 +106,7 @@ QString RecordStore::openFailure(const QString& driverText) const {
     } else {
         QString server = connectionSpec_.host;
         if (server.isEmpty()) {
-            server = RedactConnectionString(connectionString_);
+            server = ConnectionStringForMessage(connectionString_);
         } else if (connectionSpec_.port > 0) {
             server += u':' + QString::number(connectionSpec_.port);
         }
@@ -121,8 +121,19 @@ QString RecordStore::DBBeforeConnect() const {
 
 bool RecordStore::Connect() {
     connectionString_ = DBBeforeConnect();
-    connectionSpec_ = ParseConnectionString(connectionString_, programFolder_);
     const QString settingsFile = QDir::toNativeSeparators(settings_.resolve(kMainSettings));
+    if (connectionString_.size() > kMaxConnectionStringLength) {
+        connectionSpec_ = ConnectionSpec();
+        prompter_.ShowError(
+            QStringLiteral("Kimlik veritabanı bağlantı cümlesi çok uzun (%1 karakter; en çok %2): ")
+                .arg(connectionString_.size())
+                .arg(kMaxConnectionStringLength) +
+            ConnectionStringForMessage(connectionString_) + QStringLiteral("\n") + settingsFile +
+            QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
+                           "düzeltiniz. Kayıt listesi boş açılıyor."));
+        return false;
+    }
+    connectionSpec_ = ParseConnectionString(connectionString_, programFolder_);
     if (connectionSpec_.kind == DatabaseKind::Jet) {
         prompter_.ShowError(QStringLiteral("Access (Jet) veritabanı bu sistemde açılamaz: ") +
                             QDir::toNativeSeparators(connectionSpec_.dataSource) + QStringLiteral("\n") +
@@ -134,7 +145,8 @@ bool RecordStore::Connect() {
     if (connectionSpec_.kind == DatabaseKind::Unknown ||
         (connectionSpec_.kind == DatabaseKind::SQLite && connectionSpec_.dataSource.isEmpty())) {
         prompter_.ShowError(QStringLiteral("Kimlik veritabanı bağlantı cümlesi tanınmadı: ") +
-                            RedactConnectionString(connectionString_) + QStringLiteral("\n") + settingsFile +
+                            ConnectionStringForMessage(connectionString_) + QStringLiteral("\n") +
+                            settingsFile +
                             QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
                                            "düzeltiniz."));
         return false;
@@ -236,12 +248,12 @@ void RecordStore::createTableIfMissing() {
 void RecordStore::refreshSqliteStatistics() {
     // Without statistics SQLite takes the deleted-mark index for selective and walks it for every
     // list query. Sampled statistics mislead it the same way, so the table is measured in full, but
-    // only when it has doubled since the last measurement.
+    // only when it has doubled since the last measurement or a list index is new.
     qint64 measured = -1;
     qint64 size = 0;
     try {
-        QSqlQuery stat =
-            exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl='KIMLIK' AND idx='KIMLIK_SILINDI'"));
+        QSqlQuery stat = exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl='KIMLIK' AND idx=?"),
+                              {QStringLiteral("KIMLIK_SOYADI") + kListIndexSuffix});
         if (stat.next()) {
             measured = stat.value(0).toString().section(u' ', 0, 0).toLongLong();
         }

@@ -241,7 +241,11 @@ QStringList SqlDialect::indexStatements() const {
     for (const QString& column : kIndexedTextColumns) {
         const QString name = QStringLiteral("KIMLIK_") + column;
         if (kind_ == DialectKind::SQLite) {
-            add(name, column + QStringLiteral(" COLLATE NOCASE"));
+            // The marks ride along, so the list counts a name prefix from the index alone instead of
+            // reading every matching row for them (a million rows: seconds against tens of
+            // milliseconds). The index without them, of earlier versions, goes.
+            statements << QStringLiteral("DROP INDEX IF EXISTS ") + name;
+            add(name + kListIndexSuffix, column + QStringLiteral(" COLLATE NOCASE, SILINDI, AKTARILDI"));
         } else if (kind_ == DialectKind::PostgreSQL) {
             add(name, translated(column) + QStringLiteral(" text_pattern_ops"));
         } else {

@@ -17,6 +17,9 @@ struct SqlCondition {
 inline const QStringList kIndexedTextColumns = {QStringLiteral("SOYADI"), QStringLiteral("ADI"),
                                                 QStringLiteral("TCNO"), QStringLiteral("PASS_NO")};
 
+// The SQLite list indexes of the text columns are named KIMLIK_<column> followed by this.
+inline const QString kListIndexSuffix = QStringLiteral("_LISTE");
+
 enum class DialectKind { SQLite, SqlServer, PostgreSQL };
 
 // Every statement text that differs between the databases the record store can live in.

@@ -23,7 +23,7 @@ constexpr int kStatementSeconds = 30;
 // The server a message names: host and port, else the connection string without its password, cut.
 QString ServerName(const ConnectionSpec& parsed, const QString& connectionString) {
     if (parsed.host.isEmpty()) {
-        return RedactConnectionString(connectionString).left(200);
+        return ConnectionStringForMessage(connectionString);
     }
     return parsed.port > 0 ? parsed.host + u':' + QString::number(parsed.port) : parsed.host;
 }
@@ -91,11 +91,17 @@ QList<QPair<QString, QVariant>> ProfileValues(const QSqlRecord& identity) {
 FrontOfficeDatabase::FrontOfficeDatabase(const QString& connectionString, const QString& programFolder,
                                          const QString& keyFile)
     : connectionName_(QStringLiteral("front-office-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {
+    if (connectionString.size() > kMaxConnectionStringLength) {
+        RaiseError(QStringLiteral("Otel veritabanı bağlantı cümlesi çok uzun (%1 karakter; en çok %2): ")
+                       .arg(connectionString.size())
+                       .arg(kMaxConnectionStringLength) +
+                   ConnectionStringForMessage(connectionString));
+    }
     const QString clear = UnprotectConnectionString(connectionString, keyFile);
     const ConnectionSpec parsed = ParseConnectionString(clear, programFolder);
     if (parsed.qtDriver.isEmpty() || parsed.isFile()) {
         RaiseError(QStringLiteral("Otel veritabanı bağlantı cümlesi tanınmadı: ") +
-                   RedactConnectionString(clear).left(200));
+                   ConnectionStringForMessage(clear));
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(parsed.qtDriver, connectionName_);
     db.setDatabaseName(parsed.databaseName);

@@ -3,6 +3,7 @@
 #include "config/app_settings.h"
 #include "config/settings.h"
 #include "core/prompter.h"
+#include "records/connection_string.h"
 #include "records/record_store.h"
 #include "transfer/front_office_connection.h"
 #include "transfer/front_office_database.h"
@@ -16,8 +17,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+const QString kPasswordMask = QStringLiteral("********");
+} // namespace
+
 void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSettings& values,
-                         Prompter& prompter, RecordStore& store, const QString& keyFile) {
+                         Prompter& prompter, RecordStore& store, const QString& keyFile,
+                         std::function<void(bool designer)> printCard) {
     // Every connect takes the stored string, as the settings file may have been edited meanwhile.
     QString connection = settings.ReadSetting(kMainSettings, QStringLiteral("Quorvel Otel"),
                                               QStringLiteral("ConnectionStr"), QString());
@@ -32,6 +38,7 @@ void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSet
             store.IncrementAktarildi(store.currentId());
         }
     };
+    actions.printCard = std::move(printCard);
     ProfileTransferDialog window(database, prompter, ReadProfileOptions(settings, values), actions, parent);
     window.exec();
 }
@@ -91,12 +98,15 @@ void FrontOfficeConnectionDialog::build() {
     add(sqlServer ? QStringLiteral("Data Source") : QStringLiteral("Host"), server_->text());
     add(sqlServer ? QStringLiteral("Initial Catalog") : QStringLiteral("Database"), database_->text());
     add(QStringLiteral("User ID"), user_->text());
-    add(QStringLiteral("Password"), password_->text());
+    // The string shown stands in a mask for the password typed, so it never shows in the clear.
+    add(QStringLiteral("Password"), password_->text().isEmpty() ? QString() : kPasswordMask);
     text_->setText(pairs.join(u';'));
 }
 
 QString FrontOfficeConnectionDialog::connectionString() const {
-    return text_->text().trimmed();
+    return MapConnectionPasswords(text_->text().trimmed(), [this](const QString& value) {
+        return value == kPasswordMask ? password_->text() : value;
+    });
 }
 
 void FrontOfficeConnectionDialog::setConnectionString(const QString& text) {

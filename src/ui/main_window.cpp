@@ -3,6 +3,7 @@
 #include "config/secret_box.h"
 #include "core/app_title.h"
 #include "core/eexception.h"
+#include "output/card_design_flag.h"
 #include "reading/card_reader.h"
 #include "reading/field_checks.h"
 #include "reading/mrz_reader.h"
@@ -292,25 +293,28 @@ void MainWindow::buildReading() {
     AppSettings& v = dm_->values();
     RecordStore& store = dm_->records().store();
     transfer_ = new TransferDriver(
-        TransferDriver::Parts{form_, dm_->settings(), v, *this, *windows_, *sendList_,
-                              [&store] {
-                                  if (store.currentId() >= 0) {
-                                      store.IncrementAktarildi(store.currentId());
-                                  }
-                              },
-                              TransferRoutes{[this](WindowHandle) {
-                                                 bool sent = false;
-                                                 RunShowingErrors(*this, [this, &sent] {
-                                                     SendRecordToWebPage(dm_->settings(),
-                                                                         dm_->values().webAktarimFile, form_);
-                                                     sent = true;
-                                                 });
-                                                 return sent;
-                                             },
-                                             [this, &store] {
-                                                 OpenProfileTransfer(this, dm_->settings(), dm_->values(),
-                                                                     *this, store, DefaultSecretKeyFile());
-                                             }}},
+        TransferDriver::Parts{
+            form_, dm_->settings(), v, *this, *windows_, *sendList_,
+            [&store] {
+                if (store.currentId() >= 0) {
+                    store.IncrementAktarildi(store.currentId());
+                }
+            },
+            TransferRoutes{[this](WindowHandle) {
+                               bool sent = false;
+                               RunShowingErrors(*this, [this, &sent] {
+                                   SendRecordToWebPage(dm_->settings(), dm_->values().webAktarimFile, form_);
+                                   sent = true;
+                               });
+                               return sent;
+                           },
+                           [this, &store] {
+                               OpenProfileTransfer(this, dm_->settings(), dm_->values(), *this, store,
+                                                   DefaultSecretKeyFile(), [this](bool designer) {
+                                                       SetCardDesignFlag(designer);
+                                                       registrationCard_->PrintRegistrationCard();
+                                                   });
+                           }}},
         this);
     connect(transfer_, &TransferDriver::transferStarted, this, &MainWindow::transferRequested);
     readingHost_ = std::make_unique<WindowReadingHost>(

@@ -499,6 +499,18 @@ TEST_F(StoreFailureTest, SilentServerEndsInTheRefusedConnectionsMessage) {
     }
 }
 
+TEST_F(StoreFailureTest, AMegabyteConnectionStringIsRefusedAndQuotedShort) {
+    folder.setConnectionString(QStringLiteral("Provider=PostgreSQL;Password=Gizli123;Host=") +
+                               QString(1 << 20, u'x'));
+    RecordStore store(folder.settings, prompter, folder.path);
+    EXPECT_FALSE(store.Connect());
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Kimlik veritabanı bağlantı cümlesi çok uzun")))
+        << prompter.errors[0].left(300).toStdString();
+    EXPECT_LT(prompter.errors[0].size(), 600);
+    EXPECT_FALSE(prompter.errors[0].contains(QStringLiteral("Gizli123")));
+}
+
 TEST_F(StoreFailureTest, PasswordsNeverReachAMessage) {
     const QString strings[] = {
         QStringLiteral("Provider=Whatever;Data Source=x;Password=Gizli123"),

@@ -131,6 +131,10 @@ TEST(FrontOfficeConnectionWindow, BuildsTheStringAndStoresItProtected) {
                     QTest::keyClicks(dialog.findChild<QLineEdit*>(QString::fromLatin1(name)),
                                      QString::fromUtf8(text));
                 }
+                EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("ConnectionString"))
+                                 ->text()
+                                 .contains(QStringLiteral("gizli")))
+                    << "the password shows only masked";
                 if (const QByteArray dir = qgetenv("VIZOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
                     dialog.grab().save(QString::fromLocal8Bit(dir) +
                                        QStringLiteral("/front-office-connection.png"));
