@@ -54,8 +54,9 @@ void CardReader::ReadCardBack(const Words& words) {
         clean(name, CardCapitals);
     }
     clean(edits::kBloodGroup, CardBloodGroup);
-    clean(edits::kRegistryVolume, CleanDigitText);
-    clean(edits::kRegistryFamily, CleanDigitText);
-    clean(edits::kRegistryPerson, CleanDigitText);
+    // The registry numbers are digits only: a dot or dash beside one is print or noise.
+    clean(edits::kRegistryVolume, CleanNumber);
+    clean(edits::kRegistryFamily, CleanNumber);
+    clean(edits::kRegistryPerson, CleanNumber);
     form_.setText(edits::kDocumentType, kCardDocumentType);
 }

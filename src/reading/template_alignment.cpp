@@ -1,6 +1,8 @@
 #include "reading/template_alignment.h"
 
+#include "core/edit_names.h"
 #include "core/reading_form.h"
+#include "reading/card_captions.h"
 #include "reading/word_grid.h"
 
 #include <algorithm>
@@ -22,11 +24,20 @@ Offset PlaceBy(const SScanInfos& scanInfos, const Words& words, std::size_t word
     return {cx - scanInfos[pointIndex].x, cy - scanInfos[pointIndex].y};
 }
 
+// A printed caption takes only the points that recognise the side, never a field's.
+bool TakesValue(const SScanInfo& point, const Word& word) {
+    return point.target == edits::kDiscarded || !IsCardCaption(word.text);
+}
+
 // scores[k * points + l]: the pattern of point l against word k. Points sharing a pattern share the
 // work.
 std::vector<double> ScoreTable(const SScanInfos& scanInfos, const Words& words) {
     const std::size_t points = scanInfos.size();
     std::vector<double> scores(words.size() * points);
+    std::vector<char> caption(words.size());
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        caption[k] = IsCardCaption(words[k].text);
+    }
     for (std::size_t l = 0; l < points; ++l) {
         std::size_t same = 0;
         while (same < l && scanInfos[same].pattern != scanInfos[l].pattern) {
@@ -35,6 +46,16 @@ std::vector<double> ScoreTable(const SScanInfos& scanInfos, const Words& words) 
         for (std::size_t k = 0; k < words.size(); ++k) {
             scores[k * points + l] =
                 same < l ? scores[k * points + same] : PatternScore(*scanInfos[l].pattern, words[k].text);
+        }
+    }
+    for (std::size_t l = 0; l < points; ++l) {
+        if (scanInfos[l].target == edits::kDiscarded) {
+            continue;
+        }
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            if (caption[k]) {
+                scores[k * points + l] = 0.0;
+            }
         }
     }
     return scores;
@@ -95,11 +116,23 @@ void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex
     }
     const Offset o =
         PlaceBy(scanInfos, words, static_cast<std::size_t>(wordIndex), static_cast<std::size_t>(pointIndex));
-    for (const Word& w : words) {
-        for (const SScanInfo& point : scanInfos) {
-            if (WordTakesPoint(w, point.x + o.dx, point.y + o.dy)) {
-                form.setText(point.target, w.text);
+    // Of the words on a point the one that fits its pattern best gives the value, the later one on a
+    // tie: a speck of the security print read as ">" beside "İZMİR" loses to the name.
+    for (const SScanInfo& point : scanInfos) {
+        const Word* chosen = nullptr;
+        double chosenScore = -1.0;
+        for (const Word& w : words) {
+            if (!WordTakesPoint(w, point.x + o.dx, point.y + o.dy) || !TakesValue(point, w)) {
+                continue;
             }
+            const double score = PatternScore(*point.pattern, w.text);
+            if (score >= chosenScore) {
+                chosen = &w;
+                chosenScore = score;
+            }
+        }
+        if (chosen != nullptr) {
+            form.setText(point.target, chosen->text);
         }
     }
 }

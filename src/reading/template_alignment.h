@@ -15,8 +15,8 @@ struct AlignmentResult {
 // greatest score sum.
 AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const Words& words);
 
-// Writes every word that falls on a point into the point's field; the last word in list order wins a
-// point, a point without a word leaves its field alone.
+// Writes the word that falls on a point into the point's field; of several, the one its pattern scores
+// best, the last in list order on a tie. A point without a word leaves its field alone.
 void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex, int pointIndex,
                   ReadingForm& form);
 

@@ -57,7 +57,7 @@ TEST_F(CardReaderTest, ReadsTheBackAndCleansItsNumbersAndBloodGroup) {
     const Words words = {
         At(t, 1, QStringLiteral("lSTANBUL")), At(t, 2, QStringLiteral("KADIKÖY")),
         At(t, 3, QStringLiteral("MODA MAh")), At(t, 4, QStringLiteral("OO12")),
-        At(t, 0, QStringLiteral("OOO4S")),    At(t, 5, QStringLiteral("IO")),
+        At(t, 0, QStringLiteral("OOO4S")),    At(t, 5, QStringLiteral("IO.")),
         At(t, 6, QStringLiteral("BEKAR")),    At(t, 7, QStringLiteral("DINI")),
         At(t, 8, QStringLiteral("ORH*")),     At(t, 9, QStringLiteral("IL")),
         At(t, 10, QStringLiteral("ILCE")),    At(t, 11, QStringLiteral("123")),

@@ -1,5 +1,6 @@
 #include "core/reading_form.h"
 #include "qstring_printer.h"
+#include "reading/card_captions.h"
 #include "reading/card_patterns.h"
 #include "reading/card_templates.h"
 #include "reading/template_alignment.h"
@@ -26,6 +27,28 @@ TEST(AlignTemplate, KeepsTheFirstAnchorWhenALaterOneTies) {
     EXPECT_DOUBLE_EQ(r.average, 1.0);
     EXPECT_EQ(r.wordIndex, 0);
     EXPECT_EQ(r.pointIndex, 0);
+}
+
+// A template placed so that a field's point falls on a printed caption ("İlçesi" beside the district)
+// gives that field nothing, and the caption adds nothing to the placement's score.
+TEST(AlignTemplate, ACaptionIsNeverAFieldsValue) {
+    for (const auto& [text, caption] : {std::pair{"İlçesi", true},
+                                        {"ILÇESİ:", true},
+                                        {"Mahalle - Köy", true},
+                                        {"- KÖY", true},
+                                        {"Kan Grubu", true},
+                                        {"Soyadı", true},
+                                        {"ATAKUM", false},
+                                        {"YENİMAHALLE", false},
+                                        {"0 RH+", false}}) {
+        EXPECT_EQ(IsCardCaption(QString::fromUtf8(text)), caption) << text;
+    }
+    const SScanInfos scanInfos = TwoPointTemplate();
+    const Words words = {WordAt("12345678901", -10, -10, 10, 10), WordAt("Soyadı", 0, 35, 60, 50)};
+    ReadingForm form;
+    FillTemplate(scanInfos, words, 0, 0, form);
+    EXPECT_TRUE(form.text(QStringLiteral("EDIT_SOYADI")).isEmpty());
+    EXPECT_DOUBLE_EQ(AlignTemplate(scanInfos, words).average, 0.5);
 }
 
 TEST(AlignTemplate, TakesAPointOnlyStrictlyInsideTheWidenedBox) {
