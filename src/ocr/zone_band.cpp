@@ -1,5 +1,6 @@
 #include "ocr/zone_band.h"
 
+#include "ocr/zone_cells.h"
 #include "ocr/zone_decoder.h"
 #include "ocr/zone_lines.h"
 
@@ -214,8 +215,34 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
         }
     }
     const QStringList read(lines.begin(), lines.end());
-    const QStringList decoded = DecodeZone(read, QStringList(seconds.begin(), seconds.end()));
-    const bool known = ZoneFormatOf(read) != ZoneFormat::Unknown;
+    QStringList decoded = DecodeZone(read, QStringList(seconds.begin(), seconds.end()));
+    bool known = ZoneFormatOf(read) != ZoneFormat::Unknown;
+    // The zone read cell by cell on the grid of its own ink; taken where its check digits hold at least as
+    // well as the zone model's reading (whose figures are in bench/README.md).
+    const QByteArray mode = qgetenv("VIZOR_ZONE_READER");
+    if (mode != "tesseract") {
+        const std::vector<ZoneCellLine> cellLines = ReadZoneCells(level, textModelHasTd1 ? 3 : 0);
+        if (!cellLines.empty()) {
+            const ZoneCellReading cells = ZoneReadingOf(cellLines);
+            const QStringList cellDecoded = DecodeZone(cells.lines, cells.seconds);
+            const int heldByCells = ZoneChecksHeld(cellDecoded);
+            const int heldByModel = known ? ZoneChecksHeld(decoded) : -1;
+            if (ZoneFormatOf(cellDecoded) != ZoneFormat::Unknown &&
+                (heldByCells >= heldByModel || mode == "cells")) {
+                decoded = cellDecoded;
+                known = true;
+                lines.assign(cellDecoded.begin(), cellDecoded.end());
+                seconds.clear();
+                boxes.clear();
+                for (const ZoneCellLine& line : cellLines) {
+                    std::vector<QRect> cellsOfLine;
+                    for (const ZoneCell& cell : line.cells)
+                        cellsOfLine.push_back(toPage.mapRect(cell.box).toAlignedRect());
+                    boxes.push_back(std::move(cellsOfLine));
+                }
+            }
+        }
+    }
     for (std::size_t k = 0; k < lines.size(); ++k) {
         // A zone of no known format still gets the repairs that need no layout beyond its own line.
         lines[k] = !known ? RepairZoneLine(lines[k], static_cast<int>(k), static_cast<int>(lines.size()),

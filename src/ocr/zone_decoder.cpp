@@ -584,6 +584,11 @@ QStringList DecodeZone(const QStringList& input, const QStringList& second) {
     return lines;
 }
 
+QStringList ZonePlaceKinds(const QStringList& lines) {
+    const ZoneFormat format = ZoneFormatOf(lines);
+    return format == ZoneFormat::Unknown ? QStringList() : LayoutOf(format).kinds;
+}
+
 int ZoneChecksHeld(const QStringList& input) {
     const ZoneFormat format = ZoneFormatOf(input);
     if (format == ZoneFormat::Unknown)

@@ -32,6 +32,11 @@ QString SnapZoneLine(QString text, int length);
 // of no known format comes back unchanged.
 QStringList DecodeZone(const QStringList& lines, const QStringList& secondReadings = {});
 
+// What each place of a zone's lines may hold, one text per line: 'A' a letter, 'D' a digit, 'X' either,
+// 'N' a name's letter, 'C' a country code's letter, 'S' the sex (fillers may stand in every kind). Empty for
+// a zone of no known format.
+QStringList ZonePlaceKinds(const QStringList& lines);
+
 // How many of a zone's check digits (the composite one included) hold once letters and digits stand where
 // their places allow them; 0 for a zone of no known format. Tells a zone placed on the right character grid
 // from one placed a place too far left or right.

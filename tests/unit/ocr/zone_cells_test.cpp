@@ -1,0 +1,100 @@
+#include "documents.h"
+#include "ocr/zone_cells.h"
+#include "ocr/zone_decoder.h"
+#include "ocr/zone_glyphs.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZoneCells : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "zone_cells_test";
+        static char* argv[] = {name};
+        app_ = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+    static QGuiApplication* app_;
+};
+QGuiApplication* ZoneCells::app_ = nullptr;
+
+// A line of all 37 symbols in the zone typeface, the capitals capHeight pixels tall, at pitch pixels.
+QImage SymbolLine(double capHeight, double pitch) {
+    QFont font(QStringLiteral("OCR B"));
+    font.setPixelSize(100);
+    const double scale = capHeight / QFontMetricsF(font).capHeight();
+    QImage image(static_cast<int>(pitch * (kZoneSymbolCount + 2)), static_cast<int>(capHeight * 3),
+                 QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 30, 30));
+    const double advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+    for (int k = 0; k < kZoneSymbolCount; ++k)
+        painter.drawText(
+            QPointF(((k + 1) * pitch + (pitch - advance * scale) / 2) / scale, 2 * capHeight / scale),
+            QString(QLatin1Char(kZoneSymbols[k])));
+    return image;
+}
+
+TEST_F(ZoneCells, ClassifierKnowsEverySymbolSharpBlurredAndSmall) {
+    struct Case {
+        const char* name;
+        double capHeight, pitch;
+        bool blurred;
+    };
+    for (const Case& c :
+         {Case{"sharp", 28, 30, false}, Case{"blurred", 28, 30, true}, Case{"small pitch", 10, 12, false}}) {
+        QImage line = SymbolLine(c.capHeight, c.pitch);
+        if (c.blurred)
+            line = JpegRoundTrip(BlurPage(line, 0.4), 35).convertToFormat(QImage::Format_Grayscale8);
+        const QImage darkness = InkDarkness(line);
+        const std::vector<InkLine> rows = InkLinesOf(darkness);
+        ASSERT_EQ(rows.size(), 1u) << c.name;
+        for (int k = 0; k < kZoneSymbolCount; ++k) {
+            GlyphFeatures features;
+            ASSERT_TRUE(GlyphFeaturesOf(darkness, (k + 1) * c.pitch, (k + 2) * c.pitch, rows[0].top,
+                                        rows[0].bottom + 1, features));
+            const std::vector<GlyphScore> ranked = RankGlyph(features);
+            ASSERT_EQ(ranked.size(), static_cast<std::size_t>(kZoneSymbolCount));
+            EXPECT_EQ(ranked[0].symbol, QLatin1Char(kZoneSymbols[k])) << c.name << " " << kZoneSymbols[k];
+            EXPECT_GT(ranked[0].score, ranked[1].score);
+        }
+    }
+}
+
+TEST_F(ZoneCells, ReadsTheZoneOfEveryDocumentSizeFromItsBand) {
+    const MrzPerson person = SamplePerson(1002);
+    const std::vector<std::pair<const char*, RenderedDocument>> documents = {
+        {"TD1", RenderTd1Card(AsForeignIdCard(person, 1002), 300, 0)},
+        {"TD2", RenderTd2Card(AsGermanIdCard(person), 300, 1)},
+        {"TD3", RenderPassport(person, 300, 2)},
+    };
+    for (const auto& [name, doc] : documents) {
+        // The lower part of the page: the zone and whatever stands above it; the reader finds the zone's
+        // lines.
+        const QImage grey =
+            JpegRoundTrip(AddNoise(doc.image, 7, 30), 60).convertToFormat(QImage::Format_Grayscale8);
+        const QImage band = grey.copy(0, grey.height() / 2, grey.width(), grey.height() - grey.height() / 2);
+        const std::vector<ZoneCellLine> cells = ReadZoneCells(band);
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>(doc.zoneLines.size())) << name;
+        const ZoneCellReading reading = ZoneReadingOf(cells);
+        EXPECT_EQ(DecodeZone(reading.lines, reading.seconds), doc.zoneLines) << name;
+        for (const ZoneCellLine& line : cells)
+            for (const ZoneCell& cell : line.cells)
+                EXPECT_FALSE(cell.ranked.empty()) << name;
+    }
+}
+
+} // namespace
