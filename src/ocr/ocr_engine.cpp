@@ -99,14 +99,15 @@ QImage TurnUpright(const QImage& image, int orientation) {
     }
 }
 
-// The text model and the zone model load on threads of their own while the program goes on starting up;
-// the text model is waited for by the first recognition, the zone model only by a page with a zone. The
-// orientation model, the largest, loads when a page first does not read upright.
+namespace {
+bool InitZoneModel(tesseract::TessBaseAPI& zone, const QByteArray& path);
+} // namespace
+
+// The text model loads on a thread of its own while the program goes on starting up and is waited for by
+// the first recognition. The zone model loads when a zone first does not read cleanly cell by cell (most
+// pages never need it), the orientation model, the largest, when a page first does not read upright.
 struct OcrEngine::Models {
-    ~Models() {
-        Text();
-        Zone();
-    }
+    ~Models() { Text(); }
 
     bool Text() {
         if (textLoader.joinable())
@@ -115,8 +116,10 @@ struct OcrEngine::Models {
     }
 
     tesseract::TessBaseAPI* Zone() {
-        if (zoneLoader.joinable())
-            zoneLoader.join();
+        if (!zoneTried) {
+            zoneTried = true;
+            hasZone = InitZoneModel(zone, dataPath);
+        }
         return hasZone ? &zone : nullptr;
     }
 
@@ -139,11 +142,11 @@ struct OcrEngine::Models {
     bool osdFile = false;
     bool osdTried = false;
     bool hasOsd = false;
+    bool zoneTried = false;
     bool hasZone = false;
     bool hasText = false;
     QString textFailure;
     std::thread textLoader;
-    std::thread zoneLoader;
 };
 
 namespace {
@@ -206,8 +209,6 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
     models->dataPath = path;
     models->osdFile = QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("osd.traineddata")));
     Models* loading = models.get();
-    models->zoneLoader =
-        std::thread([loading] { loading->hasZone = InitZoneModel(loading->zone, loading->dataPath); });
     if (!QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("tur.traineddata")))) {
         *message =
             QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) bulunamadı.")
@@ -255,7 +256,6 @@ void OcrEngine::Shutdown() {
     if (!models_)
         return;
     models_->Text();
-    models_->Zone();
     models_->text.End();
     models_->osd.End();
     models_->zone.End();
@@ -361,8 +361,8 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         code = bestCode;
     }
     result.orientation = code;
-    const QStringList zoneLines =
-        RepairZones(page, models_->Zone(), TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
+    const QStringList zoneLines = RepairZones(
+        page, [this] { return models_->Zone(); }, TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
     result.plainText = page.text;
     // Reference texts are looked for in the plain text; on a page lying askew the text model's own zone
     // lines may lack the very characters a definition's reference is made of.

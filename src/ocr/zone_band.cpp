@@ -75,7 +75,7 @@ int Median(std::vector<int> values) {
 
 // One group of zone lines becomes one word per line of exactly the zone's length. The band is cut out
 // and levelled first: on a page lying a little askew the lines of a zone overlap in their boxes.
-void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesseract::TessBaseAPI* zone,
+void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const ZoneModel& zoneModel,
                      const QImage& grey, int dpi, double factor) {
     QRect band;
     std::vector<int> heights;
@@ -104,13 +104,27 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
     const QTransform toPage = toLevel.inverted() * QTransform::fromTranslate(band.left(), band.top()) *
                               QTransform::fromScale(1 / factor, 1 / factor);
 
-    std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, level, dpi) : std::vector<ZoneRow>{};
     // Three lines of about 30 from the text model are a TD1 zone; a zone model that lost one of them would
     // make two lines of 36 of it, so the text model's lines are taken instead.
     const bool textModelHasTd1 =
         group.size() == 3 && std::all_of(group.begin(), group.end(), [&](std::size_t i) {
             return std::abs(NormaliseZoneText(page.lines[i].text()).size() - 30) <= 5;
         });
+    // The zone read cell by cell on the grid of its own ink. Where all its check digits hold, the zone model
+    // is not asked (nor loaded); else the reading whose check digits hold better is taken, the cells' on a
+    // tie (bench/README.md has the figures).
+    const std::vector<ZoneCellLine> cellLines = ReadZoneCells(level, textModelHasTd1 ? 3 : 0);
+    QStringList cellDecoded;
+    int heldByCells = -1;
+    if (!cellLines.empty()) {
+        const ZoneCellReading cells = ZoneReadingOf(cellLines);
+        cellDecoded = DecodeZone(cells.lines, cells.seconds);
+        if (ZoneFormatOf(cellDecoded) != ZoneFormat::Unknown)
+            heldByCells = ZoneChecksHeld(cellDecoded);
+    }
+    const bool cellsSuffice = heldByCells >= 0 && heldByCells == ZoneCheckCount(cellDecoded);
+    tesseract::TessBaseAPI* zone = cellsSuffice ? nullptr : zoneModel();
+    std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, level, dpi) : std::vector<ZoneRow>{};
     if (textModelHasTd1 && rows.size() == 2)
         rows.clear();
     std::vector<QString> lines;
@@ -217,30 +231,17 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
     const QStringList read(lines.begin(), lines.end());
     QStringList decoded = DecodeZone(read, QStringList(seconds.begin(), seconds.end()));
     bool known = ZoneFormatOf(read) != ZoneFormat::Unknown;
-    // The zone read cell by cell on the grid of its own ink; taken where its check digits hold at least as
-    // well as the zone model's reading (whose figures are in bench/README.md).
-    const QByteArray mode = qgetenv("VIZOR_ZONE_READER");
-    if (mode != "tesseract") {
-        const std::vector<ZoneCellLine> cellLines = ReadZoneCells(level, textModelHasTd1 ? 3 : 0);
-        if (!cellLines.empty()) {
-            const ZoneCellReading cells = ZoneReadingOf(cellLines);
-            const QStringList cellDecoded = DecodeZone(cells.lines, cells.seconds);
-            const int heldByCells = ZoneChecksHeld(cellDecoded);
-            const int heldByModel = known ? ZoneChecksHeld(decoded) : -1;
-            if (ZoneFormatOf(cellDecoded) != ZoneFormat::Unknown &&
-                (heldByCells >= heldByModel || mode == "cells")) {
-                decoded = cellDecoded;
-                known = true;
-                lines.assign(cellDecoded.begin(), cellDecoded.end());
-                seconds.clear();
-                boxes.clear();
-                for (const ZoneCellLine& line : cellLines) {
-                    std::vector<QRect> cellsOfLine;
-                    for (const ZoneCell& cell : line.cells)
-                        cellsOfLine.push_back(toPage.mapRect(cell.box).toAlignedRect());
-                    boxes.push_back(std::move(cellsOfLine));
-                }
-            }
+    if (heldByCells >= 0 && heldByCells >= (known ? ZoneChecksHeld(decoded) : -1)) {
+        decoded = cellDecoded;
+        known = true;
+        lines.assign(cellDecoded.begin(), cellDecoded.end());
+        seconds.clear();
+        boxes.clear();
+        for (const ZoneCellLine& line : cellLines) {
+            std::vector<QRect> cellsOfLine;
+            for (const ZoneCell& cell : line.cells)
+                cellsOfLine.push_back(toPage.mapRect(cell.box).toAlignedRect());
+            boxes.push_back(std::move(cellsOfLine));
         }
     }
     for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -275,7 +276,7 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, tesse
 // Replaces each group of zone lines by one word per line of exactly the zone's length.
 } // namespace
 
-QStringList RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey, int dpi,
+QStringList RepairZones(RawPage& page, const ZoneModel& zoneModel, const QImage& grey, int dpi,
                         double factor) {
     const std::size_t n = page.lines.size();
     std::vector<char> zoneLine(n, 0);
@@ -320,7 +321,7 @@ QStringList RepairZones(RawPage& page, tesseract::TessBaseAPI* zone, const QImag
             groups.push_back({i});
     }
     for (const auto& group : groups)
-        RepairZoneGroup(page, group, zone, grey, dpi, factor);
+        RepairZoneGroup(page, group, zoneModel, grey, dpi, factor);
     // Two groups a few lines apart each read the whole band around them, so one zone line can come back
     // from both; the second copy would be taken for the line after the first.
     std::vector<std::pair<QString, QRect>> seen;

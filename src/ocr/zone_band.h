@@ -2,10 +2,16 @@
 
 #include "ocr/tesseract_page.h"
 
+#include <functional>
+
+// The zone model when a zone needs it: loaded on the first call; null when it cannot be.
+using ZoneModel = std::function<tesseract::TessBaseAPI*()>;
+
 // Replaces each group of zone lines of a page by one word per line of exactly the zone's length: the
 // band is cut out of the upright page at full resolution (grey, dpi; factor = its size over the size
-// the page was read at), levelled, read again by the zone model and placed on the zone's character
-// grid. Without a zone model the text model's lines are fitted to the zone's length. Returns the repaired
-// lines in page order.
-QStringList RepairZones(tesseract_page::RawPage& page, tesseract::TessBaseAPI* zone, const QImage& grey,
+// the page was read at), levelled and read cell by cell (ReadZoneCells). Where that reading's check digits
+// do not all hold, the zone model reads the band too and its symbols are placed on the zone's character
+// grid; the reading with more check digits holding is taken. Without either the text model's lines are
+// fitted to the zone's length. Returns the repaired lines in page order.
+QStringList RepairZones(tesseract_page::RawPage& page, const ZoneModel& zoneModel, const QImage& grey,
                         int dpi, double factor);

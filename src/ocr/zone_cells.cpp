@@ -161,8 +161,15 @@ std::vector<ZoneCellLine> ReadGroup(const QImage& darkness, const std::vector<In
     if (grid.origins.size() != lines.size())
         return {};
     std::vector<ZoneCellLine> out;
+    // The lines of a zone have capitals of one height. A line of many fillers has its busiest rows at their
+    // points, so the ends of its row profile fall inside its letters: it takes the tallest line's height
+    // about its own middle.
+    const int tallest = heights.back();
     for (int l = 0; l < count; ++l) {
-        const InkLine& line = lines[static_cast<std::size_t>(l)];
+        InkLine line = lines[static_cast<std::size_t>(l)];
+        const int missing = tallest - (line.bottom - line.top + 1);
+        line.top -= missing / 2;
+        line.bottom += missing - missing / 2;
         ZoneCellLine read;
         for (int k = 0; k < length; ++k) {
             const double left = grid.origins[static_cast<std::size_t>(l)] + k * grid.pitch;

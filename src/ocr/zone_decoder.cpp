@@ -584,6 +584,14 @@ QStringList DecodeZone(const QStringList& input, const QStringList& second) {
     return lines;
 }
 
+int ZoneCheckCount(const QStringList& lines) {
+    const ZoneFormat format = ZoneFormatOf(lines);
+    if (format == ZoneFormat::Unknown)
+        return 0;
+    const Layout l = LayoutOf(format);
+    return static_cast<int>(l.checked.size()) + (l.compositeCheck.line >= 0);
+}
+
 QStringList ZonePlaceKinds(const QStringList& lines) {
     const ZoneFormat format = ZoneFormatOf(lines);
     return format == ZoneFormat::Unknown ? QStringList() : LayoutOf(format).kinds;

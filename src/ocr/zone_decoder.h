@@ -32,6 +32,9 @@ QString SnapZoneLine(QString text, int length);
 // of no known format comes back unchanged.
 QStringList DecodeZone(const QStringList& lines, const QStringList& secondReadings = {});
 
+// How many check digits a zone of this format has, the composite one included; 0 for no known format.
+int ZoneCheckCount(const QStringList& lines);
+
 // What each place of a zone's lines may hold, one text per line: 'A' a letter, 'D' a digit, 'X' either,
 // 'N' a name's letter, 'C' a country code's letter, 'S' the sex (fillers may stand in every kind). Empty for
 // a zone of no known format.

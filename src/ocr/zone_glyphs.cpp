@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -149,18 +151,25 @@ bool GlyphFeaturesOf(const QImage& darkness, double cellLeft, double cellRight, 
 }
 
 std::vector<GlyphScore> RankGlyph(const GlyphFeatures& features) {
+    // Whole-number products, which the compiler runs several at a time.
+    constexpr float kFeatureScale = 4096;
+    std::array<std::int16_t, kGlyphFeatureCount> f{};
+    for (int i = 0; i < kGlyphFeatureCount; ++i)
+        f[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
+            std::lround(std::clamp(features[static_cast<std::size_t>(i)], -1.0f, 1.0f) * kFeatureScale));
     std::vector<GlyphScore> ranked;
     ranked.reserve(kZoneSymbolCount);
     for (int s = 0; s < kZoneSymbolCount; ++s) {
-        float best = -2;
+        int best = std::numeric_limits<int>::min();
         for (int k = 0; k < kPrototypesPerSymbol; ++k) {
             const signed char* p = kPrototypes[s * kPrototypesPerSymbol + k];
-            float dot = 0;
+            int dot = 0;
             for (int i = 0; i < kGlyphFeatureCount; ++i)
-                dot += features[static_cast<std::size_t>(i)] * p[i];
-            best = std::max(best, dot / kPrototypeScale);
+                dot += f[static_cast<std::size_t>(i)] * static_cast<std::int16_t>(p[i]);
+            best = std::max(best, dot);
         }
-        ranked.push_back({QLatin1Char(kZoneSymbols[s]), best});
+        ranked.push_back(
+            {QLatin1Char(kZoneSymbols[s]), static_cast<float>(best) / (kFeatureScale * kPrototypeScale)});
     }
     std::sort(ranked.begin(), ranked.end(),
               [](const GlyphScore& a, const GlyphScore& b) { return a.score > b.score; });

@@ -70,20 +70,25 @@ int main(int argc, char** argv) {
     const double capHeight = metrics.capHeight();
     const double advance = metrics.horizontalAdvance(QLatin1Char('0'));
 
-    // Prototype groups: stroke (as printed, heavier, much heavier) by blur (none, some, much).
-    const int strokes = 3, blurs = 3, samples = 24;
-    const int groups = strokes * blurs;
+    // Prototype groups: size (capitals under or over 15 px) by stroke (as printed, heavier, much heavier) by
+    // blur (none, some, much).
+    const int sizes = 2, strokes = 3, blurs = 3, samples = 24;
+    const int groups = sizes * strokes * blurs;
     std::vector<std::vector<double>> sums(static_cast<std::size_t>(kZoneSymbolCount * groups),
                                           std::vector<double>(kGlyphFeatureCount, 0.0));
     std::mt19937 random(12);
     std::uniform_real_distribution<double> unit(0, 1);
     std::normal_distribution<double> gauss(0, 1);
     for (int g = 0; g < groups; ++g) {
-        const int stroke = g / blurs, blur = g % blurs;
+        const int size = g / (strokes * blurs), stroke = g / blurs % strokes, blur = g % blurs;
         for (int n = 0; n < samples; ++n) {
-            const double height = 9 * std::pow(36.0 / 9, unit(random)); // capitals 9 to 36 px
+            // Capitals 9 to 15 px tall, or 15 to 36.
+            const double height =
+                size == 0 ? 9 * std::pow(15.0 / 9, unit(random)) : 15 * std::pow(36.0 / 15, unit(random));
             const double scale = height / capHeight;
-            const double pitch = advance * scale * (0.95 + 0.25 * unit(random));
+            // Pitches from a little under the typeface's advance (a larger print on the same grid) to well
+            // over it.
+            const double pitch = advance * scale * (0.85 + 0.35 * unit(random));
             std::string order(kZoneSymbols, kZoneSymbolCount);
             std::shuffle(order.begin(), order.end(), random);
             const double left = pitch + unit(random);
@@ -100,24 +105,30 @@ int main(int argc, char** argv) {
                     QPainterPath path;
                     path.addText(0, 0, font, QString(QLatin1Char(order[static_cast<std::size_t>(k)])));
                     const double glyphAdvance = advance * scale;
-                    const QTransform place = QTransform::fromScale(scale, scale) *
-                                             QTransform::fromTranslate(left + k * pitch + (pitch - glyphAdvance) / 2, baseline);
+                    const QTransform place =
+                        QTransform::fromScale(scale, scale) *
+                        QTransform::fromTranslate(left + k * pitch + (pitch - glyphAdvance) / 2, baseline);
                     const QPainterPath placed = place.map(path);
                     painter.fillPath(placed, QColor(ink, ink, ink));
                     if (stroke > 0)
-                        painter.strokePath(placed, QPen(QColor(ink, ink, ink), height * (stroke == 1 ? 0.03 + 0.04 * unit(random) : 0.08 + 0.06 * unit(random))));
+                        painter.strokePath(placed, QPen(QColor(ink, ink, ink),
+                                                        height * (stroke == 1 ? 0.03 + 0.04 * unit(random)
+                                                                              : 0.08 + 0.06 * unit(random))));
                 }
             }
-            const int radius = blur == 0 ? 0 : static_cast<int>(std::lround(height * (blur == 1 ? 0.04 : 0.09) * (0.7 + 0.6 * unit(random))));
+            const int radius = blur == 0 ? 0
+                                         : static_cast<int>(std::lround(height * (blur == 1 ? 0.04 : 0.09) *
+                                                                        (0.7 + 0.6 * unit(random))));
             image = Blur(image, radius);
             const double grain = 25 * unit(random);
             for (int y = 0; y < image.height(); ++y) {
                 uchar* px = image.scanLine(y);
                 for (int x = 0; x < image.width(); ++x)
-                    px[x] = static_cast<uchar>(std::clamp(static_cast<int>(std::lround(px[x] + grain * gauss(random))), 0, 255));
+                    px[x] = static_cast<uchar>(
+                        std::clamp(static_cast<int>(std::lround(px[x] + grain * gauss(random))), 0, 255));
             }
             const QImage darkness = InkDarkness(image);
-            const std::vector<InkLine> lines = InkLinesOf(darkness);
+            std::vector<InkLine> lines = InkLinesOf(darkness);
             if (lines.size() != 1) {
                 std::fprintf(stderr, "sample %d/%d: %zu lines, skipped\n", g, n, lines.size());
                 continue;
@@ -127,7 +138,8 @@ int main(int argc, char** argv) {
                 if (!GlyphFeaturesOf(darkness, left + k * pitch, left + (k + 1) * pitch, lines[0].top,
                                      lines[0].bottom + 1, f))
                     continue;
-                const int s = static_cast<int>(std::string(kZoneSymbols).find(order[static_cast<std::size_t>(k)]));
+                const int s =
+                    static_cast<int>(std::string(kZoneSymbols).find(order[static_cast<std::size_t>(k)]));
                 auto& sum = sums[static_cast<std::size_t>(s * groups + g)];
                 for (int i = 0; i < kGlyphFeatureCount; ++i)
                     sum[static_cast<std::size_t>(i)] += f[static_cast<std::size_t>(i)];
@@ -157,7 +169,8 @@ int main(int argc, char** argv) {
     QTextStream out(&file);
     out << "// Written by tools/zone_glyph_prototypes from the OCR-B typeface; not edited by hand.\n";
     out << "// " << kZoneSymbolCount << " symbols (kZoneSymbols order) x " << groups
-        << " prototypes: stroke as printed, heavier or much heavier, by no, some or much blur.\n";
+        << " prototypes: small or large, by stroke as printed, heavier or much heavier, by no, some or much "
+           "blur.\n";
     out << "constexpr int kPrototypesPerSymbol = " << groups << ";\n";
     out << "constexpr float kPrototypeScale = " << scale << ".0f;\n";
     out << "// clang-format off\n";
