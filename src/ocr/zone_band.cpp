@@ -273,7 +273,51 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
     }
 }
 
-// Replaces each group of zone lines by one word per line of exactly the zone's length.
+// A line the text model read as mostly capitals, digits and fillers, though not as a zone line: fillers read
+// as blanks, "C" or "K" leave too few of them.
+bool CouldBeZoneText(const QString& text) {
+    int good = 0, total = 0;
+    for (QChar c : text) {
+        if (c.isSpace())
+            continue;
+        ++total;
+        good += IsAlnum(c) || c == QLatin1Char('<') || c == QChar(0x00AB) || c == QChar(0x0130);
+    }
+    return total >= 20 && good * 100 >= total * 85;
+}
+
+// A zone the text model gave no zone line for, found in the lower half of the upright page itself (lines
+// of like width on one grid of 30, 36 or 44 places) and taken only when every check digit holds: its lines
+// join the page as a block of their own.
+QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor) {
+    const int top = grey.height() / 2;
+    const std::vector<ZoneCellLine> cells =
+        ReadZoneCells(grey.copy(0, top, grey.width(), grey.height() - top));
+    if (cells.empty())
+        return {};
+    const ZoneCellReading reading = ZoneReadingOf(cells);
+    const QStringList decoded = DecodeZone(reading.lines, reading.seconds);
+    if (ZoneFormatOf(decoded) == ZoneFormat::Unknown || ZoneChecksHeld(decoded) != ZoneCheckCount(decoded))
+        return {};
+    page.blocks.push_back(OcrBlockType::Text);
+    page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
+    for (std::size_t l = 0; l < cells.size(); ++l) {
+        RawLine line;
+        line.paragraph = static_cast<int>(page.paragraphBlock.size()) - 1;
+        std::vector<RawSymbol> word;
+        for (std::size_t c = 0; c < cells[l].cells.size(); ++c) {
+            const QRectF box = cells[l].cells[c].box.translated(0, top);
+            const QRect inPage = QRectF(box.topLeft() / factor, box.bottomRight() / factor).toAlignedRect();
+            word.push_back(
+                {QString(decoded[static_cast<qsizetype>(l)][static_cast<qsizetype>(c)]), inPage, 100});
+            line.box = line.box.united(inPage);
+        }
+        line.words.push_back(std::move(word));
+        page.lines.push_back(std::move(line));
+    }
+    return decoded;
+}
+
 } // namespace
 
 QStringList RepairZones(RawPage& page, const ZoneModel& zoneModel, const QImage& grey, int dpi,
@@ -319,6 +363,11 @@ QStringList RepairZones(RawPage& page, const ZoneModel& zoneModel, const QImage&
             groups.back().push_back(i);
         else
             groups.push_back({i});
+    }
+    if (groups.empty()) {
+        const bool hint = std::any_of(page.lines.begin(), page.lines.end(),
+                                      [](const RawLine& line) { return CouldBeZoneText(line.text()); });
+        return hint ? ZoneFromImage(page, grey, factor) : QStringList();
     }
     for (const auto& group : groups)
         RepairZoneGroup(page, group, zoneModel, grey, dpi, factor);

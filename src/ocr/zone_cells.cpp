@@ -102,11 +102,11 @@ Grid FitGrid(const std::vector<std::vector<double>>& profiles, const std::vector
     return best;
 }
 
-// The pitch by the autocorrelation of the lines' column profiles, between half and 1.6 times the height
-// of the capitals.
+// The pitch by the autocorrelation of the lines' column profiles, between half and 1.3 times the height
+// of the capitals (twice the pitch, which a name's many fillers can favour, lies beyond).
 double PitchGuess(const std::vector<std::vector<double>>& profiles, double height) {
     const int from = std::max(4, static_cast<int>(height * 0.5));
-    const int to = static_cast<int>(height * 1.6) + 1;
+    const int to = static_cast<int>(height * 1.3) + 1;
     std::vector<double> score(static_cast<std::size_t>(to + 2), 0.0);
     for (const auto& profile : profiles) {
         double mean = 0;

@@ -1,4 +1,5 @@
 #include "documents.h"
+#include "ocr/zone_band.h"
 #include "ocr/zone_cells.h"
 #include "ocr/zone_decoder.h"
 #include "ocr/zone_glyphs.h"
@@ -95,6 +96,40 @@ TEST_F(ZoneCells, ReadsTheZoneOfEveryDocumentSizeFromItsBand) {
             for (const ZoneCell& cell : line.cells)
                 EXPECT_FALSE(cell.ranked.empty()) << name;
     }
+}
+
+TEST_F(ZoneCells, FindsAZoneTheTextModelMissedInThePageItself) {
+    const RenderedDocument passport = RenderPassport(SamplePerson(1003), 300, 0);
+    const QImage grey = passport.image.convertToFormat(QImage::Format_Grayscale8);
+    // The text model read the zone with its fillers as blanks and "K": no line looks like a zone line.
+    tesseract_page::RawPage page;
+    page.blocks.push_back(OcrBlockType::Text);
+    page.paragraphBlock.push_back(0);
+    tesseract_page::RawLine line;
+    for (const QString& word :
+         {QStringLiteral("P"), QStringLiteral("USACETIN"), QStringLiteral("FATMAKKKKKKKKKKKK")}) {
+        std::vector<tesseract_page::RawSymbol> symbols;
+        for (QChar c : word)
+            symbols.push_back({QString(c), QRect(0, 0, 10, 10), 90});
+        line.words.push_back(symbols);
+    }
+    page.lines.push_back(line);
+    const tesseract_page::RawPage before = page;
+    const QStringList found = RepairZones(
+        page, [] { return nullptr; }, grey, 300, 1.0);
+    EXPECT_EQ(found, passport.zoneLines);
+    ASSERT_EQ(page.lines.size(), 3u);
+    EXPECT_EQ(page.lines[1].text(), passport.zoneLines[0]);
+    EXPECT_EQ(page.lines[2].paragraph, 1);
+
+    // A page without such a zone gains nothing.
+    QImage white(grey.size(), QImage::Format_Grayscale8);
+    white.fill(255);
+    tesseract_page::RawPage plain = before;
+    EXPECT_TRUE(RepairZones(
+                    plain, [] { return nullptr; }, white, 300, 1.0)
+                    .isEmpty());
+    EXPECT_EQ(plain.lines.size(), 1u);
 }
 
 } // namespace
