@@ -63,7 +63,11 @@ void SortRawWords(Words& raw) {
         for (std::size_t j = i + 1; j < n; ++j) {
             const Word& a = raw[i];
             const Word& b = raw[j];
-            const bool before = b.y1 < a.y1 - 15 || (std::abs(b.y1 - a.y1) < 15 && b.x1 < a.x1 + 5);
+            // Words starting in one column on lines closer than the row tolerance (the lines of a zone on a
+            // small photograph) keep their order from top to bottom.
+            const bool column = std::abs(b.x1 - a.x1) < 5;
+            const bool before =
+                b.y1 < a.y1 - 15 || (std::abs(b.y1 - a.y1) < 15 && (column ? b.y1 < a.y1 : b.x1 < a.x1));
             if (before)
                 std::swap(raw[i], raw[j]);
         }

@@ -11,21 +11,30 @@ namespace {
 
 static_assert(sizeof(kPrototypes) / sizeof(kPrototypes[0]) == kZoneSymbolCount * kPrototypesPerSymbol);
 
-// Bilinear sample of a darkness image; 0 outside it or outside the columns from..to.
-float Sample(const QImage& img, double x, double y, double from, double to) {
-    if (x < from || x > to)
-        return 0;
-    const int x0 = static_cast<int>(std::floor(x));
-    const int y0 = static_cast<int>(std::floor(y));
-    const double fx = x - x0, fy = y - y0;
-    auto at = [&](int xx, int yy) -> double {
-        if (xx < 0 || yy < 0 || xx >= img.width() || yy >= img.height())
+// A darkness image's pixels, read without a call per pixel.
+struct Pixels {
+    const uchar* bits;
+    qsizetype stride;
+    int width, height;
+
+    explicit Pixels(const QImage& img)
+        : bits(img.constBits()), stride(img.bytesPerLine()), width(img.width()), height(img.height()) {}
+
+    int at(int x, int y) const {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0 : bits[y * stride + x];
+    }
+
+    // Bilinear sample; 0 outside the image or outside the columns from..to.
+    float sample(double x, double y, double from, double to) const {
+        if (x < from || x > to)
             return 0;
-        return img.constScanLine(yy)[xx];
-    };
-    return static_cast<float>((at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
-                              (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy);
-}
+        const int x0 = static_cast<int>(std::floor(x));
+        const int y0 = static_cast<int>(std::floor(y));
+        const double fx = x - x0, fy = y - y0;
+        return static_cast<float>((at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                                  (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy);
+    }
+};
 
 } // namespace
 
@@ -57,18 +66,21 @@ QImage InkDarkness(const QImage& input) {
     // darkness above it is stretched over the whole range.
     std::vector<uchar> raw(static_cast<std::size_t>(grey.width()) * static_cast<std::size_t>(grey.height()));
     int histogram[256] = {};
+    // Between strip centres the paper level is interpolated, so lighting that falls off is followed.
+    std::vector<int> paperAt(static_cast<std::size_t>(grey.width()));
+    for (int x = 0; x < grey.width(); ++x) {
+        const double at = (x + 0.5) / strip - 0.5;
+        const int s0 = std::clamp(static_cast<int>(std::floor(at)), 0, strips - 1);
+        const int s1 = std::min(s0 + 1, strips - 1);
+        const double f = std::clamp(at - s0, 0.0, 1.0);
+        paperAt[static_cast<std::size_t>(x)] = static_cast<int>(std::lround(
+            paper[static_cast<std::size_t>(s0)] * (1 - f) + paper[static_cast<std::size_t>(s1)] * f));
+    }
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* in = grey.constScanLine(y);
         uchar* o = raw.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(grey.width());
         for (int x = 0; x < grey.width(); ++x) {
-            // Between strip centres the paper level is interpolated, so lighting that falls off is followed.
-            const double at = (x + 0.5) / strip - 0.5;
-            const int s0 = std::clamp(static_cast<int>(std::floor(at)), 0, strips - 1);
-            const int s1 = std::min(s0 + 1, strips - 1);
-            const double f = std::clamp(at - s0, 0.0, 1.0);
-            const double level =
-                paper[static_cast<std::size_t>(s0)] * (1 - f) + paper[static_cast<std::size_t>(s1)] * f;
-            o[x] = static_cast<uchar>(std::clamp(static_cast<int>(std::lround(level - in[x])), 0, 255));
+            o[x] = static_cast<uchar>(std::clamp(paperAt[static_cast<std::size_t>(x)] - in[x], 0, 255));
             ++histogram[o[x]];
         }
     }
@@ -125,14 +137,16 @@ bool GlyphFeaturesOf(const QImage& darkness, double cellLeft, double cellRight, 
     const double top = capTop - 0.1 * height;
     const double cellW = width / kGlyphColumns;
     const double cellH = 1.2 * height / kGlyphRows;
+    const Pixels pixels(darkness);
     double mean = 0;
     for (int r = 0; r < kGlyphRows; ++r)
         for (int c = 0; c < kGlyphColumns; ++c) {
             float sum = 0;
             for (int sy = 0; sy < 3; ++sy)
                 for (int sx = 0; sx < 3; ++sx)
-                    sum += Sample(darkness, centre - width / 2 + (c + (sx + 0.5) / 3) * cellW - 0.5,
-                                  top + (r + (sy + 0.5) / 3) * cellH - 0.5, cellLeft - 0.5, cellRight - 0.5);
+                    sum += pixels.sample(centre - width / 2 + (c + (sx + 0.5) / 3) * cellW - 0.5,
+                                         top + (r + (sy + 0.5) / 3) * cellH - 0.5, cellLeft - 0.5,
+                                         cellRight - 0.5);
             out[static_cast<std::size_t>(r * kGlyphColumns + c)] = sum / 9;
             mean += sum / 9;
         }
