@@ -63,11 +63,12 @@ void SortRawWords(Words& raw) {
         for (std::size_t j = i + 1; j < n; ++j) {
             const Word& a = raw[i];
             const Word& b = raw[j];
-            // Words starting in one column on lines closer than the row tolerance (the lines of a zone on a
-            // small photograph) keep their order from top to bottom.
-            const bool column = std::abs(b.x1 - a.x1) < 5;
-            const bool before =
-                b.y1 < a.y1 - 15 || (std::abs(b.y1 - a.y1) < 15 && (column ? b.y1 < a.y1 : b.x1 < a.x1));
+            // Words starting in one column on lines closer than the row tolerance, though clearly on two
+            // lines (the lines of a zone on a small photograph), keep their order from top to bottom; words
+            // of one row within the column tolerance are exchanged as before.
+            const int rise = std::abs(b.y1 - a.y1);
+            const bool stacked = std::abs(b.x1 - a.x1) < 5 && rise >= 5;
+            const bool before = b.y1 < a.y1 - 15 || (rise < 15 && (stacked ? b.y1 < a.y1 : b.x1 < a.x1 + 5));
             if (before)
                 std::swap(raw[i], raw[j]);
         }
