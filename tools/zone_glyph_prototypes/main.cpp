@@ -1,8 +1,9 @@
 // Writes src/ocr/zone_glyph_prototypes.inc: the prototypes of the zone symbol classifier, made from the
-// OCR-B typeface rendered at many sizes, with and without a heavier stroke, blurred to three degrees and
-// with grain. Every rendering is a line of all 37 symbols in random order on the zone's grid, measured by
-// the same functions that read a zone (InkDarkness, InkLinesOf, GlyphFeaturesOf), so the prototypes see
-// what the reader sees. Deterministic: the same font gives the same table.
+// OCR-B typeface rendered with capitals 9 to 15 and 15 to 36 px tall, in three stroke weights, unblurred and
+// blurred to two degrees, with grain and pitches from 0.85 to 1.2 of the typeface's advance. Every rendering
+// is a line of all 37 symbols in random order on the zone's grid, measured by the same functions that read a
+// zone (InkDarkness, InkLinesOf, GlyphFeaturesOf), so the prototypes see what the reader sees. The same
+// font, Qt and standard library give the same table.
 //
 //   zone_glyph_prototypes OCRB.otf OUT.inc
 
