@@ -5,7 +5,8 @@
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
-#include "ocr/recognize_page.h"
+#include "ocr/recognize_in_background.h"
+#include "ocr/time_limited_work.h"
 #include "reading/reading_driver.h"
 #include "records/date_text.h"
 #include "records/kimlik_columns.h"
@@ -21,6 +22,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -42,14 +44,16 @@ public:
         StringRecognitionSink sink;
         int resolution = static_cast<int>(dm_->values().workingResolution);
         PagePose pose;
-        pose.orientation = ::RecognizePage(dm_->ocr(), imageFile, words, resolution, true, sink, &pose.slant);
+        pose.orientation = RecognizePageInBackground(dm_->ocr(), imageFile, words, resolution, true, sink,
+                                                     &pose.slant, timeLimit());
         dm_->values().workingResolution = resolution;
         pageText = sink.plainText;
         return pose;
     }
     std::optional<QString> AskDocumentType(const QStringList&) override { return std::nullopt; }
     QString RecognizeAreaText(const QString& imageFile) override {
-        return RecognizeAreaFile(dm_->ocr(), imageFile, static_cast<int>(dm_->values().workingResolution));
+        return RecognizeAreaInBackground(dm_->ocr(), imageFile,
+                                         static_cast<int>(dm_->values().workingResolution), timeLimit());
     }
     void ClearReadingForm() override { dm_->records().ClearReadingForm(); }
     void SaveRecord() override { dm_->records().Kaydet(); }
@@ -63,6 +67,9 @@ public:
     bool failed = false;
 
 private:
+    std::chrono::seconds timeLimit() const {
+        return std::chrono::seconds(dm_->values().recognitionTimeLimitSeconds);
+    }
     StartupSequence*& dm_;
 };
 
@@ -98,6 +105,9 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
     if (host.failed) {
         return 2;
     }
+    for (const QString& problem : dm.definitionProblems()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    }
     NoTargetTransfer transfer;
     const std::unique_ptr<ReadingDesk> desk = BuildReadingDesk(ReadingDeskParts{
         form, slots, dm.settings(), dm.values(), dm.cardTemplates(), host, host, host, transfer});
@@ -126,6 +136,14 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
         std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
         std::fputc('\n', stdout);
     }
+    const int exitCode = anyFailed ? 1 : 0;
+    if (AbandonedWorksRunning() > 0) {
+        // A recognition that ran past its limit still holds the engine and may never end; the records
+        // are committed and printed, so the program ends without waiting for it.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(exitCode);
+    }
     dm.shutdown();
-    return anyFailed ? 1 : 0;
+    return exitCode;
 }

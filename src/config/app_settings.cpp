@@ -87,7 +87,7 @@ double AppSettingsReader::resolutionSetting() const {
 }
 
 void AppSettingsReader::makeFolder(const QString& path) const {
-    if (!QDir().mkpath(path)) {
+    if (!QDir().mkpath(path) && !v_.programFolderReadOnly) {
         RaiseError(QStringLiteral("Klasör oluşturulamadı: %1").arg(QDir::toNativeSeparators(path)));
     }
 }
@@ -186,7 +186,16 @@ void AppSettingsReader::prepareArchiveFolder(const QDate& today) {
 
 void AppSettingsReader::prepareConfigFolder() {
     v_.configFolder = s_.programFolder() + QStringLiteral("Config/");
-    makeFolder(v_.configFolder);
+    v_.configFolderProblem.clear();
+    const QFileInfo config(v_.configFolder);
+    if (!QDir().mkpath(v_.configFolder) || !config.isDir() || !config.isReadable() ||
+        !config.isExecutable()) {
+        // The definition files then read as empty: the desk still reads passports and cards.
+        v_.configFolderProblem =
+            QStringLiteral("Tanım klasörü açılamadı: %1 (klasör yok, oluşturulamadı veya okunamıyor). "
+                           "Tanım dosyaları kullanılmadan devam ediliyor.")
+                .arg(QDir::toNativeSeparators(v_.configFolder));
+    }
     v_.postInfoFile = v_.configFolder + QStringLiteral("PostInfo2.cfg");
     v_.kimlikAktarFile = v_.configFolder + QStringLiteral("KimlikAktar2.cfg");
     v_.kimlikTanimFile = v_.configFolder + QStringLiteral("KimlikTanim.cfg");
@@ -235,6 +244,9 @@ void AppSettingsReader::readOcrEngineKeys() {
     v_.ocrDataFolder =
         read(QStringLiteral("Sistem"), QStringLiteral("OCR Veri Dizini"), DefaultOcrDataFolder());
     v_.keepOcrLog = flag(QStringLiteral("Engine"), QStringLiteral("OCR Loglarini Tut"), QStringLiteral("0"));
+    const int limit =
+        number(QStringLiteral("Engine"), kRecognitionTimeLimitKey, kDefaultRecognitionTimeLimitSeconds);
+    v_.recognitionTimeLimitSeconds = limit > 0 ? limit : kDefaultRecognitionTimeLimitSeconds;
 }
 
 bool AppSettingsReader::autoBackupEnabled() {

@@ -6,6 +6,10 @@
 #include <QSize>
 #include <QString>
 
+// A page takes a few seconds even on a slow machine; a minute means the engine is stuck.
+inline constexpr int kDefaultRecognitionTimeLimitSeconds = 60;
+inline const QString kRecognitionTimeLimitKey = QStringLiteral("Tanıma Zaman Aşımı (sn)");
+
 // The settings the data module holds in memory after start-up; each group is read by one step of
 // the start-up order, and a few again after the settings window closes.
 struct AppSettings {
@@ -37,6 +41,11 @@ struct AppSettings {
     QString archiveFolder;
     QString tempFolder, lastOcrImage, selectionImage;
     QString configFolder, settingsFile;
+    // Said once at start and not again for every file: a program folder the desk cannot write into
+    // (folders that cannot be made there are then passed over), and a "Config" folder that cannot be
+    // made or read (its definition files then read as empty).
+    bool programFolderReadOnly = false;
+    QString configFolderProblem;
     QString postInfoFile, kimlikAktarFile, kimlikTanimFile, barkodluKimlikTanimFile, webAktarimFile,
         ocrLogFile;
 
@@ -57,6 +66,8 @@ struct AppSettings {
 
     QString ocrDataFolder;
     bool keepOcrLog = false;
+    // [Engine] "Tanıma Zaman Aşımı (sn)": a recognition that runs longer ends the reading with a message.
+    int recognitionTimeLimitSeconds = kDefaultRecognitionTimeLimitSeconds;
     bool autoBackupAtStart = false;
 };
 
@@ -94,6 +105,7 @@ private:
     void readKeystrokeFlags();
     void readWindowSizeAndDebugPage(const QSize& currentSize);
     void readOcrProfiles();
+    // Raises when the folder cannot be made, unless the program folder is known to be read-only.
     void makeFolder(const QString& path) const;
 
     const Settings& s_;

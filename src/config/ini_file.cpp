@@ -125,6 +125,12 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
+int IniFile::lineOf(const QString& section, const QString& key) const {
+    const int header = findSection(section);
+    const int line = header < 0 ? -1 : findKey(header, sectionEnd(header), key);
+    return line + 1;
+}
+
 QStringList IniFile::sections() const {
     QStringList names;
     for (const QString& line : lines_) {

@@ -25,6 +25,8 @@ public:
     // The key lines of a section in file order: the text before the first "=" and the text after it.
     QList<QPair<QString, QString>> entries(const QString& section) const;
     void setValue(const QString& section, const QString& key, const QString& value);
+    // The line (from 1) that holds the key, for messages about it; 0 when there is none.
+    int lineOf(const QString& section, const QString& key) const;
 
     // Writes the whole file through a temporary file and a rename, so a crash or a full disk
     // never leaves it half-written.

@@ -53,11 +53,21 @@ void Settings::report(const QString& path, const QString& message) const {
         if (reported_->paths.contains(path)) {
             return;
         }
+        for (const QString& folder : reported_->quietFolders) {
+            if (path.startsWith(folder)) {
+                return;
+            }
+        }
         reported_->paths.insert(path);
     }
     if (errorSink_) {
         errorSink_(message);
     }
+}
+
+void Settings::quietUnder(const QString& folder) const {
+    const std::lock_guard lock(reported_->mutex);
+    reported_->quietFolders << (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
 void Settings::forgetReported(const QString& path) const {

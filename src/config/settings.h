@@ -35,6 +35,9 @@ public:
     bool ReadFlag(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue) const;
 
+    // A fault of a whole folder has been told once: failed reads and writes of files in it stay quiet.
+    void quietUnder(const QString& folder) const;
+
     QString resolve(const QString& file) const;
     const QString& programFolder() const { return programFolder_; }
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
@@ -46,6 +49,7 @@ private:
     struct Reported {
         std::mutex mutex;
         QSet<QString> paths;
+        QStringList quietFolders;
     };
 
     QString programFolder_;

@@ -1,82 +1,96 @@
 #include "ocr/recognize_in_background.h"
 
 #include "core/eexception.h"
+#include "ocr/time_limited_work.h"
 #include "ocr/word_list.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
-#include <exception>
+#include <QPointer>
+#include <memory>
 #include <mutex>
 
 namespace {
 
-// Collects what the worker reports and hands it to the real sink on the waiting thread.
+// Collects what the worker reports and hands it to the real sink on the waiting thread. A worker left
+// behind by a time-out outlives the waiting call: once the context is gone, its reports go nowhere.
 class RelaySink : public RecognitionSink {
 public:
-    RelaySink(QObject* context, RecognitionSink& target) : context_(context), target_(target) {}
+    RelaySink(QObject* context, RecognitionSink& target) : context_(context), target_(&target) {}
     void SetPlainText(const QString& text) override { plainText = text; }
     void SetWordListing(const QString& listing) override { wordListing = listing; }
     void Progress(int percent) override {
-        QMetaObject::invokeMethod(
-            context_, [this, percent] { target_.Progress(percent); }, Qt::QueuedConnection);
+        const std::lock_guard lock(mutex_);
+        if (context_) {
+            RecognitionSink* target = target_;
+            QMetaObject::invokeMethod(
+                context_.data(), [target, percent] { target->Progress(percent); }, Qt::QueuedConnection);
+        }
+    }
+    void detach() {
+        const std::lock_guard lock(mutex_);
+        context_ = nullptr;
     }
     QString plainText;
     QString wordListing;
 
 private:
-    QObject* context_;
-    RecognitionSink& target_;
+    std::mutex mutex_;
+    QPointer<QObject> context_;
+    RecognitionSink* target_;
+};
+
+// Everything the worker writes, owned jointly so that a worker left behind writes into its own copy.
+struct PageWork {
+    PageWork(QObject* context, RecognitionSink& sink, int resolution)
+        : relay(context, sink), resolution(resolution) {}
+    RelaySink relay;
+    Words found;
+    int resolution;
+    double slant = 0;
+    int orientation = 0;
 };
 
 } // namespace
 
 int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words& words,
-                              int& workingResolution, bool fastMode, RecognitionSink& sink, double* slant) {
+                              int& workingResolution, bool fastMode, RecognitionSink& sink, double* slant,
+                              std::chrono::seconds timeLimit) {
     QObject context;
-    RelaySink relay(&context, sink);
-    Words found;
-    int resolution = workingResolution;
-    double pageSlant = 0;
-    std::exception_ptr failure;
-    QFutureWatcher<int> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<int>::finished, &loop, &QEventLoop::quit);
-    // Held by the worker while it runs and taken here before its results are read: Qt's own hand-over
-    // (thread pool queue, future state) happens inside Qt, where ThreadSanitizer cannot see it.
-    std::mutex handOver;
-    std::unique_lock waiting(handOver);
-    watcher.setFuture(QtConcurrent::run([&]() -> int {
-        const std::lock_guard working(handOver);
-        try {
-            return RecognizePage(engine, imageFile, found, resolution, fastMode, relay, &pageSlant);
-        } catch (...) {
-            failure = std::current_exception();
-            return 0;
-        }
-    }));
-    waiting.unlock();
+    auto work = std::make_shared<PageWork>(&context, sink, workingResolution);
+    struct Detach {
+        RelaySink& relay;
+        ~Detach() { relay.detach(); }
+    } detachOnExit{work->relay};
     // The window keeps painting and showing progress, but no key or click may start another command
     // in the middle of this page; they are delivered once the page is read.
-    if (!watcher.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    waiting.lock();
+    RunWithinTimeLimit(
+        [work, &engine, imageFile, fastMode] {
+            work->orientation = RecognizePage(engine, imageFile, work->found, work->resolution, fastMode,
+                                              work->relay, &work->slant);
+        },
+        timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())));
     // Progress reports still queued belong to this recognition; deliver them before the result.
     QCoreApplication::sendPostedEvents(&context);
-    if (failure)
-        std::rethrow_exception(failure);
-    const int orientation = watcher.result();
-    workingResolution = resolution;
+    workingResolution = work->resolution;
     if (slant)
-        *slant = pageSlant;
-    sink.SetPlainText(relay.plainText);
-    if (!found.empty()) {
+        *slant = work->slant;
+    sink.SetPlainText(work->relay.plainText);
+    if (!work->found.empty()) {
         // The page's own entries were joined among themselves only; appending them keeps the rule that
         // a call's first word never joins the last entry of the list.
-        words.insert(words.end(), found.begin(), found.end());
+        words.insert(words.end(), work->found.begin(), work->found.end());
         sink.SetWordListing(WordListing(words));
     }
-    return orientation;
+    return work->orientation;
+}
+
+QString RecognizeAreaInBackground(OcrEngine& engine, const QString& imageFile, int workingResolution,
+                                  std::chrono::seconds timeLimit) {
+    auto text = std::make_shared<QString>();
+    RunWithinTimeLimit(
+        [text, &engine, imageFile, workingResolution] {
+            *text = RecognizeAreaFile(engine, imageFile, workingResolution);
+        },
+        timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())));
+    return *text;
 }

@@ -6,6 +6,7 @@
 #include "core/eexception.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
+#include "reading/definition_checks.h"
 #include "reading/mrz_definitions.h"
 #include "reading/visual_zone.h"
 #include "reading/zone_documents.h"
@@ -255,7 +256,11 @@ QString MrzReader::zoneLine(int number) const {
 }
 
 QString MrzReader::ReadMrzField(const QString& documentName, const QString& field) const {
-    const MrzFieldRange range = ParseMrzFieldRange(fieldRangeValue(documentName, field));
+    const QString written = fieldRangeValue(documentName, field);
+    if (!ZoneFieldRangeProblem(written).isEmpty()) {
+        return {}; // named by ReadMrzDocument
+    }
+    const MrzFieldRange range = ParseMrzFieldRange(written);
     QString text = MrzRange(zoneLine(range.line), range.first, range.last);
     if (field == kMrzNameField && text.startsWith(QStringLiteral("P<"))) {
         text = text.mid(5);
@@ -327,5 +332,24 @@ bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, con
         checks.push_back({edit, zoneLine(range.line), range.first, range.last, edit == kNumberEdit});
     }
     reportChecks(checks, words);
+    // A field whose range could never be right is left empty; the status line says which and where.
+    QStringList problems;
+    const auto ini = IniFile::load(settings_.resolve(definitionsFile_), &error);
+    for (const QString& field : {kMrzNameField, kMrzNumberField, kMrzNationalityField, kMrzBirthField,
+                                 kMrzSexField, kMrzExpiryField, kMrzIdNumberField}) {
+        const QString section = MrzFieldSection(documentName);
+        const QString key = MrzFieldKey(field);
+        const QString problem =
+            ini ? ZoneFieldRangeProblem(ini->value(section, key).value_or(kMrzFieldRangeDefault)) : QString();
+        if (!problem.isEmpty()) {
+            problems << DefinitionProblemText(settings_.resolve(definitionsFile_), ini->lineOf(section, key),
+                                              key + u' ' + problem);
+        }
+    }
+    if (!problems.isEmpty()) {
+        checkNote_ +=
+            (checkNote_.isEmpty() ? QString() : QStringLiteral("; ")) + problems.join(QStringLiteral("; "));
+        prompter_.ShowStatus(checkNote_);
+    }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "reading/card_reader.h"
+#include "reading/definition_checks.h"
 #include "reading/document_types.h"
 #include "reading/mrz_reader.h"
 #include "reading/template_alignment.h"
@@ -20,12 +21,26 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 namespace {
 const QString kSaveOnlyType = QStringLiteral("Sadece Kaydet !");
 
 QString shortDate(const QDate& date) {
     return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// A word no page can hold: a box turned inside out or far off any page, or text with control characters.
+bool ImpossibleWord(const Word& w) {
+    constexpr int kFarOff = 150 * 100; // a hundred inches in the word grid
+    if (w.x2 < w.x1 || w.y2 < w.y1 || w.x1 < -kFarOff || w.y1 < -kFarOff || w.x2 > kFarOff ||
+        w.y2 > kFarOff) {
+        return true;
+    }
+    return std::any_of(w.text.begin(), w.text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c == QChar::ReplacementCharacter; });
 }
 
 IniFile loadIni(const QString& path) {
@@ -81,7 +96,7 @@ void ReadingDriver::ReadDocument() {
     prompter_.ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ..."));
     QElapsedTimer timer;
     timer.start();
-    const PagePose pose = host_.RecognizePage(values_.lastOcrImage, words_, pageText_);
+    const PagePose pose = recognizeChecked();
     recognitionMs_ = timer.elapsed();
 
     // The views and the archive keep the page as it was read: straightened, then turned upright, so that
@@ -96,6 +111,47 @@ void ReadingDriver::ReadDocument() {
 
     route();
     FinishReading();
+}
+
+PagePose ReadingDriver::recognizeChecked() {
+    const QString notRead = QStringLiteral("; okuma yapılmadı, kayıt değişmedi.");
+    PagePose pose;
+    try {
+        pose = host_.RecognizePage(values_.lastOcrImage, words_, pageText_);
+    } catch (const EException&) {
+        words_.clear();
+        throw;
+    } catch (const std::exception& e) {
+        words_.clear();
+        RaiseError(QStringLiteral("Karakter tanıma motoru hata verdi") + notRead + u'\n' +
+                   QString::fromLocal8Bit(e.what()).left(300));
+    } catch (...) {
+        words_.clear();
+        RaiseError(QStringLiteral("Karakter tanıma motoru bilinmeyen bir hata verdi") + notRead);
+    }
+    QString fault;
+    if (pose.orientation < 0 || pose.orientation > 3) {
+        fault = QStringLiteral("yön kodu %1").arg(pose.orientation);
+    } else if (!std::isfinite(pose.slant) || std::abs(pose.slant) > 45) {
+        fault = QStringLiteral("eğim %1 derece").arg(pose.slant);
+    } else if (const auto bad = std::find_if(words_.begin(), words_.end(), ImpossibleWord);
+               bad != words_.end()) {
+        fault = QStringLiteral("kelime \"%1\" (%2,%3)-(%4,%5)")
+                    .arg(bad->text.left(40))
+                    .arg(bad->x1)
+                    .arg(bad->y1)
+                    .arg(bad->x2)
+                    .arg(bad->y2);
+    }
+    if (!fault.isEmpty()) {
+        words_.clear();
+        RaiseError(QStringLiteral("Karakter tanıma motoru geçersiz sonuç verdi (%1)").arg(fault) + notRead);
+    }
+    if (words_.empty() && pageText_.trimmed().isEmpty()) {
+        RaiseError(QStringLiteral("Karakter tanıma sayfada hiç yazı bulamadı") + notRead +
+                   QStringLiteral(" Belgenin tarayıcıya düz ve yazılı yüzü camda konduğunu denetleyiniz."));
+    }
+    return pose;
 }
 
 void ReadingDriver::route() {
@@ -155,9 +211,17 @@ void ReadingDriver::routeChosenName() {
 bool ReadingDriver::MatchReferenceAreas(bool zoneDefinitions) {
     const QString file = zoneDefinitions ? values_.barkodluKimlikTanimFile : settings_.resolve(kMainSettings);
     bool found = false;
-    for (const auto& [name, reference] : loadIni(file).entries(kReferenceSection)) {
-        // An empty reference would be found on every page and take every reading.
-        if (!reference.isEmpty() && pageText_.contains(reference)) {
+    const IniFile ini = loadIni(file);
+    for (const auto& [name, reference] : ini.entries(kReferenceSection)) {
+        // A short reference would be found on nearly every page and take every reading.
+        if (!(zoneDefinitions && IsShippedZoneReference(name, reference))) {
+            if (const QString problem = ReferenceTextProblem(reference); !problem.isEmpty()) {
+                noteDefinitionProblem(
+                    DefinitionProblemText(file, ini.lineOf(kReferenceSection, name), name + u' ' + problem));
+                continue;
+            }
+        }
+        if (pageText_.contains(reference)) {
             documentName_ = name;
             referenceText_ = reference;
             found = true;
@@ -225,7 +289,13 @@ void ReadingDriver::ReadCustomDocument() {
     form_.setActiveSide(documentName_.contains(QLatin1String("-Arka")) ? FormSide::Back : FormSide::Front);
     PlaceImageForSide();
     prompter_.ShowStatus(documentName_ + QStringLiteral(" tanımına göre okunuyor..."));
-    for (const auto& [field, coordinates] : loadIni(values_.kimlikTanimFile).entries(documentName_)) {
+    const IniFile definitions = loadIni(values_.kimlikTanimFile);
+    for (const auto& [field, coordinates] : definitions.entries(documentName_)) {
+        if (const QString problem = TaughtAreaProblem(coordinates); !problem.isEmpty()) {
+            noteDefinitionProblem(DefinitionProblemText(
+                values_.kimlikTanimFile, definitions.lineOf(documentName_, field), field + u' ' + problem));
+            continue;
+        }
         // Definition files may name edits this window does not have.
         if (form_.has(field)) {
             form_.setText(field, readArea(coordinates));
@@ -253,6 +323,12 @@ QString ReadingDriver::readArea(const QString& coordinates) {
     }
     slots_.setImage(ImageSlot::Work, SaveSelectionImage(slots_.image(side), area, values_.selectionImage));
     return host_.RecognizeAreaText(values_.selectionImage);
+}
+
+void ReadingDriver::noteDefinitionProblem(const QString& text) {
+    if (!readingNote_.contains(text)) {
+        readingNote_ += (readingNote_.isEmpty() ? QString() : QStringLiteral("   ")) + text;
+    }
 }
 
 void ReadingDriver::PlaceImageForSide() {

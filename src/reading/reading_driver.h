@@ -94,6 +94,8 @@ public:
     const QString& pageText() const { return pageText_; }
     double bestScore() const { return bestScore_; }
     const QString& cardSideKey() const { return cardSideKey_; }
+    // What the status line says after the reading beside its time and score.
+    const QString& readingNote() const { return readingNote_; }
 
     // Sets the page as recognition left it; for tests of the decision without an engine.
     void setPage(const Words& words, const QString& text);
@@ -103,6 +105,11 @@ public:
     bool cardFrontAwaitsBack() const;
 
 private:
+    // The host's recognition, with what a faulty engine does (throws anything, returns nothing or a
+    // result no page can have) turned into the operator's message before anything is changed.
+    PagePose recognizeChecked();
+    // A definition left out for what is wrong with it: said in the status line after the reading.
+    void noteDefinitionProblem(const QString& text);
     void route();
     void routeChosenName();
     void readCardBack();

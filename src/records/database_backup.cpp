@@ -61,7 +61,11 @@ QString CopyDatabaseSnapshot(const QString& source, const QString& target) {
     sqlite3_close(to);
     if (!error.isEmpty()) {
         QFile::remove(partial);
-        return QStringLiteral("Yedek alınamadı: ") + error;
+        return QStringLiteral("Yedek alınamadı: ") + QDir::toNativeSeparators(target) +
+               QStringLiteral(
+                   " yazılamadı (disk dolu veya klasör yazılamaz olabilir); önceki yedek olduğu gibi "
+                   "duruyor.\n") +
+               error;
     }
     return replaceWith(partial, target);
 }

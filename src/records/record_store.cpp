@@ -617,7 +617,13 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
                        values + QVariantList{id});
         }
     } catch (const EException& e) {
-        TKIMLIKPostError(QStringLiteral("Kayıt yazılamadı: ") + e.text());
+        // What was not done and where first; the driver's own words after it.
+        const QString where = connectionSpec_.isFile()
+                                  ? QDir::toNativeSeparators(connectionSpec_.dataSource) +
+                                        QStringLiteral(" (disk dolu veya dosya yazılamaz olabilir)")
+                                  : QStringLiteral("veritabanı sunucusu");
+        TKIMLIKPostError(QStringLiteral("Kayıt yazılamadı: ") + where + QStringLiteral(".\n") +
+                         e.text().left(500));
     }
     currentId_ = id;
     form.setText(edits::kRecordId, QString::number(id));

@@ -1,12 +1,19 @@
 #include "session/startup_sequence.h"
 
+#include "config/ini_file.h"
 #include "core/eexception.h"
 #include "core/prompter.h"
+#include "reading/definition_checks.h"
 #include "reading/mrz_definitions.h"
 #include "records/record_commands.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 StartupSequence::StartupSequence(const QString& programFolder, Prompter& prompter, ReadingForm& form,
                                  ImageSlots& slots)
@@ -17,11 +24,34 @@ StartupSequence::StartupSequence(const QString& programFolder, Prompter& prompte
 StartupSequence::~StartupSequence() = default;
 
 void StartupSequence::create(const QSize& currentWindowSize) {
+    checkProgramFolder();
     try {
         runCreationSteps(currentWindowSize);
     } catch (const EException& error) {
         prompter_.ShowError(error.text());
     }
+}
+
+// A program folder nothing can be written into (a read-only share, a locked-down copy) is said once,
+// instead of once for every settings file, folder and definition file the start-up would write.
+void StartupSequence::checkProgramFolder() {
+    const QString folder = settings_.programFolder();
+    if (!QFileInfo(folder).isDir()) {
+        return; // made by the settings' first write, or named by its message
+    }
+    // access() asks the file system as well as the modes, so a read-only mount counts for root too; no
+    // file is made that a kill could leave behind.
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
+        return;
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    values_.programFolderReadOnly = true;
+    settings_.quietUnder(folder);
+    prompter_.ShowError(
+        QStringLiteral("Program klasörüne yazılamıyor: %1\nAyarlar, kayıtlar ve belge resimleri "
+                       "kaydedilemez; klasörü yazılabilir bir yere kopyalayınız veya yazma izni "
+                       "veriniz. (%2)")
+            .arg(QDir::toNativeSeparators(folder), reason));
 }
 
 void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
@@ -40,6 +70,12 @@ void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
     reader.readCommonFlags();
     reader.prepareArchiveFolder(QDate::currentDate());
     reader.prepareConfigFolder();
+    if (!values_.configFolderProblem.isEmpty()) {
+        settings_.quietUnder(values_.configFolder);
+        if (!values_.programFolderReadOnly) {
+            prompter_.ShowError(values_.configFolderProblem);
+        }
+    }
     if (loadFieldMapList && QFileInfo::exists(values_.postInfoFile)) {
         loadFieldMapList(values_.postInfoFile);
     }
@@ -76,6 +112,32 @@ void StartupSequence::resetTeachDrag() {}
 
 void StartupSequence::completeZoneDefinitions() {
     CompleteMrzDefinitions(settings_, values_.barkodluKimlikTanimFile);
+    checkDefinitions();
+}
+
+// A definition that could never be right is named once at start, with its file and line; the readings
+// leave it out and the rest of its file works.
+void StartupSequence::checkDefinitions() {
+    definitionProblems_.clear();
+    auto check = [this](const QString& file, const auto& checker) {
+        QString error;
+        if (const auto ini = IniFile::load(file, &error); ini && ini->decoded()) {
+            definitionProblems_ << checker(file, *ini);
+        }
+    };
+    check(values_.barkodluKimlikTanimFile,
+          [](const QString& file, const IniFile& ini) { return CheckZoneDefinitions(file, ini); });
+    check(values_.kimlikTanimFile,
+          [](const QString& file, const IniFile& ini) { return CheckTaughtDefinitions(file, ini); });
+    check(settings_.resolve(kMainSettings),
+          [](const QString& file, const IniFile& ini) { return CheckReferenceTexts(file, ini, false); });
+    if (!definitionProblems_.isEmpty()) {
+        QString status = definitionProblems_.first();
+        if (definitionProblems_.size() > 1) {
+            status += QStringLiteral(" (ve %1 tanım sorunu daha)").arg(definitionProblems_.size() - 1);
+        }
+        prompter_.ShowStatus(status);
+    }
 }
 
 void StartupSequence::loadOcrEngine() {

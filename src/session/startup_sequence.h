@@ -35,16 +35,21 @@ public:
     const CardTemplates& cardTemplates() const { return cardTemplates_; }
     const AppSettings& values() const { return values_; }
 
+    // Definitions found wrong at start (file, line, what), left out of every reading.
+    const QStringList& definitionProblems() const { return definitionProblems_; }
+
     // Called during start-up when "PostInfo2.cfg" exists, to fill the main window's field map list.
     std::function<void(const QString& path)> loadFieldMapList;
 
 private:
     void runCreationSteps(const QSize& currentWindowSize);
+    void checkProgramFolder();
     // Seams that the subsystems built later fill in.
     void releaseOcrParameters();
     void runOneOffColumnChange();
     void resetTeachDrag();
     void completeZoneDefinitions();
+    void checkDefinitions();
     void loadOcrEngine();
     void buildCardTemplates();
     void runBackupCheck();
@@ -56,4 +61,5 @@ private:
     std::unique_ptr<RecordCommands> records_;
     OcrEngine ocr_;
     CardTemplates cardTemplates_;
+    QStringList definitionProblems_;
 };

@@ -1,6 +1,5 @@
 #include "ui/window_reading_host.h"
 
-#include "capture/blocking_step.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "ocr/recognize_in_background.h"
@@ -44,7 +43,8 @@ PagePose WindowReadingHost::RecognizePage(const QString& imageFile, Words& words
     int resolution = static_cast<int>(dm_.values().workingResolution);
     PagePose pose;
     pose.orientation =
-        RecognizePageInBackground(dm_.ocr(), imageFile, words, resolution, fastMode_(), sink, &pose.slant);
+        RecognizePageInBackground(dm_.ocr(), imageFile, words, resolution, fastMode_(), sink, &pose.slant,
+                                  std::chrono::seconds(dm_.values().recognitionTimeLimitSeconds));
     dm_.values().workingResolution = resolution;
     pageText = sink.plainText;
     return pose;
@@ -67,10 +67,8 @@ std::optional<QString> WindowReadingHost::AskNameToTeach(const QStringList& name
 }
 
 QString WindowReadingHost::RecognizeAreaText(const QString& imageFile) {
-    QString text;
-    const int resolution = static_cast<int>(dm_.values().workingResolution);
-    RunBlockingStep([&] { text = RecognizeAreaFile(dm_.ocr(), imageFile, resolution); });
-    return text;
+    return RecognizeAreaInBackground(dm_.ocr(), imageFile, static_cast<int>(dm_.values().workingResolution),
+                                     std::chrono::seconds(dm_.values().recognitionTimeLimitSeconds));
 }
 
 void WindowReadingHost::ClearReadingForm() {

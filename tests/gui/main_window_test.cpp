@@ -172,16 +172,26 @@ private Q_SLOTS:
         MainWindow window(options, home_->path());
         QSignalSpy finished(&window, &MainWindow::scanCommandFinished);
         DocumentTypeDeclined declined;
+        QString told;
+        QTimer teller;
+        connect(&teller, &QTimer::timeout, [&told] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        teller.start(50);
         window.show();
         QVERIFY(finished.wait(5000));
+        teller.stop();
         QCOMPARE(finished.first().first().toString(), picture);
         QCOMPARE(window.imageSlots().image(ImageSlot::Work).size(), QSize(60, 40));
         QCOMPARE(window.imageSlots().image(ImageSlot::Front).size(), QSize(60, 40));
-        // A plain green page is no known document: the operator is asked, declines, and the reading
-        // still completes with the stay's dates.
-        QCOMPARE(declined.asked, 1);
-        QCOMPARE(window.form().text(QStringLiteral("EDIT_CITARIHI")),
-                 QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        // A plain green page has no word on it: the reading ends with a message before anything is
+        // asked or saved.
+        QVERIFY2(told.contains(QStringLiteral("hiç yazı bulamadı")), qPrintable(told));
+        QCOMPARE(declined.asked, 0);
+        QVERIFY(window.form().text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
 
         // A picture that is not an image ends the command with a message; nothing else changes.
         const QString broken = home_->file(QStringLiteral("bozuk.jpg"));

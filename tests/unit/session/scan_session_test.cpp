@@ -1,10 +1,13 @@
 #include "config/app_settings.h"
+#include "config/ini_file.h"
 #include "config/settings.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
+#include "ocr/time_limited_work.h"
 #include "reading/card_templates.h"
+#include "reading/definition_checks.h"
 #include "reading/reading_driver.h"
 #include "session/reading_desk.h"
 #include "session/scan_screen.h"
@@ -15,7 +18,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <cmath>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -30,7 +38,9 @@ public:
     void ShowMessage(const QString&) override {}
     void ShowError(const QString& text) override { errors << text; }
 
-    PagePose RecognizePage(const QString&, Words&, QString&) override { return {}; }
+    PagePose RecognizePage(const QString&, Words& words, QString& text) override {
+        return recognize ? recognize(words, text) : PagePose{};
+    }
     std::optional<QString> AskDocumentType(const QStringList&) override { return std::nullopt; }
     QString RecognizeAreaText(const QString&) override { return {}; }
     void ClearReadingForm() override {
@@ -60,6 +70,8 @@ public:
     int minimised = 0;
     int transfers = 0;
     std::function<void()> duringScan;
+    // The engine's part; none: a page without a word.
+    std::function<PagePose(Words&, QString&)> recognize;
 
 private:
     ImageSlots& slots_;
@@ -149,6 +161,180 @@ TEST_F(ScanSessionTest, RequestsDuringAScanWaitAndTheHotkeyHandsListedTypesOn) {
 }
 
 } // namespace
+
+// A faulty recognition engine ends the reading with a message: the form keeps what the operator had,
+// nothing is archived or saved, and the desk is ready for the next page.
+TEST_F(ScanSessionTest, AFaultyEngineEndsTheReadingWithAMessageAndChangesNothing) {
+    values.lastOcrImage = home.file(QStringLiteral("temp/LastOCRImage"));
+    QDir().mkpath(home.file(QStringLiteral("temp")));
+    const QString picture = home.file(QStringLiteral("sayfa.png"));
+    QImage page(80, 50, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(picture));
+    session().setSaveOnly(false);
+    auto words = [](std::vector<Word> list) {
+        return [list](Words& found, QString& text) {
+            found = list;
+            text = QStringLiteral("METİN");
+            return PagePose{};
+        };
+    };
+    struct Case {
+        const char* fault;
+        std::function<PagePose(Words&, QString&)> engine;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"raises its own error",
+         [](Words&, QString&) -> PagePose { RaiseError(QStringLiteral("Karakter tanıma başarısız oldu.")); },
+         "Karakter tanıma başarısız oldu."},
+        {"throws a library exception",
+         [](Words&, QString&) -> PagePose { throw std::runtime_error("tesseract: bad page"); },
+         "Karakter tanıma motoru hata verdi"},
+        {"throws something else", [](Words&, QString&) -> PagePose { throw 42; }, "bilinmeyen bir hata"},
+        {"returns nothing", [](Words&, QString&) { return PagePose{}; }, "hiç yazı bulamadı"},
+        {"returns an orientation code no page has",
+         [](Words&, QString& text) {
+             text = QStringLiteral("METİN");
+             return PagePose{9, 0};
+         },
+         "geçersiz sonuç verdi (yön kodu 9)"},
+        {"returns a slant that is no number",
+         [](Words&, QString& text) {
+             text = QStringLiteral("METİN");
+             return PagePose{0, std::nan("")};
+         },
+         "geçersiz sonuç verdi (eğim"},
+        {"returns a box turned inside out", words({{QStringLiteral("AD"), 50, 10, 20, 30}}),
+         "geçersiz sonuç verdi (kelime \"AD\""},
+        {"returns control characters", words({{QStringLiteral("A\x01\x02"), 1, 1, 20, 10}}),
+         "geçersiz sonuç verdi (kelime"},
+    };
+    for (const Case& c : cases) {
+        form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+        form.setText(QStringLiteral("EDIT_KIMLIKID"), QStringLiteral("7"));
+        around.recognize = c.engine;
+        around.errors.clear();
+        QString reported;
+        session().requestScan(picture, [&](const QString& error) { reported = error; });
+        EXPECT_TRUE(reported.contains(QString::fromUtf8(c.told)))
+            << c.fault << ": " << reported.toStdString();
+        EXPECT_EQ(around.errors, QStringList{reported}) << c.fault << ": one message";
+        EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("AYŞE")) << c.fault;
+        EXPECT_EQ(form.text(QStringLiteral("EDIT_KIMLIKID")), QStringLiteral("7")) << c.fault;
+        EXPECT_TRUE(around.saved.isEmpty()) << c.fault;
+        EXPECT_TRUE(QDir(values.archiveFolder).isEmpty()) << c.fault << ": no side image archived";
+        EXPECT_EQ(session().state(), AppState::Ready) << c.fault;
+    }
+}
+
+// An engine that never returns is left behind after the time limit: the reading ends with the limit's
+// message and the next page can be read.
+TEST_F(ScanSessionTest, AHangingEngineEndsTheReadingAfterItsTimeLimit) {
+    values.lastOcrImage = home.file(QStringLiteral("temp/LastOCRImage"));
+    QDir().mkpath(home.file(QStringLiteral("temp")));
+    const QString picture = home.file(QStringLiteral("sayfa.png"));
+    QImage page(80, 50, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(picture));
+    session().setSaveOnly(false);
+    struct Latch {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool open = false;
+    };
+    auto latch = std::make_shared<Latch>();
+    around.recognize = [latch](Words&, QString&) -> PagePose {
+        RunWithinTimeLimit(
+            [latch] {
+                std::unique_lock lock(latch->mutex);
+                latch->released.wait(lock, [&] { return latch->open; });
+            },
+            std::chrono::milliseconds(200), RecognitionTimeoutText(1));
+        return {};
+    };
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+    QString reported;
+    session().requestScan(picture, [&](const QString& error) { reported = error; });
+    EXPECT_TRUE(reported.contains(QStringLiteral("saniyede bitmedi"))) << reported.toStdString();
+    EXPECT_TRUE(reported.contains(QStringLiteral("Tanıma Zaman Aşımı (sn)")));
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("AYŞE"));
+    EXPECT_TRUE(around.saved.isEmpty());
+    EXPECT_EQ(AbandonedWorksRunning(), 1);
+
+    {
+        const std::lock_guard lock(latch->mutex);
+        latch->open = true;
+    }
+    latch->released.notify_all();
+    for (int i = 0; i < 500 && AbandonedWorksRunning() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(AbandonedWorksRunning(), 0) << "the engine's late end is dropped";
+    around.recognize = [](Words& found, QString& text) {
+        found = {{QStringLiteral("AD"), 1, 1, 20, 10}};
+        text = QStringLiteral("AD");
+        return PagePose{};
+    };
+    session().requestScan(picture, [&](const QString& error) { reported = error; });
+    EXPECT_TRUE(reported.isEmpty()) << reported.toStdString();
+    EXPECT_EQ(around.saved.size(), 1) << "the next page is read and saved";
+}
+
+// Definitions that could never be right are left out with their file and line named; the rest of the
+// file still works.
+TEST_F(ScanSessionTest, BadDefinitionsAreNamedByFileAndLineAndTheRestStillLoads) {
+    struct Case {
+        const char* what;
+        QString problem;
+        const char* told; // empty: fine
+    };
+    const Case cases[] = {
+        {"a one-letter reference", ReferenceTextProblem(QStringLiteral("P")), "karakterden kısa"},
+        {"a three-letter reference", ReferenceTextProblem(QStringLiteral("ID<")), "karakterden kısa"},
+        {"a four-letter reference", ReferenceTextProblem(QStringLiteral("IDD<")), ""},
+        {"a reversed range", ZoneFieldRangeProblem(QStringLiteral("1,20,5")), "ters"},
+        {"a range past the longest zone line", ZoneFieldRangeProblem(QStringLiteral("2,40,50")),
+         "satırın dışında"},
+        {"a range on a fourth line", ZoneFieldRangeProblem(QStringLiteral("4,1,9")), "satır 4 yok"},
+        {"a range that is no numbers", ZoneFieldRangeProblem(QStringLiteral("2,a,9")), "biçiminde değil"},
+        {"a field not read", ZoneFieldRangeProblem(QStringLiteral("1,1,0")), ""},
+        {"a good range", ZoneFieldRangeProblem(QStringLiteral("2,1,9")), ""},
+        {"a reversed rectangle", TaughtAreaProblem(QStringLiteral("300,40,100,80")), "ters"},
+        {"a rectangle off the page", TaughtAreaProblem(QStringLiteral("-5,40,100,80")), "dışında"},
+        {"a good rectangle", TaughtAreaProblem(QStringLiteral("10,40,100,80")), ""},
+    };
+    for (const Case& c : cases) {
+        if (*c.told == '\0') {
+            EXPECT_TRUE(c.problem.isEmpty()) << c.what << ": " << c.problem.toStdString();
+        } else {
+            EXPECT_TRUE(c.problem.contains(QString::fromUtf8(c.told)))
+                << c.what << ": " << c.problem.toStdString();
+        }
+    }
+
+    const QString file = home.file(QStringLiteral("Config/BarkodluKimlikTanim.cfg"));
+    home.write(QStringLiteral("Config/BarkodluKimlikTanim.cfg"),
+               "[Kimlik Ref Alanlari]\nPASAPORT=P<\nHER SAYFA=A\nYENI KIMLIK=IDXYZ<<\n"
+               "[YENI KIMLIK Alan Tanimlari]\nNO SatirNo,Baslangic,Bitis=2,14,5\n");
+    values.barkodluKimlikTanimFile = file;
+    const QStringList problems = CheckZoneDefinitions(file, *IniFile::load(file, nullptr));
+    ASSERT_EQ(problems.size(), 2) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems[0].startsWith(file + QStringLiteral(", satır 3: HER SAYFA")))
+        << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].startsWith(file + QStringLiteral(", satır 6: NO SatirNo")))
+        << problems[1].toStdString();
+
+    // The one-letter reference no longer takes the page; the good one of the same file still does.
+    ReadingDriver& driver = *desk->driver;
+    driver.setPage({}, QStringLiteral("A PAGE WITH IDXYZ<<ABC ON IT"));
+    EXPECT_TRUE(driver.MatchReferenceAreas(true));
+    EXPECT_EQ(driver.DocumentName(), QStringLiteral("YENI KIMLIK"));
+    EXPECT_TRUE(driver.readingNote().contains(file + QStringLiteral(", satır 3")))
+        << driver.readingNote().toStdString();
+    driver.setPage({}, QStringLiteral("A PAGE OF ANY OTHER KIND"));
+    EXPECT_FALSE(driver.MatchReferenceAreas(true));
+}
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,0 +1,151 @@
+#include "config/ini_file.h"
+#include "config/settings.h"
+#include "core/image_slots.h"
+#include "core/prompter.h"
+#include "core/reading_form.h"
+#include "records/database_backup.h"
+#include "records/record_commands.h"
+#include "session/startup_sequence.h"
+#include "support/full_disk.h"
+#include "support/read_only_folder.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Recorder : SilentPrompter {
+    QStringList errors;
+    QStringList messages;
+    void ShowError(const QString& text) override { errors << text; }
+    void ShowMessage(const QString& text) override { messages << text; }
+    QStringList all() const { return errors + messages; }
+};
+
+struct DataModule {
+    DataModule(const TempHome& home, Prompter& prompter) : dm(home.path(), prompter, form, slots) {}
+    ReadingForm form;
+    ImageSlots slots;
+    StartupSequence dm;
+};
+
+int rowsIn(const QString& file) {
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM T")) && query.next()) {
+                rows = query.value(0).toInt();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    return rows;
+}
+
+void addRow(const QString& file) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("write"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE IF NOT EXISTS T (v TEXT)"));
+        QSqlQuery(db).exec(QStringLiteral("INSERT INTO T VALUES ('satır')"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("write"));
+}
+
+// A full disk: the settings write and the backup each say which file was not written, and what was on
+// disk before stays whole (both are written beside their file and renamed over it only when complete).
+TEST(DiskFaults, AFullDiskNamesTheFileAndKeepsWhatWasSaved) {
+    TempHome home;
+    FullDisk disk(home.path());
+    home.write(QStringLiteral("Vizor.Ini"), "[Common]\nTarih Ayiraci=.\n");
+    const QByteArray settingsBefore = home.read(QStringLiteral("Vizor.Ini"));
+    const QString database = home.file(QStringLiteral("db.sqlite"));
+    const QString backup = home.file(QStringLiteral("Yedek/Pzt/db.sqlite"));
+    QDir().mkpath(home.file(QStringLiteral("Yedek/Pzt")));
+    addRow(database);
+    ASSERT_TRUE(CopyDatabaseSnapshot(database, backup).isEmpty());
+    addRow(database);
+
+    disk.fill();
+    const Settings settings(home.path());
+    QString error;
+    EXPECT_FALSE(settings.TryWriteSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Yeni"),
+                                          QString(4096, u'x'), &error));
+    const QString backupError = CopyDatabaseSnapshot(database, backup);
+    disk.release();
+
+    EXPECT_TRUE(error.contains(QStringLiteral("Vizor.Ini")) && error.contains(QStringLiteral("yazılamadı")))
+        << error.toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("Vizor.Ini")), settingsBefore);
+    EXPECT_TRUE(backupError.startsWith(QStringLiteral("Yedek alınamadı: ") + backup))
+        << backupError.toStdString();
+    EXPECT_EQ(rowsIn(backup), 1) << "the last whole backup is still there";
+    EXPECT_EQ(rowsIn(database), 2);
+    const QStringList left = QDir(home.path()).entryList(QDir::Files) +
+                             QDir(home.file(QStringLiteral("Yedek/Pzt"))).entryList(QDir::Files);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("db.sqlite"), QStringLiteral("Vizor.Ini"),
+                                 QStringLiteral("db.sqlite")}))
+        << "no half-written file stays behind";
+}
+
+// A program folder nobody may write into: one message naming it, not one per file or folder; the
+// records already there can still be looked at.
+TEST(DiskFaults, AReadOnlyProgramFolderIsSaidOnce) {
+    TempHome home;
+    {
+        Recorder first;
+        DataModule module(home, first);
+        module.dm.create(QSize(873, 672));
+        ASSERT_TRUE(first.all().isEmpty()) << first.all().join(u'\n').toStdString();
+    }
+    for (const char* leftBehind : {"Config", "temp"}) {
+        QDir(home.file(QString::fromLatin1(leftBehind))).removeRecursively();
+    }
+    ReadOnlyFolder readOnly(home.path());
+    if (!readOnly.mounted()) {
+        GTEST_SKIP() << "no read-only mount here";
+    }
+    Recorder prompter;
+    DataModule module(home, prompter);
+    module.dm.create(QSize(873, 672));
+    ASSERT_EQ(prompter.all().size(), 1) << prompter.all().join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.errors.value(0).startsWith(QStringLiteral("Program klasörüne yazılamıyor: ") +
+                                                    QDir::toNativeSeparators(home.path())))
+        << prompter.all().join(u'\n').toStdString();
+    EXPECT_TRUE(module.dm.records().store().isOpen());
+}
+
+// "Config" that cannot be a folder (a file of that name) or cannot be read: one message naming it, and
+// the start goes on to the records.
+TEST(DiskFaults, AConfigFolderThatCannotBeUsedIsSaidOnceAndTheStartGoesOn) {
+    TempHome home;
+    home.write(QStringLiteral("Config"), "bir dosya, klasör değil");
+    Recorder prompter;
+    DataModule module(home, prompter);
+    module.dm.create(QSize(873, 672));
+    ASSERT_EQ(prompter.all().size(), 1) << prompter.all().join(u'\n').toStdString();
+    EXPECT_TRUE(
+        prompter.errors.value(0).startsWith(QStringLiteral("Tanım klasörü açılamadı: ") +
+                                            QDir::toNativeSeparators(home.file(QStringLiteral("Config/")))))
+        << prompter.errors.value(0).toStdString();
+    EXPECT_TRUE(module.dm.records().store().isOpen());
+    EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("Config"))).isFile()) << "the file is left as it is";
+
+    // A missing one is simply made.
+    TempHome fresh;
+    Recorder quiet;
+    DataModule made(fresh, quiet);
+    made.dm.create(QSize(873, 672));
+    EXPECT_TRUE(quiet.all().isEmpty()) << quiet.all().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(fresh.file(QStringLiteral("Config"))).isDir());
+}
+
+} // namespace
