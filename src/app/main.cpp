@@ -3,20 +3,31 @@
 #include "app/qt_translations.h"
 #include "config/settings.h"
 #include "core/app_title.h"
+#include "ocr/time_limited_work.h"
 #include "session/start_options.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 void showPlainMessage(const QString& text) {
     QMessageBox::warning(nullptr, kApplicationTitle, text);
+}
+
+// A program folder that cannot be written is said once by the start-up; the first settings read would
+// only say it again for "Vizor.Ini".
+Settings::ErrorSink unlessReadOnly(const QString& programFolder, Settings::ErrorSink sink) {
+    return ::access(QFile::encodeName(programFolder).constData(), W_OK) == 0 ? std::move(sink)
+                                                                             : Settings::ErrorSink{};
 }
 
 } // namespace
@@ -29,7 +40,9 @@ int runHeadless(int argc, char** argv) {
     const StartOptions options = *ParseCommandLine(QCoreApplication::arguments()).options;
     const QString programFolder = ResolveProgramFolder(options, QCoreApplication::applicationDirPath());
     QDir().mkpath(programFolder);
-    Settings(programFolder, [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); })
+    Settings(programFolder,
+             unlessReadOnly(programFolder,
+                            [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }))
         .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
                      QStringLiteral("."));
     return RunHeadlessReading(programFolder, options.readFiles);
@@ -61,7 +74,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(programFolder);
 
     // The first access creates "Vizor.Ini" when it is missing.
-    Settings(programFolder, showPlainMessage)
+    Settings(programFolder, unlessReadOnly(programFolder, showPlainMessage))
         .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
                      QStringLiteral("."));
 
@@ -86,5 +99,11 @@ int main(int argc, char** argv) {
     });
     channel.listen(channelName);
     window.show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    if (AbandonedWorksRunning() > 0) {
+        // A recognition left behind by its time limit holds the engine and may never end; the records
+        // are committed, so the program ends without waiting for it.
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

@@ -86,6 +86,12 @@ void WriteImageFile(const QImage& image, const QString& path, const char* format
         file.cancelWriting();
         raiseWriteError(path, reason);
     }
+    // commit() renames even when its own flush failed; a full disk would leave a cut-off picture.
+    if (!file.flush()) {
+        const QString reason = encodeFailure(file, file.errorString());
+        file.cancelWriting();
+        raiseWriteError(path, reason);
+    }
     if (!file.commit()) {
         raiseWriteError(path, file.errorString());
     }

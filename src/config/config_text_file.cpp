@@ -25,7 +25,8 @@ void ConfigTextFile::write(const QString& path, const QString& editedText) const
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(EncodeText(text, encoding_)) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(EncodeText(text, encoding_)) < 0 || !out.flush() ||
+        !out.commit()) {
         RaiseError(QStringLiteral("Dosya yazılamadı: %1\n%2")
                        .arg(QDir::toNativeSeparators(path), out.errorString()));
     }

@@ -190,9 +190,12 @@ bool IniFile::save(const QString& path, QString* error) const {
         }
         return false;
     }
+    // The explicit flush matters: Qt's commit() renames the file even when the last buffered write did
+    // not reach the disk (a full disk then left an empty settings file behind).
     QSaveFile file(path);
     const QByteArray bytes = EncodeText(text(), encoding_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         if (error) {
             *error = QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path, file.errorString());
         }

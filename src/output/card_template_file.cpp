@@ -33,7 +33,8 @@ void CardTemplateFile::save(const QByteArray& text) const {
     }
     QDir().mkpath(folder_);
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
+        !file.commit()) {
         RaiseError(QStringLiteral("Kayıt kartı şablonu yazılamadı: %1\n%2")
                        .arg(QDir::toNativeSeparators(path_), file.errorString()));
     }

@@ -210,7 +210,8 @@ bool RecordStore::Connect() {
     try {
         createTableIfMissing();
     } catch (const EException& e) {
-        prompter_.ShowError(e.text());
+        // A file SQLite opened but cannot read (a read-only folder keeps it from its log files) is named.
+        prompter_.ShowError(connectionSpec_.isFile() ? openFailure(e.text()) : e.text());
         db.close();
         return false;
     }

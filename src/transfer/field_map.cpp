@@ -54,7 +54,8 @@ void WriteDefinitionFile(const QString& path, const QList<FieldMapRow>& rows) {
         text += row.key + QLatin1Char('=') + row.value + QStringLiteral("\r\n");
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush() ||
+        !file.commit()) {
         RaiseError(QStringLiteral("Dosya yazılamadı: ") + path);
     }
 }

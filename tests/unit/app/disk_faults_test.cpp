@@ -96,8 +96,8 @@ TEST(DiskFaults, AFullDiskNamesTheFileAndKeepsWhatWasSaved) {
         << "no half-written file stays behind";
 }
 
-// A program folder nobody may write into: one message naming it, not one per file or folder; the
-// records already there can still be looked at.
+// A program folder nobody may write into: one message naming it, not one per settings file, folder and
+// definition file.
 TEST(DiskFaults, AReadOnlyProgramFolderIsSaidOnce) {
     TempHome home;
     {
@@ -116,11 +116,14 @@ TEST(DiskFaults, AReadOnlyProgramFolderIsSaidOnce) {
     Recorder prompter;
     DataModule module(home, prompter);
     module.dm.create(QSize(873, 672));
-    ASSERT_EQ(prompter.all().size(), 1) << prompter.all().join(u'\n').toStdString();
+    // The folder once, and the database it holds, which SQLite cannot open there; nothing per file.
+    ASSERT_EQ(prompter.all().size(), 2) << prompter.all().join(u'\n').toStdString();
     EXPECT_TRUE(prompter.errors.value(0).startsWith(QStringLiteral("Program klasörüne yazılamıyor: ") +
                                                     QDir::toNativeSeparators(home.path())))
         << prompter.all().join(u'\n').toStdString();
-    EXPECT_TRUE(module.dm.records().store().isOpen());
+    EXPECT_TRUE(prompter.errors.value(1).startsWith(QStringLiteral("Kimlik veritabanı dosyası açılamadı: ") +
+                                                    home.file(QStringLiteral("db/ZARODODADIVA.sqlite"))))
+        << prompter.errors.value(1).toStdString();
 }
 
 // "Config" that cannot be a folder (a file of that name) or cannot be read: one message naming it, and

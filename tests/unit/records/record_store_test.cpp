@@ -460,7 +460,17 @@ TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ZEYNEP"));
     disk.fill();
     prompter.answers = {false};
-    EXPECT_THROW(store.Kaydet(form), EException) << "a record the disk did not take is never reported saved";
+    QString told;
+    try {
+        store.Kaydet(form);
+        ADD_FAILURE() << "a record the disk did not take is never reported saved";
+    } catch (const EException& e) {
+        told = e.text();
+    }
+    // What was not done and which file, in Turkish, then the driver's words.
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Kayıt yazılamadı: ") +
+                                QDir::toNativeSeparators(store.connectionSpec().dataSource)))
+        << told.toStdString();
     disk.release();
     EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
     EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("ZEYNEP"));
