@@ -132,12 +132,19 @@ void StartupSequence::checkDefinitions() {
     check(settings_.resolve(kMainSettings),
           [](const QString& file, const IniFile& ini) { return CheckReferenceTexts(file, ini, false); });
     if (!definitionProblems_.isEmpty()) {
-        QString status = definitionProblems_.first();
-        if (definitionProblems_.size() > 1) {
-            status += QStringLiteral(" (ve %1 tanım sorunu daha)").arg(definitionProblems_.size() - 1);
-        }
-        prompter_.ShowStatus(status);
+        prompter_.ShowStatus(definitionStatus());
     }
+}
+
+QString StartupSequence::definitionStatus() const {
+    if (definitionProblems_.isEmpty()) {
+        return {};
+    }
+    QString status = definitionProblems_.first();
+    if (definitionProblems_.size() > 1) {
+        status += QStringLiteral(" (ve %1 tanım sorunu daha)").arg(definitionProblems_.size() - 1);
+    }
+    return status;
 }
 
 void StartupSequence::loadOcrEngine() {

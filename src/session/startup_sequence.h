@@ -37,6 +37,8 @@ public:
 
     // Definitions found wrong at start (file, line, what), left out of every reading.
     const QStringList& definitionProblems() const { return definitionProblems_; }
+    // The first of them with how many more, for the status line; empty when there are none.
+    QString definitionStatus() const;
 
     // Called during start-up when "PostInfo2.cfg" exists, to fill the main window's field map list.
     std::function<void(const QString& path)> loadFieldMapList;
