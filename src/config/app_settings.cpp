@@ -172,15 +172,18 @@ void AppSettingsReader::prepareArchiveFolder(const QDate& today) {
         read(kCommon, QStringLiteral("ArchivePath"), QStringLiteral("Archive/")), s_.programFolder());
     // A folder of the site's choice outside the program folder is made by the site: when it is gone
     // (a moved installation, an unplugged disk) the pictures must not quietly go somewhere new.
-    if (!LiesInProgramFolder(base, s_.programFolder()) && !QFileInfo(base).isDir()) {
-        RaiseError(
-            QStringLiteral("Arşiv klasörü bulunamadı: %1\n%2 dosyasında [Common] \"ArchivePath\" ayarını "
-                           "düzeltiniz veya klasörü oluşturunuz.")
-                .arg(QDir::toNativeSeparators(base), QDir::toNativeSeparators(s_.resolve(kMainSettings))));
-    }
+    // The rest of the start goes on (the records open); a picture written there fails naming its file.
+    v_.archiveFolderProblem.clear();
     const bool dated =
         flag(kCommon, QStringLiteral("Archive\\YYYY\\MM\\DD\\ klasorunu kullan"), QStringLiteral("0"));
     v_.archiveFolder = ArchiveFolderFor(base, dated, today);
+    if (!LiesInProgramFolder(base, s_.programFolder()) && !QFileInfo(base).isDir()) {
+        v_.archiveFolderProblem =
+            QStringLiteral("Arşiv klasörü bulunamadı: %1\n%2 dosyasında [Common] \"ArchivePath\" ayarını "
+                           "düzeltiniz veya klasörü oluşturunuz; o zamana dek belge resimleri kaydedilemez.")
+                .arg(QDir::toNativeSeparators(base), QDir::toNativeSeparators(s_.resolve(kMainSettings)));
+        return;
+    }
     makeFolder(v_.archiveFolder);
 }
 

@@ -46,6 +46,9 @@ struct AppSettings {
     // made or read (its definition files then read as empty).
     bool programFolderReadOnly = false;
     QString configFolderProblem;
+    // An archive folder of the site's choice outside the program folder that is gone: said once at start,
+    // not made anew, so the pictures do not quietly go somewhere new.
+    QString archiveFolderProblem;
     QString postInfoFile, kimlikAktarFile, kimlikTanimFile, barkodluKimlikTanimFile, webAktarimFile,
         ocrLogFile;
 

@@ -69,6 +69,9 @@ void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
     reader.readReferenceBands();
     reader.readCommonFlags();
     reader.prepareArchiveFolder(QDate::currentDate());
+    if (!values_.archiveFolderProblem.isEmpty()) {
+        prompter_.ShowError(values_.archiveFolderProblem);
+    }
     reader.prepareConfigFolder();
     if (!values_.configFolderProblem.isEmpty()) {
         settings_.quietUnder(values_.configFolder);

@@ -173,6 +173,7 @@ TEST(Startup, AnArchiveFolderOutsideTheProgramFolderThatIsGoneIsReportedNotMadeA
     EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Arşiv klasörü bulunamadı: ")))
         << prompter.errors[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_FALSE(module.dm.values().configFolder.isEmpty()) << "the rest of the start went on";
 }
 
 } // namespace
