@@ -7,6 +7,17 @@ if(VIZOR_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
     target_link_options(vizor_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz preset: every library carries the fuzzer's coverage hooks and the sanitizers; the fuzz
+# targets add libFuzzer's main (fuzz/CMakeLists.txt).
+option(VIZOR_FUZZ "Build the libFuzzer targets under fuzz/ (clang only)" OFF)
+if(VIZOR_FUZZ)
+    if(VIZOR_SANITIZE)
+        message(FATAL_ERROR "VIZOR_FUZZ brings its own sanitizers; leave VIZOR_SANITIZE off")
+    endif()
+    target_compile_options(vizor_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(vizor_options INTERFACE -fsanitize=address,undefined)
+endif()
 option(VIZOR_SANITIZE_THREAD "Build with ThreadSanitizer (the tsan preset)" OFF)
 if(VIZOR_SANITIZE_THREAD)
     if(VIZOR_SANITIZE)
