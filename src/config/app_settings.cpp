@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <limits>
 
 namespace {
 const QString kAktarim = QStringLiteral("Aktarim");
@@ -45,10 +47,14 @@ QString ArchiveFolderFor(QString base, bool datedSubFolders, const QDate& today)
 }
 
 int ScaleBand(int configured, int resolution) {
-    if (resolution == 0) {
+    if (resolution <= 0) {
         resolution = 300;
     }
-    return static_cast<int>(configured * (300.0 / resolution));
+    // A band scaled beyond what an int holds (a resolution of 1 with a band near its limit) is the
+    // largest one instead of an undefined conversion.
+    const double scaled = configured * (300.0 / resolution);
+    return static_cast<int>(
+        std::clamp(scaled, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 int HotkeyChoiceFrom(int stored) {

@@ -121,7 +121,7 @@ QString InProgramFolder(const QString& path, const QString& programFolder);
 bool LiesInProgramFolder(const QString& path, const QString& programFolder);
 // The day's archive folder below base (with a closing separator).
 QString ArchiveFolderFor(QString base, bool datedSubFolders, const QDate& today);
-// Band value scaled from the configured resolution to the reading grid (300 dpi values).
+// Band value scaled from the configured resolution (none: 300) to the reading grid, held within an int.
 int ScaleBand(int configured, int resolution);
 // The hotkey choice as it is held: above 3 counts as 0.
 int HotkeyChoiceFrom(int stored);

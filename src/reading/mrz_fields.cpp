@@ -29,7 +29,8 @@ int ToNumber(const QString& text) {
 } // namespace
 
 QString MrzRange(const QString& line, int first, int last) {
-    const int count = last - first + 1;
+    // In 64 bits: a definition may give any two ints, "1,-2147483648,2147483647" among them.
+    const qint64 count = qint64(last) - first + 1;
     const int start = std::max(first, 1);
     if (count <= 0 || start > line.size()) {
         return {};
@@ -97,7 +98,7 @@ MrzFieldRange ParseMrzFieldRange(const QString& value) {
 
 MrzCheck CheckMrzField(const QString& line, int first, int last, bool documentNumber) {
     const QString field = MrzRange(line, first, last);
-    const qsizetype checkIndex = std::max(first, 1) - 1 + (last - first + 1);
+    const qint64 checkIndex = qint64(std::max(first, 1)) - 1 + (qint64(last) - first + 1);
     if (field.isEmpty() || checkIndex >= line.size()) {
         return MrzCheck::NotChecked;
     }

@@ -51,7 +51,11 @@ IniFile loadIni(const QString& path) {
 
 QRect AreaFromCoordinates(const QString& coordinates) {
     const QStringList parts = coordinates.split(QLatin1Char(','));
-    auto part = [&parts](int i) { return i < parts.size() ? parts[i].trimmed().toInt() : 0; };
+    // Held within a million pixels, far beyond any page, so the edges can be counted without overflow.
+    static constexpr int kFarthest = 1 << 20;
+    auto part = [&parts](int i) {
+        return i < parts.size() ? std::clamp(parts[i].trimmed().toInt(), -kFarthest, kFarthest) : 0;
+    };
     return QRect(QPoint(part(0), part(1)), QPoint(part(2) - 1, part(3) - 1));
 }
 

@@ -2,6 +2,7 @@
 #include "reading/mrz_fields.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -23,6 +24,9 @@ TEST(MrzFieldsTest, CutsRangesLikeTheDefinitionsCountThem) {
         {"ABCDEF", -1, 0, "AB", "AB"},
         {"ABCDEF", 3, 2, "", ""}, // a count of 0
         {"ABCDEF", 1, 0, "", ""}, // the empty range the two identity cards use
+        // The widest ranges a definition can give (its length does not fit an int).
+        {"ABCDEF", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "ABCDEF", "ABCDEF"},
+        {"ABCDEF", std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " " << c.first << ".." << c.last);
@@ -125,6 +129,8 @@ TEST(MrzFieldsTest, ChecksAFieldAgainstTheCharacterAfterIt) {
         {"<<<<<<<F", 1, 6, false, MrzCheck::Holds},            // unknown date
         {"7408<2<F", 1, 6, false, MrzCheck::Fails},
         {"l898902C36", 1, 9, true, MrzCheck::Fails}, // outside the alphabet
+        {"L898902C36", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), true,
+         MrzCheck::NotChecked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " " << c.first << ".." << c.last);

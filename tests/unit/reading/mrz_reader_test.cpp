@@ -494,4 +494,14 @@ TEST_F(MrzReaderTest, KeepsTheUnreadBirthDateFillerAsTheZoneHasIt) {
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.<<.1985"));
 }
 
+// Found by the zone definitions fuzzer: the widest range two ints can give overflowed while its length
+// was counted. It now takes the whole line, and the check digit after it is looked for past the end.
+TEST_F(MrzReaderTest, TakesARangeOfTheWidestIntsAsTheWholeLine) {
+    writeDefinitions("[OZEL Alan Tanimlari]\nNO SatirNo,Baslangic,Bitis=1,-2147483648,2147483647\n"
+                     "DOGUMTARIHI SatirNo,Baslangic,Bitis=1,2147483647,-2147483648\n");
+    ASSERT_TRUE(readDocument({QStringLiteral("X<A123<<<<")}, QStringLiteral("OZEL"), QStringLiteral("X<")));
+    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("XA123"));
+    EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QString());
+}
+
 } // namespace
