@@ -50,7 +50,7 @@ QString ZoneFieldRangeProblem(const QString& range) {
             .arg(kMostZoneLines);
     }
     // "first,first-1" is the written form of a field that is not read (such as "1,1,0").
-    if (last < first - 1) {
+    if (qint64(last) < qint64(first) - 1) { // 64 bits: first may be the least int
         return QStringLiteral("alan aralığı \"%1\" ters: ilk konum sondan büyük").arg(range);
     }
     if (first < 1 || last > kLongestZoneLine) {

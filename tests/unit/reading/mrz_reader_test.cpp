@@ -495,12 +495,13 @@ TEST_F(MrzReaderTest, KeepsTheUnreadBirthDateFillerAsTheZoneHasIt) {
 }
 
 // Found by the zone definitions fuzzer: the widest range two ints can give overflowed while its length
-// was counted. It now takes the whole line, and the check digit after it is looked for past the end.
-TEST_F(MrzReaderTest, TakesARangeOfTheWidestIntsAsTheWholeLine) {
+// was counted, in the cut and in the check made when the file is loaded. Such a range lies outside the
+// line, so the field is not read; nothing overflows on the way.
+TEST_F(MrzReaderTest, LeavesOutARangeOfTheWidestInts) {
     writeDefinitions("[OZEL Alan Tanimlari]\nNO SatirNo,Baslangic,Bitis=1,-2147483648,2147483647\n"
                      "DOGUMTARIHI SatirNo,Baslangic,Bitis=1,2147483647,-2147483648\n");
     ASSERT_TRUE(readDocument({QStringLiteral("X<A123<<<<")}, QStringLiteral("OZEL"), QStringLiteral("X<")));
-    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("XA123"));
+    EXPECT_EQ(text("EDIT_PASS_NO"), QString());
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QString());
 }
 
