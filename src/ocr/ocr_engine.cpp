@@ -84,6 +84,74 @@ int Opposite(int code) {
     return kOpposite[code & 3];
 }
 
+// A symbol read with less confidence makes its word doubtful.
+constexpr float kSureSymbol = 95.0F;
+// Fast mode reads again at most this many doubtful words of a page.
+constexpr int kMostWordsReadAgain = 12;
+
+float LeastConfidence(const std::vector<RawSymbol>& word) {
+    float least = 100.0F;
+    for (const RawSymbol& s : word)
+        least = std::min(least, s.confidence);
+    return least;
+}
+
+// At the lower resolution of fast mode small print (a caption or a number near a card's edge) can come out
+// as a letter or two where the page holds a clear word. Each word the fast reading is unsure of is read
+// again as one line from the page at full resolution (with a margin of its height around it), and the
+// reading whose least sure symbol is surer is kept; it may hold more than one word. Zone lines are left to
+// the zone recogniser. `page` holds boxes of the image scaled by `scale`; `full` is that image unscaled.
+void ReadDoubtfulWordsAgain(tesseract::TessBaseAPI& api, RawPage& page, const QImage& full, int dpi,
+                            double scale) {
+    int budget = kMostWordsReadAgain;
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    for (RawLine& line : page.lines) {
+        for (std::size_t w = 0; w < line.words.size() && budget > 0; ++w) {
+            const std::vector<RawSymbol>& word = line.words[w];
+            QRect box;
+            QString text;
+            for (const RawSymbol& s : word) {
+                box |= s.box;
+                text += s.text;
+            }
+            if (box.isEmpty() || text.contains(QLatin1Char('<')) || LeastConfidence(word) >= kSureSymbol)
+                continue;
+            --budget;
+            const QRect onPage(static_cast<int>(std::floor(box.left() / scale)),
+                               static_cast<int>(std::floor(box.top() / scale)),
+                               static_cast<int>(std::ceil(box.width() / scale)),
+                               static_cast<int>(std::ceil(box.height() / scale)));
+            const int margin = onPage.height();
+            const QRect cut =
+                onPage.adjusted(-margin, -margin / 2, margin, margin / 2).intersected(full.rect());
+            const RawPage again = ReadPage(api, full.copy(cut), dpi, {}, 0, 0);
+            std::vector<std::vector<RawSymbol>> words;
+            float least = 100.0F;
+            for (const RawLine& l : again.lines)
+                for (const auto& found : l.words) {
+                    least = std::min(least, LeastConfidence(found));
+                    words.push_back(found);
+                }
+            if (words.empty() || least <= LeastConfidence(word))
+                continue;
+            for (auto& found : words)
+                for (RawSymbol& s : found) {
+                    const QRect b = s.box.translated(cut.topLeft());
+                    s.box = QRect(static_cast<int>(std::lround(b.left() * scale)),
+                                  static_cast<int>(std::lround(b.top() * scale)),
+                                  static_cast<int>(std::lround(b.width() * scale)),
+                                  static_cast<int>(std::lround(b.height() * scale)));
+                }
+            page.wordCount += static_cast<int>(words.size()) - 1;
+            line.words.erase(line.words.begin() + static_cast<std::ptrdiff_t>(w));
+            line.words.insert(line.words.begin() + static_cast<std::ptrdiff_t>(w), words.begin(),
+                              words.end());
+            w += words.size() - 1;
+        }
+    }
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+}
+
 } // namespace
 
 QImage TurnUpright(const QImage& image, int orientation) {
@@ -361,6 +429,8 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         code = bestCode;
     }
     result.orientation = code;
+    if (scale < 1.0)
+        ReadDoubtfulWordsAgain(models_->text, page, TurnUpright(grey, code), dpi, scale);
     const QStringList zoneLines = RepairZones(
         page, [this] { return models_->Zone(); }, TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
     result.plainText = page.text;
