@@ -84,10 +84,18 @@ int Opposite(int code) {
     return kOpposite[code & 3];
 }
 
-// A symbol read with less confidence makes its word doubtful.
-constexpr float kSureSymbol = 95.0F;
+// A symbol read with less confidence makes its word doubtful; a reading again replaces a doubtful word
+// only when none of its symbols is doubtful.
+constexpr float kSureSymbol = 97.0F;
 // Fast mode reads again at most this many doubtful words of a page.
 constexpr int kMostWordsReadAgain = 12;
+
+QRect WordBox(const std::vector<RawSymbol>& word) {
+    QRect box;
+    for (const RawSymbol& s : word)
+        box |= s.box;
+    return box;
+}
 
 float LeastConfidence(const std::vector<RawSymbol>& word) {
     float least = 100.0F;
@@ -98,8 +106,8 @@ float LeastConfidence(const std::vector<RawSymbol>& word) {
 
 // At the lower resolution of fast mode small print (a caption or a number near a card's edge) can come out
 // as a letter or two where the page holds a clear word. Each word the fast reading is unsure of is read
-// again as one line from the page at full resolution (with a margin of its height around it), and the
-// reading whose least sure symbol is surer is kept; it may hold more than one word. Zone lines are left to
+// again as one line from the page at full resolution (with a margin around it), and that
+// reading is kept when it is sure of every symbol; it may hold more than one word. Zone lines are left to
 // the zone recogniser. `page` holds boxes of the image scaled by `scale`; `full` is that image unscaled.
 void ReadDoubtfulWordsAgain(tesseract::TessBaseAPI& api, RawPage& page, const QImage& full, int dpi,
                             double scale) {
@@ -108,22 +116,28 @@ void ReadDoubtfulWordsAgain(tesseract::TessBaseAPI& api, RawPage& page, const QI
     for (RawLine& line : page.lines) {
         for (std::size_t w = 0; w < line.words.size() && budget > 0; ++w) {
             const std::vector<RawSymbol>& word = line.words[w];
-            QRect box;
+            const QRect box = WordBox(word);
             QString text;
-            for (const RawSymbol& s : word) {
-                box |= s.box;
+            for (const RawSymbol& s : word)
                 text += s.text;
-            }
             if (box.isEmpty() || text.contains(QLatin1Char('<')) || LeastConfidence(word) >= kSureSymbol)
                 continue;
             --budget;
-            const QRect onPage(static_cast<int>(std::floor(box.left() / scale)),
-                               static_cast<int>(std::floor(box.top() / scale)),
-                               static_cast<int>(std::ceil(box.width() / scale)),
-                               static_cast<int>(std::ceil(box.height() / scale)));
-            const int margin = onPage.height();
-            const QRect cut =
-                onPage.adjusted(-margin, -margin / 2, margin, margin / 2).intersected(full.rect());
+            // The margin reaches half way to the neighbouring words of the line at most, so that no piece of
+            // them is read into the word.
+            int left = box.left() - box.height();
+            int right = box.right() + box.height();
+            if (w > 0)
+                left = std::max(left, (WordBox(line.words[w - 1]).right() + box.left()) / 2);
+            if (w + 1 < line.words.size())
+                right = std::min(right, (box.right() + WordBox(line.words[w + 1]).left()) / 2);
+            const int top = box.top() - box.height() / 2;
+            const int bottom = box.bottom() + box.height() / 2;
+            const QRect cut = QRect(QPoint(static_cast<int>(std::floor(left / scale)),
+                                           static_cast<int>(std::floor(top / scale))),
+                                    QPoint(static_cast<int>(std::ceil(right / scale)),
+                                           static_cast<int>(std::ceil(bottom / scale))))
+                                  .intersected(full.rect());
             const RawPage again = ReadPage(api, full.copy(cut), dpi, {}, 0, 0);
             std::vector<std::vector<RawSymbol>> words;
             float least = 100.0F;
@@ -132,7 +146,7 @@ void ReadDoubtfulWordsAgain(tesseract::TessBaseAPI& api, RawPage& page, const QI
                     least = std::min(least, LeastConfidence(found));
                     words.push_back(found);
                 }
-            if (words.empty() || least <= LeastConfidence(word))
+            if (words.empty() || least < kSureSymbol)
                 continue;
             for (auto& found : words)
                 for (RawSymbol& s : found) {
