@@ -66,7 +66,7 @@ protected:
         // Rendering the fixture pages needs a GUI application; the offscreen platform will do.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!QCoreApplication::instance())
-            new QGuiApplication(argc, argv);
+            app_ = new QGuiApplication(argc, argv);
         engine_ = new OcrEngine;
         QString message;
         ASSERT_TRUE(engine_->Load(OcrEngine::DefaultDataFolder(), QString(), &message))
@@ -75,6 +75,8 @@ protected:
     static void TearDownTestSuite() {
         delete engine_;
         engine_ = nullptr;
+        delete app_;
+        app_ = nullptr;
     }
 
     // RecognizePage on a file, as the reading driver calls it.
@@ -84,9 +86,11 @@ protected:
     }
 
     static OcrEngine* engine_;
+    static QGuiApplication* app_;
 };
 
 OcrEngine* Recognition::engine_ = nullptr;
+QGuiApplication* Recognition::app_ = nullptr;
 
 TEST_F(Recognition, CardFrontGivesEveryValueWithItsBox) {
     const Expected expected = ReadExpected("card_front");
