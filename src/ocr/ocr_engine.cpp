@@ -150,11 +150,15 @@ void ReadDoubtfulWordsAgain(tesseract::TessBaseAPI& api, RawPage& page, const QI
                 continue;
             for (auto& found : words)
                 for (RawSymbol& s : found) {
+                    // A symbol without a box keeps none: it borrows the box of the symbol before it.
+                    if (s.box.isNull())
+                        continue;
                     const QRect b = s.box.translated(cut.topLeft());
-                    s.box = QRect(static_cast<int>(std::lround(b.left() * scale)),
-                                  static_cast<int>(std::lround(b.top() * scale)),
-                                  static_cast<int>(std::lround(b.width() * scale)),
-                                  static_cast<int>(std::lround(b.height() * scale)));
+                    const int x1 = static_cast<int>(std::lround(b.left() * scale));
+                    const int y1 = static_cast<int>(std::lround(b.top() * scale));
+                    s.box = QRect(QPoint(x1, y1),
+                                  QPoint(std::max(x1, static_cast<int>(std::lround(b.right() * scale))),
+                                         std::max(y1, static_cast<int>(std::lround(b.bottom() * scale)))));
                 }
             page.wordCount += static_cast<int>(words.size()) - 1;
             line.words.erase(line.words.begin() + static_cast<std::ptrdiff_t>(w));
