@@ -84,6 +84,92 @@ int Opposite(int code) {
     return kOpposite[code & 3];
 }
 
+// A symbol read with less confidence makes its word doubtful; a reading again replaces a doubtful word
+// only when none of its symbols is doubtful.
+constexpr float kSureSymbol = 97.0F;
+// Fast mode reads again at most this many doubtful words of a page.
+constexpr int kMostWordsReadAgain = 12;
+
+QRect WordBox(const std::vector<RawSymbol>& word) {
+    QRect box;
+    for (const RawSymbol& s : word)
+        box |= s.box;
+    return box;
+}
+
+float LeastConfidence(const std::vector<RawSymbol>& word) {
+    float least = 100.0F;
+    for (const RawSymbol& s : word)
+        least = std::min(least, s.confidence);
+    return least;
+}
+
+// At the lower resolution of fast mode small print (a caption or a number near a card's edge) can come out
+// as a letter or two where the page holds a clear word. Each word the fast reading is unsure of is read
+// again as one line from the page at full resolution (with a margin around it), and that
+// reading is kept when it is sure of every symbol; it may hold more than one word. Zone lines are left to
+// the zone recogniser. `page` holds boxes of the image scaled by `scale`; `full` is that image unscaled.
+void ReadDoubtfulWordsAgain(tesseract::TessBaseAPI& api, RawPage& page, const QImage& full, int dpi,
+                            double scale) {
+    int budget = kMostWordsReadAgain;
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    for (RawLine& line : page.lines) {
+        for (std::size_t w = 0; w < line.words.size() && budget > 0; ++w) {
+            const std::vector<RawSymbol>& word = line.words[w];
+            const QRect box = WordBox(word);
+            QString text;
+            for (const RawSymbol& s : word)
+                text += s.text;
+            if (box.isEmpty() || text.contains(QLatin1Char('<')) || LeastConfidence(word) >= kSureSymbol)
+                continue;
+            --budget;
+            // The margin reaches half way to the neighbouring words of the line at most, so that no piece of
+            // them is read into the word.
+            int left = box.left() - box.height();
+            int right = box.right() + box.height();
+            if (w > 0)
+                left = std::max(left, (WordBox(line.words[w - 1]).right() + box.left()) / 2);
+            if (w + 1 < line.words.size())
+                right = std::min(right, (box.right() + WordBox(line.words[w + 1]).left()) / 2);
+            const int top = box.top() - box.height() / 2;
+            const int bottom = box.bottom() + box.height() / 2;
+            const QRect cut = QRect(QPoint(static_cast<int>(std::floor(left / scale)),
+                                           static_cast<int>(std::floor(top / scale))),
+                                    QPoint(static_cast<int>(std::ceil(right / scale)),
+                                           static_cast<int>(std::ceil(bottom / scale))))
+                                  .intersected(full.rect());
+            const RawPage again = ReadPage(api, full.copy(cut), dpi, {}, 0, 0);
+            std::vector<std::vector<RawSymbol>> words;
+            float least = 100.0F;
+            for (const RawLine& l : again.lines)
+                for (const auto& found : l.words) {
+                    least = std::min(least, LeastConfidence(found));
+                    words.push_back(found);
+                }
+            if (words.empty() || least < kSureSymbol)
+                continue;
+            for (auto& found : words)
+                for (RawSymbol& s : found) {
+                    // A symbol without a box keeps none: it borrows the box of the symbol before it.
+                    if (s.box.isNull())
+                        continue;
+                    const QRect b = s.box.translated(cut.topLeft());
+                    const int x1 = static_cast<int>(std::lround(b.left() * scale));
+                    const int y1 = static_cast<int>(std::lround(b.top() * scale));
+                    s.box = QRect(QPoint(x1, y1),
+                                  QPoint(std::max(x1, static_cast<int>(std::lround(b.right() * scale))),
+                                         std::max(y1, static_cast<int>(std::lround(b.bottom() * scale)))));
+                }
+            page.wordCount += static_cast<int>(words.size()) - 1;
+            line.words.erase(line.words.begin() + static_cast<std::ptrdiff_t>(w));
+            line.words.insert(line.words.begin() + static_cast<std::ptrdiff_t>(w), words.begin(),
+                              words.end());
+            w += words.size() - 1;
+        }
+    }
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+}
+
 } // namespace
 
 QImage TurnUpright(const QImage& image, int orientation) {
@@ -361,6 +447,8 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         code = bestCode;
     }
     result.orientation = code;
+    if (scale < 1.0)
+        ReadDoubtfulWordsAgain(models_->text, page, TurnUpright(grey, code), dpi, scale);
     const QStringList zoneLines = RepairZones(
         page, [this] { return models_->Zone(); }, TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
     result.plainText = page.text;

@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "core/eexception.h"
 #include "core/prompter.h"
+#include "documents.h"
 #include "ocr/recognize_in_background.h"
 #include "ocr/recognize_page.h"
 #include "qt_print.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -61,8 +63,10 @@ protected:
         static int argc = 1;
         static char name[] = "ocr_recognition_test";
         static char* argv[] = {name, nullptr};
+        // Rendering the fixture pages needs a GUI application; the offscreen platform will do.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+            app_ = new QGuiApplication(argc, argv);
         engine_ = new OcrEngine;
         QString message;
         ASSERT_TRUE(engine_->Load(OcrEngine::DefaultDataFolder(), QString(), &message))
@@ -71,6 +75,8 @@ protected:
     static void TearDownTestSuite() {
         delete engine_;
         engine_ = nullptr;
+        delete app_;
+        app_ = nullptr;
     }
 
     // RecognizePage on a file, as the reading driver calls it.
@@ -80,9 +86,11 @@ protected:
     }
 
     static OcrEngine* engine_;
+    static QGuiApplication* app_;
 };
 
 OcrEngine* Recognition::engine_ = nullptr;
+QGuiApplication* Recognition::app_ = nullptr;
 
 TEST_F(Recognition, CardFrontGivesEveryValueWithItsBox) {
     const Expected expected = ReadExpected("card_front");
@@ -101,6 +109,28 @@ TEST_F(Recognition, CardFrontGivesEveryValueWithItsBox) {
     }
     EXPECT_TRUE(sink.plainText.contains(QStringLiteral("NÜFUS"))) << sink.plainText.toStdString();
     EXPECT_TRUE(sink.wordListing.endsWith(QStringLiteral("]\n\n###############")));
+}
+
+// Fast mode reads the page at a lower resolution; the small print at a card back's right edge ("Sıra No"
+// and its number) came out there as "NO" and "e". Each word read without confidence is read again from the
+// full page, so both modes give the card's words.
+TEST_F(Recognition, SmallPrintAtACardsEdgeSurvivesFastMode) {
+    const CardBack card = SampleCardBack(5001);
+    const RenderedDocument page = RenderCardBack(card, 300, 0);
+    TempHome home;
+    const QString file = home.file(QStringLiteral("arka.png"));
+    ASSERT_TRUE(page.image.save(file));
+    for (bool fast : {true, false}) {
+        Words words;
+        StringRecognitionSink sink;
+        Recognize(file, 300, words, sink, fast);
+        for (const QString& text : {card.siraNo, card.aileSiraNo, card.ciltNo})
+            EXPECT_TRUE(
+                std::any_of(words.begin(), words.end(),
+                            [&](const Word& w) { return w.text.split(QLatin1Char(' ')).contains(text); }))
+                << (fast ? "fast: " : "full: ") << text.toStdString() << " not in\n"
+                << sink.wordListing.toStdString();
+    }
 }
 
 TEST_F(Recognition, ZoneLinesComeOutWholeAndExactInBothModes) {
