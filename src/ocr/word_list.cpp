@@ -84,7 +84,10 @@ bool JoinIntoWordList(const Words& raw, Words& words) {
         Word& last = words.back();
         if (std::abs(w.y1 - last.y1) < 10 && std::abs(w.y2 - last.y2) < 10 && std::abs(w.x1 - last.x2) < 30) {
             last.text += QLatin1Char(' ') + w.text;
-            last.x2 = w.x2;
+            // The joined box holds both: a word read inside the last one's box (a "-" between two words
+            // on a photograph) must not turn it inside out.
+            last.x1 = std::min(last.x1, w.x1);
+            last.x2 = std::max(last.x2, w.x2);
             last.y1 = std::min(last.y1, w.y1);
             last.y2 = std::max(last.y2, w.y2);
         } else {

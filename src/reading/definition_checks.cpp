@@ -2,6 +2,7 @@
 
 #include "config/ini_file.h"
 #include "reading/mrz_definitions.h"
+#include "reading/mrz_fields.h"
 
 #include <QDir>
 
@@ -40,7 +41,8 @@ QString ZoneFieldRangeProblem(const QString& range) {
     if (!values) {
         return QStringLiteral("alan aralığı \"%1\" satır,ilk,son biçiminde değil").arg(range.left(40));
     }
-    const int line = (*values)[0];
+    // The reader takes the line from the first character alone ("12,1,3" is line 1), as stored files have it.
+    const int line = ParseMrzFieldRange(range.trimmed()).line;
     const int first = (*values)[1];
     const int last = (*values)[2];
     if (line < 1 || line > kMostZoneLines) {

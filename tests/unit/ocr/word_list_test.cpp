@@ -162,6 +162,13 @@ TEST(JoinIntoWordList, JoinedPhraseKeepsLeftAndWidensVertically) {
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].text, "ALİ RIZA");
     EXPECT_EQ((std::array{words[0].x1, words[0].y1, words[0].x2, words[0].y2}), (std::array{10, 8, 200, 34}));
+
+    // A word read inside the last one's box never turns the phrase's box inside out.
+    words.clear();
+    JoinIntoWordList({W("KÖY", 100, 12, 140, 30), W("-", 98, 14, 112, 28)}, words);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ((std::array{words[0].x1, words[0].y1, words[0].x2, words[0].y2}),
+              (std::array{98, 12, 140, 30}));
 }
 
 TEST(JoinIntoWordList, AppendsWithoutJoiningAcrossCallsAndIgnoresEmptyPages) {

@@ -299,6 +299,7 @@ TEST_F(ScanSessionTest, BadDefinitionsAreNamedByFileAndLineAndTheRestStillLoads)
         {"a range on a fourth line", ZoneFieldRangeProblem(QStringLiteral("4,1,9")), "satır 4 yok"},
         {"a range that is no numbers", ZoneFieldRangeProblem(QStringLiteral("2,a,9")), "biçiminde değil"},
         {"a field not read", ZoneFieldRangeProblem(QStringLiteral("1,1,0")), ""},
+        {"a line of two digits, read by its first", ZoneFieldRangeProblem(QStringLiteral("12,1,3")), ""},
         {"a good range", ZoneFieldRangeProblem(QStringLiteral("2,1,9")), ""},
         {"a reversed rectangle", TaughtAreaProblem(QStringLiteral("300,40,100,80")), "ters"},
         {"a rectangle off the page", TaughtAreaProblem(QStringLiteral("-5,40,100,80")), "dışında"},
