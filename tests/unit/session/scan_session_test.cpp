@@ -89,6 +89,16 @@ protected:
         QObject::connect(&session(), &ScanSession::stateChanged, [this](AppState s) { states.push_back(s); });
     }
     ScanSession& session() { return *desk->session; }
+    // A white picture file to read, read to the end with saving on; empty when it could not be written.
+    QString blankPageToRead() {
+        values.lastOcrImage = home.file(QStringLiteral("temp/LastOCRImage"));
+        QDir().mkpath(home.file(QStringLiteral("temp")));
+        const QString picture = home.file(QStringLiteral("sayfa.png"));
+        QImage page(80, 50, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        session().setSaveOnly(false);
+        return page.save(picture) ? picture : QString();
+    }
 
     TempHome home;
     Settings settings{home.path()};
@@ -165,13 +175,8 @@ TEST_F(ScanSessionTest, RequestsDuringAScanWaitAndTheHotkeyHandsListedTypesOn) {
 // A faulty recognition engine ends the reading with a message: the form keeps what the operator had,
 // nothing is archived or saved, and the desk is ready for the next page.
 TEST_F(ScanSessionTest, AFaultyEngineEndsTheReadingWithAMessageAndChangesNothing) {
-    values.lastOcrImage = home.file(QStringLiteral("temp/LastOCRImage"));
-    QDir().mkpath(home.file(QStringLiteral("temp")));
-    const QString picture = home.file(QStringLiteral("sayfa.png"));
-    QImage page(80, 50, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    ASSERT_TRUE(page.save(picture));
-    session().setSaveOnly(false);
+    const QString picture = blankPageToRead();
+    ASSERT_FALSE(picture.isEmpty());
     auto words = [](std::vector<Word> list) {
         return [list](Words& found, QString& text) {
             found = list;
@@ -231,13 +236,8 @@ TEST_F(ScanSessionTest, AFaultyEngineEndsTheReadingWithAMessageAndChangesNothing
 // An engine that never returns is left behind after the time limit: the reading ends with the limit's
 // message and the next page can be read.
 TEST_F(ScanSessionTest, AHangingEngineEndsTheReadingAfterItsTimeLimit) {
-    values.lastOcrImage = home.file(QStringLiteral("temp/LastOCRImage"));
-    QDir().mkpath(home.file(QStringLiteral("temp")));
-    const QString picture = home.file(QStringLiteral("sayfa.png"));
-    QImage page(80, 50, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    ASSERT_TRUE(page.save(picture));
-    session().setSaveOnly(false);
+    const QString picture = blankPageToRead();
+    ASSERT_FALSE(picture.isEmpty());
     struct Latch {
         std::mutex mutex;
         std::condition_variable released;
