@@ -447,10 +447,12 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         code = bestCode;
     }
     result.orientation = code;
+    // The full-resolution page turned upright once, for the doubtful words and the zones alike.
+    const QImage upright = TurnUpright(grey, code);
     if (scale < 1.0)
-        ReadDoubtfulWordsAgain(models_->text, page, TurnUpright(grey, code), dpi, scale);
+        ReadDoubtfulWordsAgain(models_->text, page, upright, dpi, scale);
     const QStringList zoneLines = RepairZones(
-        page, [this] { return models_->Zone(); }, TurnUpright(grey, result.orientation), dpi, 1.0 / scale);
+        page, [this] { return models_->Zone(); }, upright, dpi, 1.0 / scale);
     result.plainText = page.text;
     // Reference texts are looked for in the plain text; on a page lying askew the text model's own zone
     // lines may lack the very characters a definition's reference is made of.
