@@ -1,6 +1,12 @@
 # Shared compile settings: every target of ours links vizor_options.
+# Warnings fail the build only where the project builds for itself (the test, tsan and fuzz presets):
+# a release or package build made with another compiler warns without failing.
+option(VIZOR_WERROR "Treat compiler warnings as errors" OFF)
 add_library(vizor_options INTERFACE)
-target_compile_options(vizor_options INTERFACE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+target_compile_options(vizor_options INTERFACE -Wall -Wextra)
+if(VIZOR_WERROR)
+    target_compile_options(vizor_options INTERFACE -Werror -Wno-error=deprecated-declarations)
+endif()
 target_compile_definitions(vizor_options INTERFACE QT_NO_KEYWORDS)
 if(VIZOR_SANITIZE)
     target_compile_options(vizor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -1,6 +1,7 @@
 #include "app/headless_reading.h"
 #include "app/instance_channel.h"
 #include "app/qt_translations.h"
+#include "config/default_files.h"
 #include "config/settings.h"
 #include "core/app_title.h"
 #include "ocr/time_limited_work.h"
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +32,20 @@ Settings::ErrorSink unlessReadOnly(const QString& programFolder, Settings::Error
                                                                              : Settings::ErrorSink{};
 }
 
+// A new program folder starts from the installed default files (definitions, card template).
+void prepareProgramFolder(const QString& programFolder, const std::function<void(const QString&)>& say) {
+    QDir().mkpath(programFolder);
+    const QString failure = CopyDefaultFilesIntoNewFolder(
+        DefaultFilesFolder(QCoreApplication::applicationDirPath()), programFolder);
+    if (!failure.isEmpty()) {
+        say(failure);
+    }
+}
+
+void printLine(const QString& text) {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 } // namespace
 
 // Headless reading needs no display: it runs on a core application and reports on stderr.
@@ -38,11 +54,10 @@ int runHeadless(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Vizor"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const StartOptions options = *ParseCommandLine(QCoreApplication::arguments()).options;
-    const QString programFolder = ResolveProgramFolder(options, QCoreApplication::applicationDirPath());
-    QDir().mkpath(programFolder);
-    Settings(programFolder,
-             unlessReadOnly(programFolder,
-                            [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }))
+    const QString programFolder =
+        ResolveProgramFolder(options, QCoreApplication::applicationDirPath(), QDir::homePath());
+    prepareProgramFolder(programFolder, printLine);
+    Settings(programFolder, unlessReadOnly(programFolder, printLine))
         .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
                      QStringLiteral("."));
     return RunHeadlessReading(programFolder, options.readFiles);
@@ -70,8 +85,9 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     LoadQtTranslations(app);
     const StartOptions& options = *parsed.options;
-    const QString programFolder = ResolveProgramFolder(options, QApplication::applicationDirPath());
-    QDir().mkpath(programFolder);
+    const QString programFolder =
+        ResolveProgramFolder(options, QApplication::applicationDirPath(), QDir::homePath());
+    prepareProgramFolder(programFolder, showPlainMessage);
 
     // The first access creates "Vizor.Ini" when it is missing.
     Settings(programFolder, unlessReadOnly(programFolder, showPlainMessage))

@@ -33,13 +33,28 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     return {options, QString()};
 }
 
-QString ResolveProgramFolder(const StartOptions& options, const QString& executableFolder) {
+namespace {
+
+// The executable's folder serves as the program folder only for a portable copy: one that can be
+// written and already holds its settings file. An installed program (/usr/bin) keeps its data in the
+// user's home instead.
+bool IsPortableCopy(const QString& executableFolder) {
+    const QFileInfo folder(executableFolder);
+    return !executableFolder.isEmpty() && folder.isDir() && folder.isWritable() &&
+           QFileInfo::exists(QDir(executableFolder).filePath(QStringLiteral("Vizor.Ini")));
+}
+
+} // namespace
+
+QString ResolveProgramFolder(const StartOptions& options, const QString& executableFolder,
+                             const QString& userHome) {
     QString folder = options.home;
     if (folder.isEmpty()) {
         folder = qEnvironmentVariable("VIZOR_HOME");
     }
     if (folder.isEmpty()) {
-        folder = executableFolder;
+        folder = IsPortableCopy(executableFolder) ? executableFolder
+                                                  : QDir(userHome).filePath(QStringLiteral("Vizor"));
     }
     folder = QFileInfo(folder).absoluteFilePath();
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');

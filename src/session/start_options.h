@@ -6,7 +6,7 @@
 
 // What the command line asks for: vizor [--home DIR] [PICTURE] | vizor [--home DIR] --read FILE --json
 struct StartOptions {
-    QString home;    // program folder; empty: VIZOR_HOME or the executable's folder
+    QString home;    // program folder; empty: VIZOR_HOME, a portable copy's folder or ~/Vizor
     QString picture; // first plain argument, handed to the scan command
     bool hasPicture = false;
     QStringList readFiles; // headless reading, in order
@@ -20,5 +20,7 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments);
 
-// The program folder with a trailing separator.
-QString ResolveProgramFolder(const StartOptions& options, const QString& executableFolder);
+// The program folder with a trailing separator: --home, else VIZOR_HOME, else the executable's folder
+// when it is writable and holds "Vizor.Ini" (a portable copy), else "Vizor" in the user's home.
+QString ResolveProgramFolder(const StartOptions& options, const QString& executableFolder,
+                             const QString& userHome);

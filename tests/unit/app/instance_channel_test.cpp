@@ -139,9 +139,28 @@ TEST(CommandLine, Options) {
         EXPECT_EQ(parsed.options->readFiles, c.readFiles);
         EXPECT_EQ(parsed.options->json, c.json);
     }
-    StartOptions options;
-    options.home = QStringLiteral("/srv/vizor");
-    EXPECT_EQ(ResolveProgramFolder(options, QStringLiteral("/opt/bin")), QStringLiteral("/srv/vizor/"));
+}
+
+// --home, then VIZOR_HOME, then a portable copy's own folder, else ~/Vizor: an installed program's
+// folder (/usr/bin) is neither writable nor holds a settings file.
+TEST(CommandLine, ProgramFolderOfAnInstalledAndAPortableCopy) {
+    TempHome portable, plain, user;
+    portable.write(QStringLiteral("Vizor.Ini"), QByteArray());
+    const QString installed = plain.path().chopped(1);
+    const QString userHome = user.path().chopped(1);
+    StartOptions withHome;
+    withHome.home = QStringLiteral("/srv/vizor");
+    const StartOptions none;
+    qunsetenv("VIZOR_HOME");
+    EXPECT_EQ(ResolveProgramFolder(withHome, installed, userHome), QStringLiteral("/srv/vizor/"));
+    EXPECT_EQ(ResolveProgramFolder(none, portable.path(), userHome), portable.path());
+    EXPECT_EQ(ResolveProgramFolder(none, installed, userHome), user.path() + QStringLiteral("Vizor/"));
+    EXPECT_EQ(ResolveProgramFolder(none, QStringLiteral("/nonexistent/bin"), userHome),
+              user.path() + QStringLiteral("Vizor/"));
+    qputenv("VIZOR_HOME", "/srv/desk");
+    EXPECT_EQ(ResolveProgramFolder(none, portable.path(), userHome), QStringLiteral("/srv/desk/"));
+    EXPECT_EQ(ResolveProgramFolder(withHome, portable.path(), userHome), QStringLiteral("/srv/vizor/"));
+    qunsetenv("VIZOR_HOME");
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#include "config/default_files.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+QString DefaultFilesFolder(const QString& executableFolder) {
+    return QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral("../share/vizor")));
+}
+
+QString CopyDefaultFilesIntoNewFolder(const QString& defaultsFolder, const QString& programFolder) {
+    const QDir program(programFolder);
+    if (!QFileInfo(defaultsFolder).isDir() || program.exists(QStringLiteral("Vizor.Ini"))) {
+        return {};
+    }
+    const QDir defaults(defaultsFolder);
+    QDirIterator files(defaultsFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = program.filePath(defaults.relativeFilePath(source));
+        if (QFileInfo::exists(target)) {
+            continue;
+        }
+        QFile copy(source);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !copy.copy(target)) {
+            return QStringLiteral("Varsayılan dosya program klasörüne kopyalanamadı: %1\n%2")
+                .arg(QDir::toNativeSeparators(target), copy.errorString());
+        }
+        // An installed copy is read-only; the site edits its own.
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    }
+    return {};
+}
