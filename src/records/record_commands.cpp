@@ -12,6 +12,16 @@
 #include <QImageReader>
 #include <QSqlField>
 
+namespace {
+
+const QString kDateColumn = QStringLiteral("TARIH");
+
+QString dayFilterText(const QDate& day) {
+    return day.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
+
 RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, ReadingForm& form,
                                ImageSlots& images, QString programFolder, QObject* parent)
     : QObject(parent), settings_(settings), prompter_(prompter), form_(form), images_(images),
@@ -21,6 +31,14 @@ RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, Rea
                                              QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"),
                                              QStringLiteral("1")) == QLatin1String("1")) {
     connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::DBGxDataControllerFilterChanged);
+    connect(&model_, &RecordListModel::filterChanged, this, [this] {
+        if (followedDay_.isValid() && model_.columnFilter(kDateColumn) != dayFilterText(followedDay_)) {
+            followedDay_ = QDate();
+        }
+    });
+    // A minute's delay after midnight or a wake is short enough for a night clerk and costs nothing.
+    dayTimer_.setInterval(30 * 1000);
+    connect(&dayTimer_, &QTimer::timeout, this, &RecordCommands::FollowToday);
 }
 
 void RecordCommands::DBGxKeyUp() {
@@ -46,9 +64,18 @@ void RecordCommands::OpenRecords() {
 }
 
 void RecordCommands::FilterToDay(const QDate& day) {
-    const QString text = day.toString(QStringLiteral("dd.MM.yyyy"));
-    model_.setColumnFilter(QStringLiteral("TARIH"), text);
-    Q_EMIT columnFilterSet(QStringLiteral("TARIH"), text);
+    const QString text = dayFilterText(day);
+    followedDay_ = day;
+    model_.setColumnFilter(kDateColumn, text);
+    Q_EMIT columnFilterSet(kDateColumn, text);
+    dayTimer_.start();
+}
+
+void RecordCommands::FollowToday() {
+    const QDate today = today_();
+    if (followedDay_.isValid() && followedDay_ != today) {
+        FilterToDay(today);
+    }
 }
 
 void RecordCommands::ShowRecord() {

@@ -220,7 +220,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::FormShow() {
     databaseState_->setVisible(!dm_->records().store().isOpen());
-    dm_->records().FilterToDay(QDate::currentDate());
+    dm_->records().FilterToToday();
     dm_->records().ClearReadingForm();
     // The list's counts took the status line; a definition left out at start is worth more of it.
     if (const QString problems = dm_->definitionStatus(); !problems.isEmpty()) {

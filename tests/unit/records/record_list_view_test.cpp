@@ -123,7 +123,7 @@ TEST_F(RecordListViewTest, StartsWithTodaysRowsAndFiltersAsTheOperatorTypes) {
     saveRecord(QStringLiteral("BUGÜN"), QStringLiteral("IŞIK"));
     commands->store().exec(QStringLiteral("UPDATE KIMLIK SET TARIH=? WHERE ADI=?"),
                            {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QStringLiteral("DÜN")});
-    commands->FilterToDay();
+    commands->FilterToToday();
     commands->ClearReadingForm();
     EXPECT_EQ(prompter.statuses.last(),
               QStringLiteral("Seçili Tarayıcı : Tarayıcı X Çözünürlük : 300 Kayıt Sayısı:3 Listelenen :2"));
@@ -196,6 +196,59 @@ TEST_F(RecordListViewTest, ColumnsMenusAndColours) {
         << "deleted wins over not transferred";
     commands->setSilinenler(false);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A window left open over midnight: the day filter the program set moves to the new day (on the timer, after
+// a wake too) with the other filters and the chosen record; a day the operator typed stays.
+TEST_F(RecordListViewTest, TodaysFilterFollowsTheClockOverMidnight) {
+    const QDate evening(2026, 12, 16);
+    struct Case {
+        const char* what;
+        QString operatorDay; // typed into the filter row before midnight; empty: the program's "today"
+        QDate clockAfter;
+        QDate listedDay;
+    };
+    const Case cases[] = {
+        {"midnight", {}, evening.addDays(1), evening.addDays(1)},
+        {"wake after three days", {}, evening.addDays(3), evening.addDays(3)},
+        {"operator's day", QStringLiteral("15.12.2026"), evening.addDays(1), QDate(2026, 12, 15)},
+    };
+    const QDate days[] = {QDate(2026, 12, 15), evening, evening.addDays(1), evening.addDays(1),
+                          evening.addDays(3)};
+    for (const QDate& day : days) {
+        saveRecord(QStringLiteral("MİSAFİR"), QStringLiteral("YILMAZ"));
+        commands->store().exec(QStringLiteral("UPDATE KIMLIK SET TARIH=? WHERE KIMLIKID=?"),
+                               {QDateTime(day, QTime(0, 9)), form.text(QStringLiteral("EDIT_KIMLIKID"))});
+    }
+    saveRecord(QStringLiteral("BAŞKA"), QStringLiteral("KAYA"));
+    const qint64 chosen = commands->store().currentId();
+    auto* dateFilter = view->findChild<QLineEdit*>(QStringLiteral("Filter_TARIH"));
+    auto* surname = view->findChild<QLineEdit*>(QStringLiteral("Filter_SOYADI"));
+    ASSERT_NE(dateFilter, nullptr);
+    ASSERT_NE(surname, nullptr);
+    QDate clock;
+    commands->setClock([&clock] { return clock; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock = evening;
+        commands->FilterToToday();
+        QTest::keyClicks(surname, QStringLiteral("Y"));
+        if (!c.operatorDay.isEmpty()) {
+            dateFilter->selectAll();
+            QTest::keyClicks(dateFilter, c.operatorDay);
+        }
+        commands->FollowToday();
+        EXPECT_EQ(dateFilter->text(), c.operatorDay.isEmpty() ? QStringLiteral("16.12.2026") : c.operatorDay);
+        clock = c.clockAfter;
+        commands->FollowToday();
+        const QString listed = c.listedDay.toString(QStringLiteral("dd.MM.yyyy"));
+        EXPECT_EQ(dateFilter->text(), listed);
+        EXPECT_EQ(commands->model().columnFilter(QStringLiteral("TARIH")), listed);
+        EXPECT_EQ(commands->model().columnFilter(QStringLiteral("SOYADI")), QStringLiteral("Y"));
+        EXPECT_EQ(commands->model().filteredCount(), c.listedDay == evening.addDays(1) ? 2 : 1);
+        EXPECT_EQ(commands->store().currentId(), chosen);
+        surname->clear();
+    }
 }
 
 } // namespace
