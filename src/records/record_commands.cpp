@@ -8,6 +8,7 @@
 #include "core/reading_form.h"
 #include "records/date_text.h"
 
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QSqlField>
@@ -103,14 +104,23 @@ void RecordCommands::ShowRecord() {
     }
     images_.clear(ImageSlot::Front);
     images_.clear(ImageSlot::Back);
-    // A moved or unreadable image leaves its view empty; the record itself is still shown.
-    const QString front = form_.text(edits::kFrontImage);
-    const QString back = form_.text(edits::kBackImage);
-    if (!front.isEmpty()) {
-        images_.setImage(ImageSlot::Front, QImageReader(front).read());
+    // A missing or unreadable picture leaves its view empty and is named; the record itself is still shown.
+    QStringList missing;
+    for (const auto& [edit, slot] :
+         {std::pair{edits::kFrontImage, ImageSlot::Front}, std::pair{edits::kBackImage, ImageSlot::Back}}) {
+        const QString path = form_.text(edit);
+        if (path.isEmpty()) {
+            continue;
+        }
+        const QImage picture = QImageReader(path).read();
+        if (picture.isNull()) {
+            missing << QDir::toNativeSeparators(path);
+        }
+        images_.setImage(slot, picture);
     }
-    if (!back.isEmpty()) {
-        images_.setImage(ImageSlot::Back, QImageReader(back).read());
+    if (!missing.isEmpty()) {
+        prompter_.ShowStatus(QStringLiteral("Kaydın resmi bulunamadı: ") +
+                             missing.join(QStringLiteral(" ; ")));
     }
     Q_EMIT sideViewsLoaded();
 }

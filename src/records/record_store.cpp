@@ -5,6 +5,7 @@
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
+#include "core/picture_paths.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "records/date_text.h"
@@ -24,6 +25,9 @@ const QString kKey = QStringLiteral("Connection String");
 
 const QString kConnectTimeoutKey = QStringLiteral("Bağlantı Zaman Aşımı (sn)");
 const QString kStatementTimeoutKey = QStringLiteral("Sorgu Zaman Aşımı (sn)");
+
+// The columns that hold the paths of the two side pictures.
+const QStringList kPictureColumns{QStringLiteral("ONYUZ"), QStringLiteral("ARKAYUZ")};
 
 // The name a message gives a field: the caption the operator reads beside the edit.
 QString fieldCaption(const QString& edit, const QString& column) {
@@ -508,7 +512,18 @@ QSqlRecord RecordStore::recordById(qint64 id) const {
         return {};
     }
     QSqlQuery query = exec(QStringLiteral("SELECT * FROM KIMLIK WHERE KIMLIKID=?"), {id});
-    return query.next() ? query.record() : QSqlRecord();
+    if (!query.next()) {
+        return {};
+    }
+    // Whoever reads a row (the form, the card, the front office) gets the pictures where they are today.
+    QSqlRecord record = query.record();
+    for (const QString& column : kPictureColumns) {
+        const QVariant stored = record.value(column);
+        if (!stored.isNull()) {
+            record.setValue(column, PicturePathOnDisk(programFolder_, stored.toString()));
+        }
+    }
+    return record;
 }
 
 QSqlRecord RecordStore::currentRecord() const {
@@ -555,7 +570,9 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
             column->type == ColumnType::Boolean) {
             continue;
         }
-        const QString text = form.text(edit);
+        const QString text = kPictureColumns.contains(column->name)
+                                 ? StoredPicturePath(programFolder_, form.text(edit))
+                                 : form.text(edit);
         const QString caption = fieldCaption(edit, column->name);
         if (text.trimmed().isEmpty()) {
             const QString old = storedText(*column, stored.value(column->name));

@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -104,6 +108,73 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     EXPECT_FALSE(images.isEmpty(ImageSlot::Back));
     EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), QStringLiteral("YILMAZ"));
     EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.statuses.last(),
+              QStringLiteral("Kaydın resmi bulunamadı: ") + QDir::toNativeSeparators(front));
+}
+
+// The program folder copied to another disk (a restore): its pictures come along, a picture kept outside
+// it and an older row's absolute path are still read, and every reader of a row gets today's full path.
+TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
+    QTemporaryDir outside;
+    const QString outsidePicture = outside.path() + QStringLiteral("/arka.png");
+    QImage back(30, 20, QImage::Format_RGB32);
+    back.fill(Qt::blue);
+    ASSERT_TRUE(back.save(outsidePicture));
+    ScriptedPrompter prompter;
+    ReadingForm form;
+    ImageSlots images;
+    QTemporaryDir restored;
+    qint64 id = 0;
+    qint64 older = 0;
+    {
+        ProgramFolder first;
+        RecordCommands commands(first.settings, prompter, form, images, first.path);
+        commands.RunOneOffColumnChange();
+        commands.OpenRecords();
+        ASSERT_TRUE(QDir(first.path).mkpath(QStringLiteral("Archive/2026")));
+        QImage front(30, 20, QImage::Format_RGB32);
+        front.fill(Qt::red);
+        ASSERT_TRUE(front.save(first.path + QStringLiteral("Archive/2026/kimlik1.png")));
+        form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+        form.setText(QStringLiteral("EDIT_ONYUZ"), first.path + QStringLiteral("Archive/2026/kimlik1.png"));
+        form.setText(QStringLiteral("EDIT_ARKAYUZ"), outsidePicture);
+        commands.Kaydet();
+        id = commands.store().currentId();
+        QSqlQuery stored =
+            commands.store().exec(QStringLiteral("SELECT ONYUZ, ARKAYUZ FROM KIMLIK WHERE KIMLIKID=?"), {id});
+        ASSERT_TRUE(stored.next());
+        EXPECT_EQ(stored.value(0).toString(), QStringLiteral("Archive/2026/kimlik1.png"));
+        EXPECT_EQ(stored.value(1).toString(), outsidePicture);
+        // A row from before: its absolute path is where the picture still is.
+        commands.ClearReadingForm();
+        form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
+        commands.Kaydet();
+        older = commands.store().currentId();
+        commands.store().exec(QStringLiteral("UPDATE KIMLIK SET ONYUZ=? WHERE KIMLIKID=?"),
+                              {outsidePicture, older});
+        commands.store().Disconnect();
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"),
+                                    {QStringLiteral("-a"), first.path + u'.', restored.path()}),
+                  0);
+    }
+    const QString movedPath = restored.path() + QDir::separator();
+    Settings settings(movedPath);
+    RecordCommands moved(settings, prompter, form, images, movedPath);
+    moved.OpenRecords();
+    const QSqlRecord row = moved.store().recordById(id);
+    EXPECT_EQ(row.value(QStringLiteral("ONYUZ")).toString(),
+              movedPath + QStringLiteral("Archive/2026/kimlik1.png"));
+    EXPECT_EQ(row.value(QStringLiteral("ARKAYUZ")).toString(), outsidePicture);
+    moved.store().setCurrentId(id);
+    moved.ShowRecord();
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ONYUZ")),
+              movedPath + QStringLiteral("Archive/2026/kimlik1.png"));
+    EXPECT_EQ(images.image(ImageSlot::Front).pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(images.image(ImageSlot::Back).pixelColor(1, 1), QColor(Qt::blue));
+    moved.store().setCurrentId(older);
+    moved.ShowRecord();
+    EXPECT_EQ(images.image(ImageSlot::Front).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_FALSE(prompter.statuses.join(u'\n').contains(QStringLiteral("bulunamadı")));
 }
 
 TEST_F(RecordListViewTest, ArrowKeysShowEachRecordInTurn) {
