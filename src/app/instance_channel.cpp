@@ -123,13 +123,20 @@ void InstanceChannel::onReadyRead(QLocalSocket* socket) {
             guard->disconnectFromServer();
         }
     };
+    CallerWaiting callerWaiting = [guard] {
+        if (guard && guard->state() == QLocalSocket::ConnectedState) {
+            // A stopped sender's end of the socket is closed; reading notices it without waiting.
+            guard->waitForReadyRead(0);
+        }
+        return guard && guard->state() == QLocalSocket::ConnectedState;
+    };
     // The scan runs event loops of its own (dialogs, recognition) in which the socket may be closed
     // and deleted; it must not run inside the socket's own signal.
     QMetaObject::invokeMethod(
         this,
-        [this, path, answer = std::move(answer)] {
+        [this, path, answer = std::move(answer), callerWaiting = std::move(callerWaiting)] {
             if (receiver_) {
-                receiver_(path, answer);
+                receiver_(path, answer, callerWaiting);
             } else {
                 answer(QString());
             }

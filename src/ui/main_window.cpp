@@ -354,8 +354,9 @@ void MainWindow::ScanIdentityCard() {
     desk_->session->hotkeyPressed();
 }
 
-void MainWindow::receiveHandOver(const QString& path, ScanSession::Done done) {
-    desk_->session->receiveHandOver(path, std::move(done));
+void MainWindow::receiveHandOver(const QString& path, ScanSession::Done done,
+                                 std::function<bool()> callerWaiting) {
+    desk_->session->receiveHandOver(path, std::move(done), std::move(callerWaiting));
 }
 
 void MainWindow::bringToFront() {

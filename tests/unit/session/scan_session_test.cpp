@@ -33,7 +33,7 @@ class Surroundings : public Prompter, public ReadingHost, public ScanScreen, pub
 public:
     explicit Surroundings(ImageSlots& slots, ReadingForm& form) : slots_(slots), form_(form) {}
 
-    void ShowStatus(const QString&) override {}
+    void ShowStatus(const QString& text) override { statuses << text; }
     bool Confirm(const QString&) override { return false; }
     void ShowMessage(const QString&) override {}
     void ShowError(const QString& text) override { errors << text; }
@@ -64,6 +64,7 @@ public:
     void TransferRecord() override { ++transfers; }
 
     QStringList errors;
+    QStringList statuses;
     QStringList saved;
     int clears = 0;
     int scans = 0;
@@ -168,6 +169,40 @@ TEST_F(ScanSessionTest, RequestsDuringAScanWaitAndTheHotkeyHandsListedTypesOn) {
     session().requestScan(QString(), [&](const QString& error) { refused = error; });
     EXPECT_FALSE(refused.isEmpty());
     EXPECT_EQ(around.scans, 3);
+}
+
+// Second starts that arrive while a scan runs wait their turn; when it comes, one whose sender has been
+// stopped (a time-out, Ctrl+C) is dropped with one line in the status bar, and one whose sender goes
+// while it is read is still finished and saved.
+TEST_F(ScanSessionTest, AHandOverWhoseSenderHasGoneIsDroppedWhenItsTurnComes) {
+    QStringList pictures;
+    for (const char* name : {"gitti.png", "okunurken-gitti.png", "bekliyor.png"}) {
+        QImage page(40, 30, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        pictures << home.file(QString::fromLatin1(name));
+        ASSERT_TRUE(page.save(pictures.last()));
+    }
+    bool secondWaiting = true;
+    QStringList answers;
+    auto answer = [&answers](const QString& error) { answers << error; };
+    around.duringScan = [&] {
+        session().receiveHandOver(pictures[0], answer, [] { return false; });
+        session().receiveHandOver(pictures[1], answer, [&] { return secondWaiting; });
+        session().receiveHandOver(pictures[2], answer, [] { return true; });
+    };
+    QObject::connect(&session(), &ScanSession::scanCommandStarted, [&](const QString& path) {
+        if (path == pictures[1]) {
+            secondWaiting = false;
+        }
+    });
+    session().requestScan(QString());
+    EXPECT_EQ(around.saved.size(), 3) << "the scanner's page and the two pictures whose senders waited";
+    const QStringList dropped = around.statuses.filter(QStringLiteral("resim okunmadı"));
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_TRUE(dropped.first().endsWith(QDir::toNativeSeparators(pictures[0])));
+    EXPECT_EQ(answers, QStringList(3, QString()));
+    EXPECT_TRUE(around.errors.isEmpty());
+    EXPECT_EQ(session().state(), AppState::Ready);
 }
 
 } // namespace
