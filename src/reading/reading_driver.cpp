@@ -277,7 +277,8 @@ QStringList ReadingDriver::DocumentTypeNames() const {
 bool ReadingDriver::ChooseDocumentType() {
     documentName_.clear();
     const std::optional<QString> chosen = host_.AskDocumentType(DocumentTypeNames());
-    if (!chosen) {
+    // No kind named is the same as "Vazgeç": nothing is read, saved or filed under an empty name.
+    if (!chosen || chosen->trimmed().isEmpty()) {
         return false;
     }
     documentName_ = DocumentNameWithSide(*chosen, SidePageCaption(form_.activeSide()));
