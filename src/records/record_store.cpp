@@ -94,11 +94,7 @@ void RecordStore::Disconnect() {
 }
 
 QString RecordStore::errorText(const QString& driverText) const {
-    QString text = driverText.trimmed();
-    if (!connectionSpec_.password.isEmpty()) {
-        text.replace(connectionSpec_.password, QStringLiteral("***"));
-    }
-    return text;
+    return MaskPassword(driverText.trimmed(), connectionSpec_.password);
 }
 
 QString RecordStore::openFailure(const QString& driverText) const {

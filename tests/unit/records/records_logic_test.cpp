@@ -81,6 +81,28 @@ TEST(PicturePaths, InsideTheProgramFolderRelativeElsewhereAsTheyAre) {
     }
 }
 
+TEST(ConnectionString, MasksThePasswordOnlyWhereItStandsWhole) {
+    struct Case {
+        const char* password;
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"o", "connection to server at \"db\" failed: password=o rejected",
+         "connection to server at \"db\" failed: password=*** rejected"},
+        {"geheim", "FATAL: password authentication failed (geheim)",
+         "FATAL: password authentication failed (***)"},
+        {"s3;cr.et", "Login failed: 's3;cr.et' s3;cr.etc", "Login failed: '***' s3;cr.etc"},
+        {"Şifre1", "Şifre1 ile Şifre12 değil", "*** ile Şifre12 değil"},
+        {"", "no password", "no password"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MaskPassword(QString::fromUtf8(c.message), QString::fromUtf8(c.password)),
+                  QString::fromUtf8(c.shown))
+            << c.message;
+    }
+}
+
 TEST(ConnectionString, ChoosesTheDriverFromTheProvider) {
     const QString folder = QStringLiteral("/opt/vizor/");
     ConnectionSpec parsed = ParseConnectionString(DefaultConnectionString(), folder);
