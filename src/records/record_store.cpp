@@ -180,14 +180,8 @@ bool RecordStore::Connect() {
     db.setPort(connectionSpec_.port);
     db.setUserName(connectionSpec_.user);
     db.setPassword(connectionSpec_.password);
-    auto seconds = [this](const QString& key, int fallback) {
-        bool ok = false;
-        const int value =
-            settings_.ReadSetting(kMainSettings, kSection, key, QString::number(fallback)).toInt(&ok);
-        return ok && value > 0 ? value : fallback;
-    };
-    db.setConnectOptions(ConnectionTimeoutOptions(connectionSpec_, seconds(kConnectTimeoutKey, 5),
-                                                  seconds(kStatementTimeoutKey, 15)));
+    db.setConnectOptions(ConnectionTimeoutOptions(connectionSpec_, timeoutSeconds(kConnectTimeoutKey, 5),
+                                                  timeoutSeconds(kStatementTimeoutKey, 15)));
     if (!db.open()) {
         prompter_.ShowError(openFailure(db.lastError().text()));
         return false;
@@ -218,8 +212,29 @@ bool RecordStore::Connect() {
     return true;
 }
 
+int RecordStore::timeoutSeconds(const QString& key, int fallback) const {
+    bool ok = false;
+    const int value =
+        settings_.ReadSetting(kMainSettings, kSection, key, QString::number(fallback)).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
 bool RecordStore::ensureConnected() {
-    return isConnected() || Connect();
+    if (isConnected()) {
+        return true;
+    }
+    const QString wanted = DBBeforeConnect();
+    if (sinceFailedConnect_.isValid() && wanted == failedConnectionString_ &&
+        !sinceFailedConnect_.hasExpired(timeoutSeconds(kConnectTimeoutKey, 5) * qint64(1000))) {
+        return false;
+    }
+    if (Connect()) {
+        sinceFailedConnect_.invalidate();
+        return true;
+    }
+    failedConnectionString_ = wanted;
+    sinceFailedConnect_.start();
+    return false;
 }
 
 void RecordStore::createTableIfMissing() {
