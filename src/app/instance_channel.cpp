@@ -43,7 +43,10 @@ QString InstanceChannel::channelName(const QString& programFolder) {
         display = qEnvironmentVariable("DISPLAY");
     }
     // A digest keeps the socket's path short whatever the folder's name is.
-    const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    // A folder reached through a link is the same folder, so the same database: one instance for both.
+    const QString canonical = QDir(programFolder).canonicalPath();
+    const QString folder =
+        canonical.isEmpty() ? QDir::cleanPath(QDir(programFolder).absolutePath()) : canonical;
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
     return kMainWindowClass + QLatin1Char('-') + sanitised(user) + QLatin1Char('-') + sanitised(display) +

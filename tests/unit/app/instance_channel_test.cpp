@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTimer>
@@ -117,6 +118,10 @@ TEST(InstanceChannel, TheProgramFolderChoosesTheInstanceAndAFailureIsAnswered) {
     EXPECT_NE(InstanceChannel::channelName(a.path()), InstanceChannel::channelName(b.path()));
     EXPECT_EQ(InstanceChannel::channelName(a.path()),
               InstanceChannel::channelName(a.path() + QStringLiteral("./")));
+    const QString link = b.file(QStringLiteral("a-link"));
+    ASSERT_TRUE(QFile::link(a.path(), link));
+    EXPECT_EQ(InstanceChannel::channelName(link), InstanceChannel::channelName(a.path()))
+        << "a --home through a link reaches the instance on the same database";
 
     InstanceChannel channel;
     ASSERT_TRUE(channel.listen(InstanceChannel::channelName(a.path())));
