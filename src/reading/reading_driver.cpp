@@ -18,6 +18,7 @@
 #include "reading/template_alignment.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTime>
@@ -65,6 +66,23 @@ QString CoordinatesOfArea(const QRect& area) {
         .arg(area.top())
         .arg(area.left() + area.width())
         .arg(area.top() + area.height());
+}
+
+void SaveWithArchivePicture(ReadingForm& form, const QString& picture, const std::function<void()>& save) {
+    try {
+        save();
+    } catch (...) {
+        // No record holds the picture: it would stay behind on the disk, a guest's document nobody lists.
+        if (!picture.isEmpty()) {
+            QFile::remove(picture);
+            for (const QLatin1StringView edit : {edits::kFrontImage, edits::kBackImage}) {
+                if (form.text(edit) == picture) {
+                    form.setText(edit, QString());
+                }
+            }
+        }
+        throw;
+    }
 }
 
 QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption) {
@@ -358,7 +376,7 @@ void ReadingDriver::FinishReading() {
     const QDate today = QDate::currentDate();
     form_.setText(edits::kArrivalDate, shortDate(today));
     form_.setText(edits::kDepartureDate, shortDate(today.addDays(1)));
-    host_.SaveRecord();
+    SaveWithArchivePicture(form_, archiveImagePath_, [this] { host_.SaveRecord(); });
     words_.clear();
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     QString status =

@@ -181,5 +181,5 @@ void ScanSession::SaveOnly() {
     const QString path = SaveSideImage(p_.slots.image(ImageSlot::Work), p_.values.archiveFolder);
     p_.form.setText(back ? edits::kBackImage : edits::kFrontImage, path);
     CopyImage(p_.slots, ImageSlot::Work, back ? ImageSlot::Back : ImageSlot::Front);
-    p_.host.SaveRecord();
+    SaveWithArchivePicture(p_.form, path, [this] { p_.host.SaveRecord(); });
 }

@@ -47,7 +47,12 @@ public:
         ++clears;
         form_.clear();
     }
-    void SaveRecord() override { saved << form_.text(QStringLiteral("EDIT_BELGETIPI")); }
+    void SaveRecord() override {
+        if (!saveFails.isEmpty()) {
+            RaiseError(saveFails);
+        }
+        saved << form_.text(QStringLiteral("EDIT_BELGETIPI"));
+    }
     void FitSideViews() override {}
 
     bool AcquireFromScanner() override {
@@ -71,6 +76,8 @@ public:
     int minimised = 0;
     int transfers = 0;
     std::function<void()> duringScan;
+    // The error the next saves raise; empty: they succeed.
+    QString saveFails;
     // The engine's part; none: a page without a word.
     std::function<PagePose(Words&, QString&)> recognize;
 
@@ -169,6 +176,32 @@ TEST_F(ScanSessionTest, RequestsDuringAScanWaitAndTheHotkeyHandsListedTypesOn) {
     session().requestScan(QString(), [&](const QString& error) { refused = error; });
     EXPECT_FALSE(refused.isEmpty());
     EXPECT_EQ(around.scans, 3);
+}
+
+// A save that fails (a full disk, a lost server) takes its archive picture with it: no record lists it, so
+// it would lie on the disk unseen; the form no longer names it. Storing only and reading alike.
+TEST_F(ScanSessionTest, AFailedSaveRemovesTheArchivePictureItWrote) {
+    const QString picture = blankPageToRead();
+    ASSERT_FALSE(picture.isEmpty());
+    around.saveFails = QStringLiteral("Kayıt yazılamadı: disk dolu");
+    around.recognize = [](Words& found, QString& text) {
+        found = {{QStringLiteral("OKUNAMAYAN"), 10, 10, 90, 25}};
+        text = QStringLiteral("OKUNAMAYAN");
+        return PagePose{};
+    };
+    for (const bool saveOnly : {true, false}) {
+        SCOPED_TRACE(saveOnly ? "storing only" : "reading");
+        session().setSaveOnly(saveOnly);
+        around.errors.clear();
+        session().requestScan(picture);
+        EXPECT_EQ(around.errors, QStringList{around.saveFails});
+        EXPECT_TRUE(QDir(values.archiveFolder).isEmpty())
+            << QDir(values.archiveFolder).entryList().join(u' ').toStdString();
+        EXPECT_TRUE(form.text(QStringLiteral("EDIT_ONYUZ")).isEmpty());
+    }
+    around.saveFails.clear();
+    session().requestScan(picture);
+    EXPECT_EQ(QDir(values.archiveFolder).entryList(QDir::Files).size(), 1) << "a save that works keeps it";
 }
 
 // Second starts that arrive while a scan runs wait their turn; when it comes, one whose sender has been
