@@ -109,6 +109,7 @@ void ReadingDriver::ReadDocument() {
     bestScore_ = 0;
     cardSideKey_.clear();
     readingNote_.clear();
+    zoneReadingDone_ = false;
 
     slots_.setImage(ImageSlot::Original, slots_.image(ImageSlot::Work));
     slots_.setImage(ImageSlot::Work,
@@ -178,10 +179,12 @@ PagePose ReadingDriver::recognizeChecked() {
 
 void ReadingDriver::route() {
     if (zones_.ReadPassport(words_, documentName_) || zones_.ReadZoneDocument(words_, documentName_)) {
+        zoneReadingDone_ = true;
         return;
     }
     if (MatchReferenceAreas(true)) {
         zones_.ReadMrzDocument(words_, pageText_, documentName_, referenceText_);
+        zoneReadingDone_ = true;
         return;
     }
     if (values_.autoIdentify && MatchReferenceAreas(false)) {
@@ -224,7 +227,7 @@ void ReadingDriver::routeChosenName() {
         readCardBack();
     } else if (documentName_ == kPassportName) {
         QString name = documentName_;
-        zones_.ReadPassport(words_, name);
+        zoneReadingDone_ = zones_.ReadPassport(words_, name);
     } else {
         ReadCustomDocument();
     }
@@ -384,7 +387,8 @@ void ReadingDriver::FinishReading() {
         QTime(0, 0).addMSecs(static_cast<int>(recognitionMs_)).toString(QStringLiteral("hh:mm:ss")) +
         QStringLiteral("   Score : ") + turkish.toString(qRound64(bestScore_ * 100)) +
         QStringLiteral(" Min : ") + turkish.toString(qRound64(values_.minimumTypeScore * 100));
-    if (!zones_.checkNote().isEmpty()) {
+    // The zone reader's note belongs to the page it read: a card read after an expired passport has none.
+    if (zoneReadingDone_ && !zones_.checkNote().isEmpty()) {
         status += QStringLiteral("   ") + zones_.checkNote();
     }
     if (!readingNote_.isEmpty()) {

@@ -235,6 +235,13 @@ TEST_F(ReadingRoutes, PassportIsReadWithoutADialog) {
     EXPECT_EQ(driver().DocumentName(), QStringLiteral("PASAPORT"));
     EXPECT_TRUE(desk().host.offered.empty());
     EXPECT_EQ(stored(savedRecord(), "BELGETIPI"), QStringLiteral("PASAPORT"));
+    // The sample passport ran out in 2012; the card read next is not said to have.
+    EXPECT_TRUE(desk().host.lastStatus.contains(utf8("Belgenin süresi dolmuş")))
+        << desk().host.lastStatus.toStdString();
+    read("card_front.png");
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILDIZ"));
+    EXPECT_FALSE(desk().host.lastStatus.contains(utf8("süresi dolmuş")))
+        << desk().host.lastStatus.toStdString();
 }
 
 // Zone definitions are looked up whether or not automatic identification is on.
