@@ -1,5 +1,6 @@
 #include "crash_run.h"
 
+#include "core/picture_paths.h"
 #include "records/date_text.h"
 #include "records/kimlik_columns.h"
 
@@ -63,6 +64,10 @@ QString printedText(const QString& column, const QVariant& value) {
                    : DateTextOfValue(value);
     }
     return value.isNull() ? QString() : value.toString();
+}
+
+bool isPictureColumn(const QString& column) {
+    return column == QLatin1String("ONYUZ") || column == QLatin1String("ARKAYUZ");
 }
 
 // A side image named in a row must be there and decode to its end.
@@ -186,8 +191,11 @@ void RunReadingsUnderKills(const CrashOptions& o, CrashFigures& f, const CrashLo
         QStringList wrong;
         for (auto it = json.begin(); it != json.end(); ++it) {
             const int at = row.indexOf(it.key());
-            const QString stored =
-                at < 0 ? QStringLiteral("(no column)") : printedText(it.key(), row.value(at));
+            QString stored = at < 0 ? QStringLiteral("(no column)") : printedText(it.key(), row.value(at));
+            if (isPictureColumn(it.key())) {
+                // Pictures inside the program folder are stored relative to it and printed in full.
+                stored = PicturePathOnDisk(o.home, stored);
+            }
             if (stored != it.value().toString()) {
                 wrong << QStringLiteral("%1 printed \"%2\", stored \"%3\"")
                              .arg(it.key(), it.value().toString(), stored);
@@ -211,7 +219,7 @@ void RunReadingsUnderKills(const CrashOptions& o, CrashFigures& f, const CrashLo
     while (rows.next()) {
         ++f.rowsChecked;
         for (int side = 1; side <= 2; ++side) {
-            const QString broken = brokenImage(rows.value(side).toString());
+            const QString broken = brokenImage(PicturePathOnDisk(o.home, rows.value(side).toString()));
             if (!broken.isEmpty()) {
                 f.problems
                     << QStringLiteral("row %1 (not printed): %2").arg(rows.value(0).toString(), broken);

@@ -43,7 +43,10 @@ QString InstanceChannel::channelName(const QString& programFolder) {
         display = qEnvironmentVariable("DISPLAY");
     }
     // A digest keeps the socket's path short whatever the folder's name is.
-    const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    // A folder reached through a link is the same folder, so the same database: one instance for both.
+    const QString canonical = QDir(programFolder).canonicalPath();
+    const QString folder =
+        canonical.isEmpty() ? QDir::cleanPath(QDir(programFolder).absolutePath()) : canonical;
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
     return kMainWindowClass + QLatin1Char('-') + sanitised(user) + QLatin1Char('-') + sanitised(display) +
@@ -123,13 +126,20 @@ void InstanceChannel::onReadyRead(QLocalSocket* socket) {
             guard->disconnectFromServer();
         }
     };
+    CallerWaiting callerWaiting = [guard] {
+        if (guard && guard->state() == QLocalSocket::ConnectedState) {
+            // A stopped sender's end of the socket is closed; reading notices it without waiting.
+            guard->waitForReadyRead(0);
+        }
+        return guard && guard->state() == QLocalSocket::ConnectedState;
+    };
     // The scan runs event loops of its own (dialogs, recognition) in which the socket may be closed
     // and deleted; it must not run inside the socket's own signal.
     QMetaObject::invokeMethod(
         this,
-        [this, path, answer = std::move(answer)] {
+        [this, path, answer = std::move(answer), callerWaiting = std::move(callerWaiting)] {
             if (receiver_) {
-                receiver_(path, answer);
+                receiver_(path, answer, callerWaiting);
             } else {
                 answer(QString());
             }

@@ -32,8 +32,10 @@ public:
 
     // Answers the sender: an empty error when the scan command for its path went through.
     using Answer = std::function<void(const QString& error)>;
+    // True while the sender still waits for its answer (it has not been stopped or timed out).
+    using CallerWaiting = std::function<bool()>;
     // Each received path is passed, outside the socket's own signal, with the answer to give.
-    using Receiver = std::function<void(const QString& path, Answer answer)>;
+    using Receiver = std::function<void(const QString& path, Answer answer, CallerWaiting callerWaiting)>;
     void setReceiver(Receiver receiver) { receiver_ = std::move(receiver); }
 
 private:

@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
     MainWindow window(options, programFolder);
     // Listen only once the window can take a hand-over, so no request meets an empty receiver.
     InstanceChannel channel;
-    channel.setReceiver([&window](const QString& path, InstanceChannel::Answer answer) {
-        window.receiveHandOver(path, std::move(answer));
+    channel.setReceiver([&window](const QString& path, InstanceChannel::Answer answer,
+                                  InstanceChannel::CallerWaiting callerWaiting) {
+        window.receiveHandOver(path, std::move(answer), std::move(callerWaiting));
     });
     channel.listen(channelName);
     window.show();

@@ -1,6 +1,7 @@
 #include "capture/archive_files.h"
 
 #include "core/eexception.h"
+#include "core/file_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ QString encodeFailure(const QFileDevice& file, const QString& formatReason) {
         return formatReason;
     }
     return QStringLiteral("Diske yazılamadı (disk dolu veya klasör yazılamaz olabilir): ") +
-           file.errorString();
+           WriteFailureCause(file);
 }
 } // namespace
 
@@ -60,7 +61,7 @@ QString SaveSideImage(const QImage& image, const QString& archiveFolder, const Q
             if (QFileInfo::exists(path)) {
                 continue;
             }
-            raiseWriteError(path, file.errorString());
+            raiseWriteError(path, WriteFailureCause(file));
         }
         const bool written = image.save(&file, "JPG") && file.flush();
         const QString reason = encodeFailure(file, QStringLiteral("JPEG yazılamadı"));
@@ -77,7 +78,7 @@ QString SaveSideImage(const QImage& image, const QString& archiveFolder, const Q
 void WriteImageFile(const QImage& image, const QString& path, const char* format) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        raiseWriteError(path, file.errorString());
+        raiseWriteError(path, WriteFailureCause(file));
     }
     QByteArray chosen = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1();
     if (!image.save(&file, chosen.isEmpty() ? nullptr : chosen.constData())) {
@@ -88,12 +89,12 @@ void WriteImageFile(const QImage& image, const QString& path, const char* format
     }
     // commit() renames even when its own flush failed; a full disk would leave a cut-off picture.
     if (!file.flush()) {
-        const QString reason = encodeFailure(file, file.errorString());
+        const QString reason = encodeFailure(file, WriteFailureCause(file));
         file.cancelWriting();
         raiseWriteError(path, reason);
     }
     if (!file.commit()) {
-        raiseWriteError(path, file.errorString());
+        raiseWriteError(path, WriteFailureCause(file));
     }
 }
 

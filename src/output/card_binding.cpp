@@ -1,6 +1,7 @@
 #include "output/card_binding.h"
 
 #include "core/eexception.h"
+#include "output/card_text_fit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -150,6 +153,112 @@ QXmlStreamAttributes PlacePicture(const QXmlStreamAttributes& attributes, const 
     return placed;
 }
 
+bool IsText(const QXmlStreamReader& reader) {
+    const QStringView name = reader.qualifiedName();
+    return name == QLatin1String("text") || name.endsWith(QLatin1String(":text"));
+}
+
+// The font an element's text is drawn with: its own attributes over its parent's.
+CardFont FontOf(const QXmlStreamAttributes& attributes, CardFont font) {
+    if (const QStringView family = attributes.value(QLatin1String("font-family")); !family.isEmpty()) {
+        font.family = family.toString().section(u',', 0, 0).trimmed().remove(u'\'').remove(u'"');
+    }
+    bool ok = false;
+    if (const double size = attributes.value(QLatin1String("font-size")).toDouble(&ok); ok && size > 0) {
+        font.size = size;
+    }
+    if (const QStringView weight = attributes.value(QLatin1String("font-weight")); !weight.isEmpty()) {
+        font.bold =
+            weight == QLatin1String("bold") || weight == QLatin1String("bolder") || weight.toInt() >= 600;
+    }
+    return font;
+}
+
+// The area a text's value must stay in: data-box="x y width height".
+std::optional<QRectF> TextBox(const QXmlStreamAttributes& attributes) {
+    const QStringList parts =
+        attributes.value(QLatin1String("data-box")).toString().split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() != 4) {
+        return std::nullopt;
+    }
+    double numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toDouble(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    return QRectF(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+void WriteAttributes(QXmlStreamWriter& writer, const QXmlStreamAttributes& attributes,
+                     const CardValues& values, std::initializer_list<const char*> leftOut) {
+    for (const QXmlStreamAttribute& a : attributes) {
+        const QStringView name = a.qualifiedName();
+        if (std::none_of(leftOut.begin(), leftOut.end(),
+                         [&](const char* out) { return name == QLatin1String(out); })) {
+            writer.writeAttribute(name.toString(), Fill(a.value().toString(), values));
+        }
+    }
+}
+
+// A text with a box: as written when its value fits on one line, else a group of one text per line,
+// at the size that lets them all fit the box.
+void WriteBoxedText(QXmlStreamWriter& writer, const QString& element, const QXmlStreamAttributes& attributes,
+                    const QString& text, const CardFont& font, const QRectF& box, const CardValues& values) {
+    const FittedText fitted = FitCardText(text, font, box);
+    if (fitted.lines.isEmpty()) {
+        writer.writeStartElement(element);
+        WriteAttributes(writer, attributes, values, {"data-box"});
+        writer.writeCharacters(text);
+        writer.writeEndElement();
+        return;
+    }
+    writer.writeStartElement(QStringLiteral("g"));
+    WriteAttributes(writer, attributes, values, {"data-box", "x", "y", "font-size"});
+    const QString x = attributes.hasAttribute(QLatin1String("x"))
+                          ? attributes.value(QLatin1String("x")).toString()
+                          : QString::number(box.left());
+    for (int i = 0; i < fitted.lines.size(); ++i) {
+        writer.writeStartElement(element);
+        writer.writeAttribute(QStringLiteral("x"), x);
+        writer.writeAttribute(QStringLiteral("y"), QString::number(fitted.baselines[i], 'f', 3));
+        writer.writeAttribute(QStringLiteral("font-size"), QString::number(fitted.size, 'f', 3));
+        writer.writeCharacters(fitted.lines[i]);
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+}
+
+// One element's start, filled; a text with a box is written whole, a picture that cannot be read is left
+// out. `fonts` holds the font of every element still open.
+void CopyStartElement(QXmlStreamReader& reader, QXmlStreamWriter& writer, const CardValues& values,
+                      std::vector<CardFont>& fonts) {
+    QXmlStreamAttributes attributes = reader.attributes();
+    const CardFont font = FontOf(attributes, fonts.back());
+    if (const std::optional<QRectF> box = IsText(reader) ? TextBox(attributes) : std::nullopt) {
+        const QString element = reader.qualifiedName().toString();
+        const QString text = Fill(reader.readElementText(QXmlStreamReader::IncludeChildElements), values);
+        WriteBoxedText(writer, element, attributes, text, font, *box, values);
+        return;
+    }
+    if (IsImage(reader)) {
+        const QString column = PictureColumn(attributes);
+        if (!column.isEmpty()) {
+            const std::optional<Picture> picture = ReadPicture(values.fields.value(column));
+            if (!picture) {
+                reader.skipCurrentElement();
+                return;
+            }
+            attributes = PlacePicture(attributes, *picture);
+        }
+    }
+    fonts.push_back(font);
+    writer.writeStartElement(reader.qualifiedName().toString());
+    WriteAttributes(writer, attributes, values, {});
+}
+
 CardTemplateError ErrorOf(const QXmlStreamReader& reader) {
     return {reader.lineNumber(), reader.columnNumber(), reader.errorString()};
 }
@@ -200,6 +309,8 @@ QByteArray BindCard(const QByteArray& svg, const CardValues& values) {
     auto fail = [](const CardTemplateError& error) {
         RaiseError(QStringLiteral("Kayıt kartı şablonu okunamadı.\n%1").arg(DescribeTemplateError(error)));
     };
+    // The font of each open element, for the texts that must fit their boxes.
+    std::vector<CardFont> fonts{CardFont{}};
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
@@ -209,26 +320,12 @@ QByteArray BindCard(const QByteArray& svg, const CardValues& values) {
                     fail(NotSvg(reader));
                 }
             }
-            QXmlStreamAttributes attributes = reader.attributes();
-            if (IsImage(reader)) {
-                const QString column = PictureColumn(attributes);
-                if (!column.isEmpty()) {
-                    const std::optional<Picture> picture = ReadPicture(values.fields.value(column));
-                    if (!picture) {
-                        reader.skipCurrentElement();
-                        continue;
-                    }
-                    attributes = PlacePicture(attributes, *picture);
-                }
-            }
-            writer.writeStartElement(reader.qualifiedName().toString());
-            for (const QXmlStreamAttribute& a : std::as_const(attributes)) {
-                writer.writeAttribute(a.qualifiedName().toString(), Fill(a.value().toString(), values));
-            }
+            CopyStartElement(reader, writer, values, fonts);
             break;
         }
         case QXmlStreamReader::EndElement:
             writer.writeEndElement();
+            fonts.pop_back();
             break;
         case QXmlStreamReader::Characters:
             if (reader.isCDATA()) {

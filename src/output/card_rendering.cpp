@@ -8,8 +8,6 @@
 #include <QProcess>
 #include <QSvgRenderer>
 
-namespace {
-
 void UseMetricCompatibleFonts() {
     static const bool done = [] {
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -17,8 +15,6 @@ void UseMetricCompatibleFonts() {
     }();
     Q_UNUSED(done);
 }
-
-} // namespace
 
 void PaintCard(QPainter& painter, const QByteArray& boundCard, const QRectF& page) {
     UseMetricCompatibleFonts();

@@ -6,6 +6,9 @@
 
 class QPainter;
 
+// Where Arial is missing, Liberation Sans (its metric-compatible twin) stands in for measuring and drawing.
+void UseMetricCompatibleFonts();
+
 // Draws a bound card (see card_binding.h) into the page rectangle, in the painter's units, for the
 // screen and the printer. The card asks for Arial; where Arial is missing its metric-compatible twin
 // Liberation Sans stands in, so the layout keeps its widths.

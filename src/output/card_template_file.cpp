@@ -1,6 +1,7 @@
 #include "output/card_template_file.h"
 
 #include "core/eexception.h"
+#include "core/file_error.h"
 #include "output/card_binding.h"
 #include "output/registration_card_template.h"
 
@@ -36,6 +37,6 @@ void CardTemplateFile::save(const QByteArray& text) const {
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
         !file.commit()) {
         RaiseError(QStringLiteral("Kayıt kartı şablonu yazılamadı: %1\n%2")
-                       .arg(QDir::toNativeSeparators(path_), file.errorString()));
+                       .arg(QDir::toNativeSeparators(path_), WriteFailureCause(file)));
     }
 }

@@ -82,23 +82,29 @@ QString placeholder(const char* column) {
     return QStringLiteral("{{%1}}").arg(QLatin1String(column));
 }
 
-QString row(const CardRow& r, double labelX, double valueX) {
+// The box a value stays in: its field less the inset on both sides.
+QString box(double x, double y, double width, double height) {
+    return QStringLiteral("%1 %2 %3 %4").arg(mm(x + kInset), mm(y), mm(width - 2 * kInset), mm(height));
+}
+
+QString row(const CardRow& r, double labelX, double valueX, double valueWidth) {
     return QStringLiteral(
                "    <rect x=\"%1\" y=\"%2\" width=\"36.5\" height=\"%3\" fill=\"rgb(240,240,240)\"/>\n"
                "    <text x=\"%4\" y=\"%5\" font-weight=\"bold\">%6</text>\n"
-               "    <text x=\"%7\" y=\"%5\">%8</text>\n")
+               "    <text x=\"%7\" y=\"%5\" data-box=\"%9\">%8</text>\n")
         .arg(mm(labelX), mm(r.y), mm(kFieldHeight), mm(labelX + kInset), mm(r.y + kBaseline),
-             QString::fromUtf8(r.label).toHtmlEscaped(), mm(valueX + kInset), placeholder(r.column));
+             QString::fromUtf8(r.label).toHtmlEscaped(), mm(valueX + kInset), placeholder(r.column),
+             box(valueX, r.y, valueWidth, kFieldHeight));
 }
 
 QString side(double pathY, const char* pathColumn, double x, double y, double width, double height) {
-    return QStringLiteral("    <text x=\"%1\" y=\"%2\">%3</text>\n"
+    return QStringLiteral("    <text x=\"%1\" y=\"%2\" data-box=\"%9\">%3</text>\n"
                           "    <line x1=\"94.7\" y1=\"%4\" x2=\"188.7\" y2=\"%4\" stroke=\"black\" "
                           "stroke-width=\"0.2\"/>\n"
                           "    <image x=\"%5\" y=\"%6\" width=\"%7\" height=\"%8\" "
                           "preserveAspectRatio=\"xMidYMid meet\" xlink:href=\"%3\"/>\n")
         .arg(mm(94.7 + kInset), mm(pathY + kBaseline), placeholder(pathColumn), mm(pathY + 5), mm(x), mm(y),
-             mm(width), mm(height));
+             mm(width), mm(height), box(94.7, pathY, 94, kFieldHeight));
 }
 
 } // namespace
@@ -110,7 +116,10 @@ QByteArray BuiltInRegistrationCard() {
             "<!-- Vizor kayıt kartı. {{SÜTUN}} yerine kaydın KIMLIK tablosundaki o sütunun değeri yazılır;\n"
             "     {{#BASKI_ZAMANI}} baskı tarihi ve saati, {{#SAYFA}} sayfa numarasıdır. xlink:href değeri\n"
             "     {{ONYUZ}} ya da {{ARKAYUZ}} olan resim, o yoldaki dosyadan kutusuna oranı korunarak\n"
-            "     yerleştirilir; yol boşsa ya da dosya yoksa resim boş kalır. Ölçüler milimetredir. -->\n"
+            "     yerleştirilir; yol boşsa ya da dosya yoksa resim boş kalır. data-box=\"x y genişlik "
+            "yükseklik\"\n"
+            "     olan bir metin, değeri tek satıra sığmazsa bu kutunun içinde satırlara bölünür, gerekirse\n"
+            "     küçültülür. Ölçüler milimetredir. -->\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
             "     version=\"1.2\" baseProfile=\"tiny\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 "
             "297\">\n"
@@ -119,15 +128,15 @@ QByteArray BuiltInRegistrationCard() {
             "    <rect x=\"0\" y=\"0\" width=\"190\" height=\"8\" fill=\"rgb(216,216,216)\"/>\n"
             "    <line x1=\"0\" y1=\"8\" x2=\"190\" y2=\"8\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
             "    <text x=\"95\" y=\"5.55\" font-size=\"4.233\" font-weight=\"bold\" text-anchor=\"middle\" "
-            "xml:space=\"preserve\">{{ADI}} {{SOYADI}}  {{BELGETIPI}}</text>\n"
+            "xml:space=\"preserve\" data-box=\"0.4 0 189.2 8\">{{ADI}} {{SOYADI}}  {{BELGETIPI}}</text>\n"
             "    <text x=\"%1\" y=\"%2\" text-anchor=\"end\" xml:space=\"preserve\">Kayıt No : "
             "{{KIMLIKID}}</text>\n")
             .arg(mm(160.5 + 27.7 - kInset), mm(9.7 + kBaseline));
     for (const CardRow& r : UpperRows()) {
-        svg += row(r, 1, 42.5);
+        svg += row(r, 1, 42.5, 47);
     }
     for (const CardRow& r : LowerRows()) {
-        svg += row(r, 1.2, 42.7);
+        svg += row(r, 1.2, 42.7, 60);
     }
     svg += side(19.4, "ONYUZ", 98, 26, 91, 99);
     svg += side(129.4, "ARKAYUZ", 95, 136, 94, 119);

@@ -18,6 +18,7 @@
 #include "reading/template_alignment.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTime>
@@ -67,6 +68,23 @@ QString CoordinatesOfArea(const QRect& area) {
         .arg(area.top() + area.height());
 }
 
+void SaveWithArchivePicture(ReadingForm& form, const QString& picture, const std::function<void()>& save) {
+    try {
+        save();
+    } catch (...) {
+        // No record holds the picture: it would stay behind on the disk, a guest's document nobody lists.
+        if (!picture.isEmpty()) {
+            QFile::remove(picture);
+            for (const QLatin1StringView edit : {edits::kFrontImage, edits::kBackImage}) {
+                if (form.text(edit) == picture) {
+                    form.setText(edit, QString());
+                }
+            }
+        }
+        throw;
+    }
+}
+
 QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption) {
     if (chosen.contains(kFrontPageCaption) || chosen.contains(kBackPageCaption) || chosen == kPassportName) {
         return chosen;
@@ -91,6 +109,7 @@ void ReadingDriver::ReadDocument() {
     bestScore_ = 0;
     cardSideKey_.clear();
     readingNote_.clear();
+    zoneReadingDone_ = false;
 
     slots_.setImage(ImageSlot::Original, slots_.image(ImageSlot::Work));
     slots_.setImage(ImageSlot::Work,
@@ -160,10 +179,12 @@ PagePose ReadingDriver::recognizeChecked() {
 
 void ReadingDriver::route() {
     if (zones_.ReadPassport(words_, documentName_) || zones_.ReadZoneDocument(words_, documentName_)) {
+        zoneReadingDone_ = true;
         return;
     }
     if (MatchReferenceAreas(true)) {
         zones_.ReadMrzDocument(words_, pageText_, documentName_, referenceText_);
+        zoneReadingDone_ = true;
         return;
     }
     if (values_.autoIdentify && MatchReferenceAreas(false)) {
@@ -206,7 +227,7 @@ void ReadingDriver::routeChosenName() {
         readCardBack();
     } else if (documentName_ == kPassportName) {
         QString name = documentName_;
-        zones_.ReadPassport(words_, name);
+        zoneReadingDone_ = zones_.ReadPassport(words_, name);
     } else {
         ReadCustomDocument();
     }
@@ -277,7 +298,8 @@ QStringList ReadingDriver::DocumentTypeNames() const {
 bool ReadingDriver::ChooseDocumentType() {
     documentName_.clear();
     const std::optional<QString> chosen = host_.AskDocumentType(DocumentTypeNames());
-    if (!chosen) {
+    // No kind named is the same as "Vazgeç": nothing is read, saved or filed under an empty name.
+    if (!chosen || chosen->trimmed().isEmpty()) {
         return false;
     }
     documentName_ = DocumentNameWithSide(*chosen, SidePageCaption(form_.activeSide()));
@@ -357,7 +379,7 @@ void ReadingDriver::FinishReading() {
     const QDate today = QDate::currentDate();
     form_.setText(edits::kArrivalDate, shortDate(today));
     form_.setText(edits::kDepartureDate, shortDate(today.addDays(1)));
-    host_.SaveRecord();
+    SaveWithArchivePicture(form_, archiveImagePath_, [this] { host_.SaveRecord(); });
     words_.clear();
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     QString status =
@@ -365,7 +387,8 @@ void ReadingDriver::FinishReading() {
         QTime(0, 0).addMSecs(static_cast<int>(recognitionMs_)).toString(QStringLiteral("hh:mm:ss")) +
         QStringLiteral("   Score : ") + turkish.toString(qRound64(bestScore_ * 100)) +
         QStringLiteral(" Min : ") + turkish.toString(qRound64(values_.minimumTypeScore * 100));
-    if (!zones_.checkNote().isEmpty()) {
+    // The zone reader's note belongs to the page it read: a card read after an expired passport has none.
+    if (zoneReadingDone_ && !zones_.checkNote().isEmpty()) {
         status += QStringLiteral("   ") + zones_.checkNote();
     }
     if (!readingNote_.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 struct AppSettings;
@@ -60,6 +61,10 @@ inline const QString kBackPageCaption = QStringLiteral("Arka Yüz");
 inline QString SidePageCaption(FormSide side) {
     return side == FormSide::Back ? kBackPageCaption : kFrontPageCaption;
 }
+
+// Runs `save`; when it fails, the archive picture this reading wrote is removed and the form no longer
+// names it, then the failure goes on. Empty `picture`: nothing to remove.
+void SaveWithArchivePicture(ReadingForm& form, const QString& picture, const std::function<void()>& save);
 
 // The document-type dialog's choice as a document name: "-" and the active side's page caption are
 // appended unless the name already names a side or is the passport.
@@ -137,4 +142,6 @@ private:
     qint64 recognitionMs_ = 0;
     // Said in the status line after the reading, beside its time and score.
     QString readingNote_;
+    // A zone reader read this page, so its check note is this page's.
+    bool zoneReadingDone_ = false;
 };

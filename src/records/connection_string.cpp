@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -228,4 +229,14 @@ QString ConnectionStringForMessage(const QString& text) {
     constexpr int kQuoted = 200;
     const QString redacted = RedactConnectionString(text.left(kMaxConnectionStringLength));
     return redacted.size() > kQuoted ? redacted.left(kQuoted) + QStringLiteral("…") : redacted;
+}
+
+QString MaskPassword(QString text, const QString& password) {
+    if (password.isEmpty()) {
+        return text;
+    }
+    const QRegularExpression whole(QStringLiteral("(?<![\\p{L}\\p{N}])") +
+                                   QRegularExpression::escape(password) +
+                                   QStringLiteral("(?![\\p{L}\\p{N}])"));
+    return text.replace(whole, QStringLiteral("***"));
 }

@@ -1,6 +1,7 @@
 #include "records/database_backup.h"
 
 #include "config/settings.h"
+#include "core/file_error.h"
 #include "core/prompter.h"
 #include "records/connection_string.h"
 
@@ -73,10 +74,11 @@ QString CopyDatabaseSnapshot(const QString& source, const QString& target) {
 QString CopyFileContents(const QString& source, const QString& target) {
     const QString partial = partialPath(target);
     QFile::remove(partial);
-    if (!QFile::copy(source, partial)) {
+    QFile file(source);
+    if (!file.copy(partial)) {
         QFile::remove(partial);
         return QStringLiteral("Yedek alınamadı: ") + QDir::toNativeSeparators(source) +
-               QStringLiteral(" --> ") + QDir::toNativeSeparators(partial);
+               QStringLiteral(" --> ") + QDir::toNativeSeparators(partial) + u'\n' + WriteFailureCause(file);
     }
     return replaceWith(partial, target);
 }

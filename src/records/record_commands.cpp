@@ -8,9 +8,20 @@
 #include "core/reading_form.h"
 #include "records/date_text.h"
 
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QSqlField>
+
+namespace {
+
+const QString kDateColumn = QStringLiteral("TARIH");
+
+QString dayFilterText(const QDate& day) {
+    return day.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
 
 RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, ReadingForm& form,
                                ImageSlots& images, QString programFolder, QObject* parent)
@@ -21,6 +32,14 @@ RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, Rea
                                              QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"),
                                              QStringLiteral("1")) == QLatin1String("1")) {
     connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::DBGxDataControllerFilterChanged);
+    connect(&model_, &RecordListModel::filterChanged, this, [this] {
+        if (followedDay_.isValid() && model_.columnFilter(kDateColumn) != dayFilterText(followedDay_)) {
+            followedDay_ = QDate();
+        }
+    });
+    // A minute's delay after midnight or a wake is short enough for a night clerk and costs nothing.
+    dayTimer_.setInterval(30 * 1000);
+    connect(&dayTimer_, &QTimer::timeout, this, &RecordCommands::FollowToday);
 }
 
 void RecordCommands::DBGxKeyUp() {
@@ -46,9 +65,18 @@ void RecordCommands::OpenRecords() {
 }
 
 void RecordCommands::FilterToDay(const QDate& day) {
-    const QString text = day.toString(QStringLiteral("dd.MM.yyyy"));
-    model_.setColumnFilter(QStringLiteral("TARIH"), text);
-    Q_EMIT columnFilterSet(QStringLiteral("TARIH"), text);
+    const QString text = dayFilterText(day);
+    followedDay_ = day;
+    model_.setColumnFilter(kDateColumn, text);
+    Q_EMIT columnFilterSet(kDateColumn, text);
+    dayTimer_.start();
+}
+
+void RecordCommands::FollowToday() {
+    const QDate today = today_();
+    if (followedDay_.isValid() && followedDay_ != today) {
+        FilterToDay(today);
+    }
 }
 
 void RecordCommands::ShowRecord() {
@@ -76,14 +104,23 @@ void RecordCommands::ShowRecord() {
     }
     images_.clear(ImageSlot::Front);
     images_.clear(ImageSlot::Back);
-    // A moved or unreadable image leaves its view empty; the record itself is still shown.
-    const QString front = form_.text(edits::kFrontImage);
-    const QString back = form_.text(edits::kBackImage);
-    if (!front.isEmpty()) {
-        images_.setImage(ImageSlot::Front, QImageReader(front).read());
+    // A missing or unreadable picture leaves its view empty and is named; the record itself is still shown.
+    QStringList missing;
+    for (const auto& [edit, slot] :
+         {std::pair{edits::kFrontImage, ImageSlot::Front}, std::pair{edits::kBackImage, ImageSlot::Back}}) {
+        const QString path = form_.text(edit);
+        if (path.isEmpty()) {
+            continue;
+        }
+        const QImage picture = QImageReader(path).read();
+        if (picture.isNull()) {
+            missing << QDir::toNativeSeparators(path);
+        }
+        images_.setImage(slot, picture);
     }
-    if (!back.isEmpty()) {
-        images_.setImage(ImageSlot::Back, QImageReader(back).read());
+    if (!missing.isEmpty()) {
+        prompter_.ShowStatus(QStringLiteral("Kaydın resmi bulunamadı: ") +
+                             missing.join(QStringLiteral(" ; ")));
     }
     Q_EMIT sideViewsLoaded();
 }

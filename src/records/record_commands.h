@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 class ImageSlots;
@@ -29,8 +30,14 @@ public:
     void RunBackupCheck(const QDate& today = QDate::currentDate());
     void OpenRecords();
 
-    // The list shows the records of the given day (first showing of the main window).
-    void FilterToDay(const QDate& day = QDate::currentDate());
+    // The list shows the records of the given day and follows the date from then on (first showing of the
+    // main window); a day the operator types into the filter row stays.
+    void FilterToDay(const QDate& day);
+    void FilterToToday() { FilterToDay(today_()); }
+    // Moves a filter that follows the date to today; runs on a timer, so a wake from sleep is caught too.
+    void FollowToday();
+    // The clock the list's day filter follows; tests give their own.
+    void setClock(std::function<QDate()> today) { today_ = std::move(today); }
 
     void ShowRecord();
     void ClearReadingForm();
@@ -80,4 +87,8 @@ private:
     bool showOnKeyRelease_;
     std::function<QString()> scannerName_;
     std::function<double()> resolution_;
+    std::function<QDate()> today_ = [] { return QDate::currentDate(); };
+    // The day the list's date filter follows; invalid once the operator has set a day of their own.
+    QDate followedDay_;
+    QTimer dayTimer_;
 };

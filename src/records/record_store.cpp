@@ -5,6 +5,7 @@
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
+#include "core/picture_paths.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "records/date_text.h"
@@ -24,6 +25,9 @@ const QString kKey = QStringLiteral("Connection String");
 
 const QString kConnectTimeoutKey = QStringLiteral("Bağlantı Zaman Aşımı (sn)");
 const QString kStatementTimeoutKey = QStringLiteral("Sorgu Zaman Aşımı (sn)");
+
+// The columns that hold the paths of the two side pictures.
+const QStringList kPictureColumns{QStringLiteral("ONYUZ"), QStringLiteral("ARKAYUZ")};
 
 // The name a message gives a field: the caption the operator reads beside the edit.
 QString fieldCaption(const QString& edit, const QString& column) {
@@ -90,11 +94,7 @@ void RecordStore::Disconnect() {
 }
 
 QString RecordStore::errorText(const QString& driverText) const {
-    QString text = driverText.trimmed();
-    if (!connectionSpec_.password.isEmpty()) {
-        text.replace(connectionSpec_.password, QStringLiteral("***"));
-    }
-    return text;
+    return MaskPassword(driverText.trimmed(), connectionSpec_.password);
 }
 
 QString RecordStore::openFailure(const QString& driverText) const {
@@ -180,14 +180,8 @@ bool RecordStore::Connect() {
     db.setPort(connectionSpec_.port);
     db.setUserName(connectionSpec_.user);
     db.setPassword(connectionSpec_.password);
-    auto seconds = [this](const QString& key, int fallback) {
-        bool ok = false;
-        const int value =
-            settings_.ReadSetting(kMainSettings, kSection, key, QString::number(fallback)).toInt(&ok);
-        return ok && value > 0 ? value : fallback;
-    };
-    db.setConnectOptions(ConnectionTimeoutOptions(connectionSpec_, seconds(kConnectTimeoutKey, 5),
-                                                  seconds(kStatementTimeoutKey, 15)));
+    db.setConnectOptions(ConnectionTimeoutOptions(connectionSpec_, timeoutSeconds(kConnectTimeoutKey, 5),
+                                                  timeoutSeconds(kStatementTimeoutKey, 15)));
     if (!db.open()) {
         prompter_.ShowError(openFailure(db.lastError().text()));
         return false;
@@ -218,8 +212,29 @@ bool RecordStore::Connect() {
     return true;
 }
 
+int RecordStore::timeoutSeconds(const QString& key, int fallback) const {
+    bool ok = false;
+    const int value =
+        settings_.ReadSetting(kMainSettings, kSection, key, QString::number(fallback)).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
 bool RecordStore::ensureConnected() {
-    return isConnected() || Connect();
+    if (isConnected()) {
+        return true;
+    }
+    const QString wanted = DBBeforeConnect();
+    if (sinceFailedConnect_.isValid() && wanted == failedConnectionString_ &&
+        !sinceFailedConnect_.hasExpired(timeoutSeconds(kConnectTimeoutKey, 5) * qint64(1000))) {
+        return false;
+    }
+    if (Connect()) {
+        sinceFailedConnect_.invalidate();
+        return true;
+    }
+    failedConnectionString_ = wanted;
+    sinceFailedConnect_.start();
+    return false;
 }
 
 void RecordStore::createTableIfMissing() {
@@ -508,7 +523,18 @@ QSqlRecord RecordStore::recordById(qint64 id) const {
         return {};
     }
     QSqlQuery query = exec(QStringLiteral("SELECT * FROM KIMLIK WHERE KIMLIKID=?"), {id});
-    return query.next() ? query.record() : QSqlRecord();
+    if (!query.next()) {
+        return {};
+    }
+    // Whoever reads a row (the form, the card, the front office) gets the pictures where they are today.
+    QSqlRecord record = query.record();
+    for (const QString& column : kPictureColumns) {
+        const QVariant stored = record.value(column);
+        if (!stored.isNull()) {
+            record.setValue(column, PicturePathOnDisk(programFolder_, stored.toString()));
+        }
+    }
+    return record;
 }
 
 QSqlRecord RecordStore::currentRecord() const {
@@ -555,7 +581,9 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
             column->type == ColumnType::Boolean) {
             continue;
         }
-        const QString text = form.text(edit);
+        const QString text = kPictureColumns.contains(column->name)
+                                 ? StoredPicturePath(programFolder_, form.text(edit))
+                                 : form.text(edit);
         const QString caption = fieldCaption(edit, column->name);
         if (text.trimmed().isEmpty()) {
             const QString old = storedText(*column, stored.value(column->name));

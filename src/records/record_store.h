@@ -3,6 +3,7 @@
 #include "records/connection_string.h"
 #include "records/sql_dialect.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -82,7 +83,10 @@ Q_SIGNALS:
 
 private:
     bool tryOpen();
+    // Connected, or connects; a connection that failed moments ago is not tried again within its own
+    // time-out (the start's steps one after another would wait and say the same twice).
     bool ensureConnected();
+    int timeoutSeconds(const QString& key, int fallback) const;
     void createTableIfMissing();
     void refreshSqliteStatistics();
     // Upper-case column names; sizes gets the text columns' widths where the database reports them.
@@ -122,6 +126,8 @@ private:
     bool showDeleted_ = false;
     bool onlyNotTransferred_ = false;
     qint64 currentId_ = -1;
+    QElapsedTimer sinceFailedConnect_;
+    QString failedConnectionString_;
 };
 
 // Column of an edit: the name after the first "_", else after the second; EDIT_TELEFON is TEL.

@@ -94,9 +94,18 @@ void ScanSession::requestTransfer(Done done) {
     enqueue({[this] { transfer(); }, std::move(done)});
 }
 
-void ScanSession::receiveHandOver(const QString& path, Done done) {
+void ScanSession::receiveHandOver(const QString& path, Done done, std::function<bool()> callerWaiting) {
     p_.screen.BringToFront();
-    requestScan(path, std::move(done));
+    enqueue({[this, path, callerWaiting = std::move(callerWaiting)] {
+                 if (callerWaiting && !callerWaiting()) {
+                     p_.prompter.ShowStatus(QStringLiteral("Resmi gönderen program artık beklemiyor; "
+                                                           "resim okunmadı: ") +
+                                            QDir::toNativeSeparators(path));
+                     return;
+                 }
+                 ScanCommand(path);
+             },
+             std::move(done)});
 }
 
 void ScanSession::hotkeyPressed() {
@@ -172,5 +181,5 @@ void ScanSession::SaveOnly() {
     const QString path = SaveSideImage(p_.slots.image(ImageSlot::Work), p_.values.archiveFolder);
     p_.form.setText(back ? edits::kBackImage : edits::kFrontImage, path);
     CopyImage(p_.slots, ImageSlot::Work, back ? ImageSlot::Back : ImageSlot::Front);
-    p_.host.SaveRecord();
+    SaveWithArchivePicture(p_.form, path, [this] { p_.host.SaveRecord(); });
 }

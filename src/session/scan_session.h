@@ -49,8 +49,10 @@ public:
     void requestTransfer(Done done = {});
     // The global hotkey: a scan, then the transfer and minimising for a listed document type.
     void hotkeyPressed();
-    // A second start's picture.
-    void receiveHandOver(const QString& path, Done done);
+    // A second start's picture. One whose sender no longer waits when its turn comes is not read (a
+    // sender that retries after a time-out would otherwise get two records); one whose sender goes
+    // while it is read is finished and saved.
+    void receiveHandOver(const QString& path, Done done, std::function<bool()> callerWaiting = {});
 
     // The ribbon's toggles the scan command decides by.
     void setPictureFromFile(bool on) { pictureFromFile_ = on; }

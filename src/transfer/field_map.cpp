@@ -2,7 +2,9 @@
 
 #include "config/text_encoding.h"
 #include "core/eexception.h"
+#include "core/file_error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -56,7 +58,8 @@ void WriteDefinitionFile(const QString& path, const QList<FieldMapRow>& rows) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush() ||
         !file.commit()) {
-        RaiseError(QStringLiteral("Dosya yazılamadı: ") + path);
+        RaiseError(QStringLiteral("Dosya yazılamadı: %1\n%2")
+                       .arg(QDir::toNativeSeparators(path), WriteFailureCause(file)));
     }
 }
 

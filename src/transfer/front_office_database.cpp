@@ -112,10 +112,7 @@ FrontOfficeDatabase::FrontOfficeDatabase(const QString& connectionString, const 
     // An unreachable or silent server ends in the message within seconds, never a frozen window.
     db.setConnectOptions(ConnectionTimeoutOptions(parsed, kConnectSeconds, kStatementSeconds));
     if (!db.open()) {
-        QString why = db.lastError().text().trimmed();
-        if (!parsed.password.isEmpty()) {
-            why.replace(parsed.password, QStringLiteral("***"));
-        }
+        const QString why = MaskPassword(db.lastError().text().trimmed(), parsed.password);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
         RaiseError(QStringLiteral("Otel veritabanına bağlanılamadı: ") + ServerName(parsed, clear) +

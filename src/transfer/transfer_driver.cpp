@@ -97,6 +97,11 @@ QString TransferDriver::editNamed(const QString& key) const {
 void TransferDriver::TransferRecord() {
     Q_EMIT transferStarted();
     const WindowHandle target = findTarget();
+    if (p_.values.webTransfer) {
+        // The browser is reached through its DevTools address; a target window is not needed.
+        transferToWebPage(target);
+        return;
+    }
     const bool frontOfficeSet = !p_.values.frontOfficeConnection.isEmpty();
     if (target == kNoWindow && !frontOfficeSet) {
         p_.prompter.ShowStatus(QStringLiteral("Aktarılamadı ; Form veya Veritabanı Tanımlanmamış !"));
@@ -110,20 +115,27 @@ void TransferDriver::TransferRecord() {
         return;
     }
     p_.windows.BringToTop(target);
-    QString report;
-    if (p_.values.webTransfer) {
-        if (!p_.routes.webPage) {
-            p_.prompter.ShowStatus(QStringLiteral("Web sayfasına aktarım bu kurulumda yok."));
-            return;
-        }
-        if (!p_.routes.webPage(target)) {
-            return;
-        }
-    } else {
-        report = sendFields(target);
+    const QString report = sendFields(target);
+    reportSent(targetName_, report);
+}
+
+void TransferDriver::transferToWebPage(WindowHandle browser) {
+    if (!p_.routes.webPage) {
+        p_.prompter.ShowStatus(QStringLiteral("Web sayfasına aktarım bu kurulumda yok."));
+        return;
     }
+    fillBirthplaceFromNationality();
+    if (browser != kNoWindow) {
+        p_.windows.BringToTop(browser);
+    }
+    if (p_.routes.webPage(browser)) {
+        reportSent(browser != kNoWindow ? targetName_ : QStringLiteral("Web"), QString());
+    }
+}
+
+void TransferDriver::reportSent(const QString& targetName, const QString& report) {
     p_.prompter.ShowStatus(p_.form.text(edits::kGivenNames) + QLatin1Char(' ') +
-                           p_.form.text(edits::kSurname) + QStringLiteral(" a ait kayıt ") + targetName_ +
+                           p_.form.text(edits::kSurname) + QStringLiteral(" a ait kayıt ") + targetName +
                            QStringLiteral(" formuna  gönderildi.") + report);
     if (p_.countTransfer) {
         p_.countTransfer();

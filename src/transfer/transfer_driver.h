@@ -18,8 +18,8 @@ QString FoldTurkishLetters(QString text);
 
 // The routes a transfer can take besides another program's form, each built on its own.
 struct TransferRoutes {
-    // Web mode: the target window is a browser whose address bar the "ADI" row names; false when
-    // nothing was sent (the transfer is then not counted).
+    // Web mode: the browser, reached through its DevTools address; `browser` is the target window when
+    // one is open, else kNoWindow. False when nothing was sent (the transfer is then not counted).
     std::function<bool(WindowHandle browser)> webPage;
     // No target window open and a front-office connection configured; the route counts its own
     // transfers.
@@ -58,6 +58,9 @@ Q_SIGNALS:
 
 private:
     WindowHandle findTarget();
+    void transferToWebPage(WindowHandle browser);
+    // The status line after a delivery, and the count.
+    void reportSent(const QString& targetName, const QString& report);
     WindowHandle findForm(const QString& caption, const QString& className);
     void fillBirthplaceFromNationality();
     // Returns the report that ends the status line.

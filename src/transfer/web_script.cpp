@@ -19,6 +19,13 @@ const QString kFormClassKey = QStringLiteral("Web Form veya Table Adi");
 const QString kNamesSection = QStringLiteral("Web Formundaki Editlerin Adlari");
 const QString kPositionsSection = QStringLiteral("Web Formundaki Editlerin Siralari");
 
+// Sets the first element of a name and tells the page's own scripts, as typing would.
+const QString kFillFunction =
+    QStringLiteral("(function () { function fill(elementName, text) { var element = "
+                   "document.getElementsByName(elementName)[0]; "
+                   "if (!element) return; element.value = text; for (var kind of [\"input\", \"change\"]) "
+                   "element.dispatchEvent(new Event(kind, {bubbles: true})); }");
+
 // The file held in memory while the script is built and written once at the end. A key that is
 // missing, or holds the placeholder that stands for missing, gets its default.
 class WebDefinitions {
@@ -100,8 +107,7 @@ WebScript BuildWebScript(const QString& cfgPath, const ReadingForm& form) {
     const QString formClass =
         file.completed(kIndexSection, kFormClassKey, QStringLiteral("Test"), QStringLiteral("ms-formtable"));
 
-    QString declarations = kWebScriptPrefix;
-    QString assignments;
+    QString fills;
     QString byIndex = kWebScriptPrefix + QStringLiteral("formtable = document.getElementsByClassName(\"") +
                       formClass +
                       QStringLiteral("\")[0]; inputs = formtable.getElementsByTagName(\"input\"); "
@@ -121,11 +127,8 @@ WebScript BuildWebScript(const QString& cfgPath, const ReadingForm& form) {
         const QString name = file.completed(kNamesSection, edit, QStringLiteral("Tanimsiz"), QString());
         const QString position = file.completed(kPositionsSection, edit, QStringLiteral("-1"), QString());
         if (!name.isEmpty() && !value.isEmpty()) {
-            declarations += name + QStringLiteral("s = document.getElementsByName(\"") + name +
-                            QStringLiteral("\");") + name + QStringLiteral(" = ") + name +
-                            QStringLiteral("s[0];");
-            assignments +=
-                u' ' + name + QStringLiteral(".value = \"") + WebScriptString(value) + QStringLiteral("\";");
+            fills += QStringLiteral(" fill(\"") + WebScriptString(name) + QStringLiteral("\", \"") +
+                     WebScriptString(value) + QStringLiteral("\");");
             nameTargets << name;
         }
         if (!position.isEmpty() && !value.isEmpty()) {
@@ -139,7 +142,12 @@ WebScript BuildWebScript(const QString& cfgPath, const ReadingForm& form) {
 
     const QString end = QStringLiteral("void(0);");
     if (byName) {
-        return {declarations + assignments + end, WebScriptKind::ByName, nameTargets};
+        // A page's element names ("name", "status", "location", "guest-father") are no script names: each
+        // element is looked up by its name as a string, and nothing of the page's window is assigned.
+        const QString text = fills.isEmpty()
+                                 ? kWebScriptPrefix + end
+                                 : kWebScriptPrefix + kFillFunction + fills + QStringLiteral(" })(); ") + end;
+        return {text, WebScriptKind::ByName, nameTargets};
     }
     return {byIndex + end, WebScriptKind::ByIndex, indexTargets};
 }

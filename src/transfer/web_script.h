@@ -13,8 +13,9 @@ enum class WebScriptKind { ByName, ByIndex };
 struct WebScript {
     QString text;
     WebScriptKind kind = WebScriptKind::ByName;
-    // Page elements that receive a value, as script expressions valid after the script has run
-    // ("ad", "inputs[3]"), in assignment order.
+    // Page elements that receive a value, in assignment order: by name, the element names (the script
+    // itself tells the page of each value); by index, script expressions valid after the script has run
+    // ("inputs[3]").
     QStringList targets;
 };
 

@@ -33,6 +33,9 @@ DevToolsTarget ReadDevToolsTarget(const Settings& settings) {
 
 QString DevToolsExpression(const WebScript& script) {
     QString expression = WebScriptSource(script.text);
+    if (script.kind == WebScriptKind::ByName) {
+        return expression;
+    }
     for (const QString& target : script.targets) {
         for (const char* event : {"input", "change"}) {
             expression += QStringLiteral(" if (%1) %1.dispatchEvent(new Event(\"%2\", {bubbles: true}));")

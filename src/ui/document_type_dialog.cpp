@@ -37,6 +37,10 @@ DocumentTypeDialog::DocumentTypeDialog(const QStringList& names, const QImage& w
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // "Devam" without a kind would read the page as nothing and file settings under an empty name.
+    ok->setEnabled(false);
+    connect(names_, &QComboBox::currentTextChanged, ok,
+            [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     names_->setFocus();
     if (use == Use::Teaching) {

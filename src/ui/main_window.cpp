@@ -220,7 +220,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::FormShow() {
     databaseState_->setVisible(!dm_->records().store().isOpen());
-    dm_->records().FilterToDay(QDate::currentDate());
+    dm_->records().FilterToToday();
     dm_->records().ClearReadingForm();
     // The list's counts took the status line; a definition left out at start is worth more of it.
     if (const QString problems = dm_->definitionStatus(); !problems.isEmpty()) {
@@ -354,8 +354,9 @@ void MainWindow::ScanIdentityCard() {
     desk_->session->hotkeyPressed();
 }
 
-void MainWindow::receiveHandOver(const QString& path, ScanSession::Done done) {
-    desk_->session->receiveHandOver(path, std::move(done));
+void MainWindow::receiveHandOver(const QString& path, ScanSession::Done done,
+                                 std::function<bool()> callerWaiting) {
+    desk_->session->receiveHandOver(path, std::move(done), std::move(callerWaiting));
 }
 
 void MainWindow::bringToFront() {

@@ -55,7 +55,7 @@ public:
     // The global hotkey.
     void ScanIdentityCard();
     // A hand-over from a second start.
-    void receiveHandOver(const QString& path, ScanSession::Done done);
+    void receiveHandOver(const QString& path, ScanSession::Done done, std::function<bool()> callerWaiting);
 
     QAction* command(const QString& name) const { return actions_.value(name); }
     ReadingForm& form() { return form_; }

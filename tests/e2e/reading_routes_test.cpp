@@ -235,6 +235,13 @@ TEST_F(ReadingRoutes, PassportIsReadWithoutADialog) {
     EXPECT_EQ(driver().DocumentName(), QStringLiteral("PASAPORT"));
     EXPECT_TRUE(desk().host.offered.empty());
     EXPECT_EQ(stored(savedRecord(), "BELGETIPI"), QStringLiteral("PASAPORT"));
+    // The sample passport ran out in 2012; the card read next is not said to have.
+    EXPECT_TRUE(desk().host.lastStatus.contains(utf8("Belgenin süresi dolmuş")))
+        << desk().host.lastStatus.toStdString();
+    read("card_front.png");
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILDIZ"));
+    EXPECT_FALSE(desk().host.lastStatus.contains(utf8("süresi dolmuş")))
+        << desk().host.lastStatus.toStdString();
 }
 
 // Zone definitions are looked up whether or not automatic identification is on.
@@ -368,27 +375,41 @@ TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
     }
 }
 
-// "Vazgeç": no reader runs, yet the reading completes and saves a record that points at the page's
-// archived image.
-TEST_F(ReadingRoutes, CancelledDialogStillSavesTheFormWithItsImage) {
+// "Vazgeç", and "Devam" with no kind named, read nothing, yet the reading completes and saves a record
+// that points at the page's archived image; no settings are filed under an empty kind.
+TEST_F(ReadingRoutes, CancelledOrEmptyChoiceStillSavesTheFormWithItsImage) {
     desk().dm.values().autoIdentify = false;
-    const int before = recordCount();
-    read("site_document_1.png");
-    ASSERT_EQ(desk().host.offered.size(), 1U);
-    EXPECT_TRUE(driver().DocumentName().isEmpty());
-    EXPECT_EQ(desk().host.areasRecognised, 0);
-    EXPECT_FALSE(desk().slots.isEmpty(ImageSlot::Front));
-    EXPECT_EQ(text("EDIT_ONYUZ"), driver().ArchiveImagePath());
-    EXPECT_TRUE(text("EDIT_SOYADI").isEmpty());
-    EXPECT_TRUE(text("EDIT_BELGETIPI").isEmpty());
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(text("EDIT_CITARIHI"), today.toString(QStringLiteral("dd.MM.yyyy")));
-    EXPECT_EQ(text("EDIT_COUTTARIHI"), today.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
-    ASSERT_GT(savedId(), 0);
-    EXPECT_EQ(recordCount(), before + 1);
-    EXPECT_TRUE(QFile::exists(stored(savedRecord(), "ONYUZ")));
-    EXPECT_TRUE(desk().host.lastStatus.startsWith(utf8("Okuma tamamlandı.")))
-        << desk().host.lastStatus.toStdString();
+    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString()),
+                                                 std::optional<QString>(QStringLiteral("  "))}) {
+        SCOPED_TRACE(answer ? "\"" + answer->toStdString() + "\"" : "Vazgeç");
+        desk().dm.records().ClearReadingForm();
+        desk().host.offered.clear();
+        desk().host.answer = answer;
+        const int before = recordCount();
+        read("site_document_1.png");
+        ASSERT_EQ(desk().host.offered.size(), 1U);
+        EXPECT_TRUE(driver().DocumentName().isEmpty());
+        EXPECT_EQ(desk().host.areasRecognised, 0);
+        EXPECT_FALSE(desk().slots.isEmpty(ImageSlot::Front));
+        EXPECT_EQ(text("EDIT_ONYUZ"), driver().ArchiveImagePath());
+        EXPECT_TRUE(text("EDIT_SOYADI").isEmpty());
+        EXPECT_TRUE(text("EDIT_BELGETIPI").isEmpty());
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(text("EDIT_CITARIHI"), today.toString(QStringLiteral("dd.MM.yyyy")));
+        EXPECT_EQ(text("EDIT_COUTTARIHI"), today.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
+        ASSERT_GT(savedId(), 0);
+        EXPECT_EQ(recordCount(), before + 1);
+        EXPECT_TRUE(QFile::exists(stored(savedRecord(), "ONYUZ")));
+        EXPECT_TRUE(desk().host.lastStatus.startsWith(utf8("Okuma tamamlandı.")))
+            << desk().host.lastStatus.toStdString();
+        QString error;
+        const auto ini = IniFile::load(desk().dm.settings().resolve(kMainSettings), &error);
+        ASSERT_TRUE(ini) << error.toStdString();
+        for (const QString& section : ini->sections()) {
+            EXPECT_FALSE(section.endsWith(QStringLiteral(" KIMLIK DEFAULTS")) && !section.front().isLetter())
+                << section.toStdString();
+        }
+    }
 }
 
 // A clean card side: every template point carries a value that fits its pattern exactly, so the

@@ -1,3 +1,4 @@
+#include "core/picture_paths.h"
 #include "modal_helpers.h"
 #include "records/record_commands.h"
 #include "session/scan_session.h"
@@ -148,7 +149,7 @@ private Q_SLOTS:
             if (front.isEmpty()) {
                 continue;
             }
-            const QSize size = QImageReader(front).size();
+            const QSize size = QImageReader(PicturePathOnDisk(home.path(), front)).size();
             if (type == QStringLiteral("PASAPORT")) {
                 QCOMPARE(size, passportSize);
             } else {

@@ -1,19 +1,26 @@
+#include "capture/archive_files.h"
+#include "config/config_text_file.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "core/eexception.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
+#include "output/card_template_file.h"
 #include "records/database_backup.h"
 #include "records/record_commands.h"
 #include "session/startup_sequence.h"
 #include "support/full_disk.h"
 #include "support/read_only_folder.h"
 #include "support/temp_home.h"
+#include "transfer/field_map.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +101,66 @@ TEST(DiskFaults, AFullDiskNamesTheFileAndKeepsWhatWasSaved) {
     EXPECT_EQ(left, (QStringList{QStringLiteral("db.sqlite"), QStringLiteral("Vizor.Ini"),
                                  QStringLiteral("db.sqlite")}))
         << "no half-written file stays behind";
+}
+
+// Every write that a full disk stops says which file and why: never a message without a cause or one
+// that ends in Qt's "Unknown error".
+TEST(DiskFaults, EveryFullDiskMessageNamesTheFileAndACause) {
+    TempHome home;
+    FullDisk disk(home.path());
+    home.write(QStringLiteral("Vizor.Ini"), "[Common]\nTarih Ayiraci=.\n");
+    home.write(QStringLiteral("kaynak.cfg"), QByteArray(200000, 'k'));
+    QDir().mkpath(home.file(QStringLiteral("Forms")));
+    // A picture no encoder can squeeze into a few bytes.
+    QImage picture(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, x * y % 256));
+        }
+    }
+    disk.fill();
+    auto raised = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const EException& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    const Settings settings(home.path());
+    QString settingsError;
+    settings.TryWriteSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Yeni"),
+                             QString(4096, u'x'), &settingsError);
+    const std::pair<const char*, QString> messages[] = {
+        {"settings", settingsError},
+        {"definition file", raised([&] {
+             WriteDefinitionFile(
+                 home.file(QStringLiteral("PostInfo2.cfg")),
+                 QList<FieldMapRow>(2000, FieldMapRow{QStringLiteral("ADI"), QStringLiteral("1;2;3")}));
+         })},
+        {"config text", raised([&] {
+             ConfigTextFile::read(home.file(QStringLiteral("a.cfg")))
+                 .write(home.file(QStringLiteral("a.cfg")), QString(100000, u'y'));
+         })},
+        {"card template", raised([&] {
+             CardTemplateFile(home.path())
+                 .save("<svg xmlns=\"http://www.w3.org/2000/svg\"><!--" + QByteArray(100000, 'z') +
+                       "--></svg>");
+         })},
+        {"archive picture", raised([&] { SaveSideImage(picture, home.path()); })},
+        {"working picture", raised([&] { WriteImageFile(picture, home.file(QStringLiteral("secim.jpg"))); })},
+        {"file copy",
+         CopyFileContents(home.file(QStringLiteral("kaynak.cfg")), home.file(QStringLiteral("kopya.cfg")))},
+    };
+    disk.release();
+    for (const auto& [what, message] : messages) {
+        EXPECT_TRUE(message.contains(home.path().chopped(1))) << what << ": " << message.toStdString();
+        const bool cause = message.contains(QStringLiteral("No space left on device")) ||
+                           message.contains(QStringLiteral("File too large")) ||
+                           message.section(u'\n', -1).contains(QStringLiteral("disk dolu"));
+        EXPECT_TRUE(cause && !message.contains(QStringLiteral("Unknown error")))
+            << what << ": " << message.toStdString();
+    }
 }
 
 // A program folder nobody may write into: one message naming it, not one per settings file, folder and

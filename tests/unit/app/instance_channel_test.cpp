@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTimer>
 #include <atomic>
@@ -23,14 +25,15 @@ TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithou
     ASSERT_TRUE(channel.listen(InstanceChannel::channelName(home.path())));
     QStringList received;
     bool scanFinished = false;
-    channel.setReceiver([&](const QString& path, InstanceChannel::Answer answer) {
-        received << path;
-        // The scan command takes a while; the sender must still be waiting when it ends.
-        QTimer::singleShot(300, [&scanFinished, answer] {
-            scanFinished = true;
-            answer(QString());
+    channel.setReceiver(
+        [&](const QString& path, InstanceChannel::Answer answer, InstanceChannel::CallerWaiting) {
+            received << path;
+            // The scan command takes a while; the sender must still be waiting when it ends.
+            QTimer::singleShot(300, [&scanFinished, answer] {
+                scanFinished = true;
+                answer(QString());
+            });
         });
-    });
 
     const QString picture = QStringLiteral("/tmp/misafir kimliği ş.jpg");
     QProcess second;
@@ -58,6 +61,50 @@ TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithou
     EXPECT_FALSE(QDir(home.file(QStringLiteral("Config"))).exists());
 }
 
+// A second start stopped before its turn came (a hotel system's time-out) no longer waits; the one
+// beside it still does and gets its answer.
+TEST(InstanceChannel, TellsWhetherTheSenderStillWaits) {
+    const QByteArray display = ":vizor-test-" + QByteArray::number(QCoreApplication::applicationPid());
+    qputenv("DISPLAY", display);
+    TempHome home;
+    InstanceChannel channel;
+    ASSERT_TRUE(channel.listen(InstanceChannel::channelName(home.path())));
+    QMap<QString, std::pair<InstanceChannel::Answer, InstanceChannel::CallerWaiting>> received;
+    channel.setReceiver([&](const QString& path, InstanceChannel::Answer answer,
+                            InstanceChannel::CallerWaiting callerWaiting) {
+        received.insert(path, {std::move(answer), std::move(callerWaiting)});
+    });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess stopped;
+    QProcess waiting;
+    for (auto [sender, picture] :
+         {std::pair{&stopped, "/tmp/durduruldu.png"}, std::pair{&waiting, "/tmp/bekliyor.png"}}) {
+        sender->setProcessEnvironment(env);
+        sender->start(QStringLiteral(VIZOR_BINARY),
+                      {QStringLiteral("--home"), home.path(), QString::fromLatin1(picture)});
+        ASSERT_TRUE(sender->waitForStarted());
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (received.size() < 2 && timer.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_TRUE(received[QStringLiteral("/tmp/durduruldu.png")].second());
+    stopped.kill();
+    ASSERT_TRUE(stopped.waitForFinished());
+    EXPECT_FALSE(received[QStringLiteral("/tmp/durduruldu.png")].second());
+    EXPECT_TRUE(received[QStringLiteral("/tmp/bekliyor.png")].second());
+    received[QStringLiteral("/tmp/bekliyor.png")].first(QString());
+    while (waiting.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(waiting.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(waiting.exitCode(), 0);
+}
+
 TEST(InstanceChannel, NobodyListening) {
     EXPECT_FALSE(InstanceChannel::handOver(QStringLiteral("x"), QStringLiteral("vizor-test-nobody-listens"))
                      .delivered);
@@ -71,12 +118,17 @@ TEST(InstanceChannel, TheProgramFolderChoosesTheInstanceAndAFailureIsAnswered) {
     EXPECT_NE(InstanceChannel::channelName(a.path()), InstanceChannel::channelName(b.path()));
     EXPECT_EQ(InstanceChannel::channelName(a.path()),
               InstanceChannel::channelName(a.path() + QStringLiteral("./")));
+    const QString link = b.file(QStringLiteral("a-link"));
+    ASSERT_TRUE(QFile::link(a.path(), link));
+    EXPECT_EQ(InstanceChannel::channelName(link), InstanceChannel::channelName(a.path()))
+        << "a --home through a link reaches the instance on the same database";
 
     InstanceChannel channel;
     ASSERT_TRUE(channel.listen(InstanceChannel::channelName(a.path())));
-    channel.setReceiver([](const QString& path, InstanceChannel::Answer answer) {
-        answer(QStringLiteral("Resim dosyası bulunamadı: ") + path);
-    });
+    channel.setReceiver(
+        [](const QString& path, InstanceChannel::Answer answer, InstanceChannel::CallerWaiting) {
+            answer(QStringLiteral("Resim dosyası bulunamadı: ") + path);
+        });
     // The sender blocks; the listener answers from this thread's loop, so the sender runs on another.
     InstanceChannel::HandOverResult toB;
     InstanceChannel::HandOverResult toA;

@@ -25,6 +25,7 @@ struct PdfWord {
     double left;
     double top;
     double right;
+    double bottom;
 };
 
 QString RunTool(const QString& program, const QStringList& arguments) {
@@ -40,17 +41,18 @@ std::vector<PdfWord> PdfWords(const QString& pdf) {
     const QString html =
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<PdfWord> words;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        QString text = m.captured(4);
+        QString text = m.captured(5);
         text.replace(QLatin1String("&lt;"), QLatin1String("<"))
             .replace(QLatin1String("&gt;"), QLatin1String(">"))
             .replace(QLatin1String("&quot;"), QLatin1String("\""))
             .replace(QLatin1String("&amp;"), QLatin1String("&"));
         words.push_back({text, m.captured(1).toDouble() / kPointsPerMm,
-                         m.captured(2).toDouble() / kPointsPerMm, m.captured(3).toDouble() / kPointsPerMm});
+                         m.captured(2).toDouble() / kPointsPerMm, m.captured(3).toDouble() / kPointsPerMm,
+                         m.captured(4).toDouble() / kPointsPerMm});
     }
     return words;
 }
@@ -201,6 +203,59 @@ TEST_F(CardOutput, AMissingSidePictureLeavesItsBoxBlank) {
         EXPECT_TRUE(Reddish(At(page, 153.5, 85.5))) << back.toStdString();
         for (double y : {150.0, 205.0, 260.0}) {
             EXPECT_TRUE(White(At(page, 152, y))) << back.toStdString() << " y " << y;
+        }
+    }
+}
+
+// A value longer than its field is wrapped inside it and made smaller, in the PDF and on the printer's
+// page: every word stays within the field's box, none reaches the pictures or the next row.
+TEST_F(CardOutput, LongValuesStayInsideTheirFields) {
+    CardValues values = guest();
+    QString address = QStringLiteral("Atatürk Mahallesi Cumhuriyet Bulvarı Gül Sokak No:5/3 Kat 4 Daire 12");
+    for (int i = 0; address.size() < 300; ++i) {
+        address += QStringLiteral(" Ek%1 Şişli İSTANBUL").arg(i);
+    }
+    const QString name = QStringLiteral("Muhammed Abdurrahman Şükrü Ismail Çağlayanoğulları Hüseyinoğlu");
+    ASSERT_GE(address.size(), 300);
+    ASSERT_GE(name.size(), 60);
+    values.fields[QStringLiteral("ADRES")] = address;
+    values.fields[QStringLiteral("ADI")] = name;
+    const QByteArray bound = BindCard(BuiltInRegistrationCard(), values);
+    // Fields in mm on the paper: the address row (60 mm wide) and the name row (47 mm wide).
+    struct Field {
+        QString value;
+        QRectF box;
+    };
+    const Field fields[] = {{address, QRectF(52.7, 209.5, 60, 4.6)}, {name, QRectF(52.5, 39.7, 47, 4.6)}};
+
+    const QString pdf = home_.file(QStringLiteral("long.pdf"));
+    WriteCardPdf(bound, pdf);
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
+    for (const Field& field : fields) {
+        EXPECT_TRUE(text.contains(field.value)) << field.value.toStdString() << "\n" << text.toStdString();
+        int inside = 0;
+        for (const PdfWord& w : words) {
+            if (w.top < field.box.top() - 0.3 || w.top > field.box.bottom() || w.left < field.box.left()) {
+                continue;
+            }
+            ++inside;
+            EXPECT_LE(w.right, field.box.right() + 0.3) << w.text.toStdString();
+            EXPECT_LE(w.bottom, field.box.bottom() + 0.3) << w.text.toStdString();
+        }
+        EXPECT_GE(inside, field.value.count(u' ') + 1) << field.value.toStdString();
+    }
+
+    // Qt's drawing of the same card: nothing dark right of either field or in the row below the address.
+    const QImage page = Render(bound, 8);
+    const QRectF clear[] = {{113.2, 209.8, 85, 4}, {100, 40, 98, 4}, {53, 214.6, 60, 4}};
+    for (const QRectF& area : clear) {
+        for (double x = area.left(); x < area.right(); x += 0.125) {
+            for (double y = area.top(); y < area.bottom(); y += 0.125) {
+                const QColor c = At(page, x, y);
+                ASSERT_FALSE(std::max({c.red(), c.green(), c.blue()}) < 100) << "ink at " << x << ", " << y;
+            }
         }
     }
 }

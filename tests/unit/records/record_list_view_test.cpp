@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -104,6 +108,73 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     EXPECT_FALSE(images.isEmpty(ImageSlot::Back));
     EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), QStringLiteral("YILMAZ"));
     EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.statuses.last(),
+              QStringLiteral("Kaydın resmi bulunamadı: ") + QDir::toNativeSeparators(front));
+}
+
+// The program folder copied to another disk (a restore): its pictures come along, a picture kept outside
+// it and an older row's absolute path are still read, and every reader of a row gets today's full path.
+TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
+    QTemporaryDir outside;
+    const QString outsidePicture = outside.path() + QStringLiteral("/arka.png");
+    QImage back(30, 20, QImage::Format_RGB32);
+    back.fill(Qt::blue);
+    ASSERT_TRUE(back.save(outsidePicture));
+    ScriptedPrompter prompter;
+    ReadingForm form;
+    ImageSlots images;
+    QTemporaryDir restored;
+    qint64 id = 0;
+    qint64 older = 0;
+    {
+        ProgramFolder first;
+        RecordCommands commands(first.settings, prompter, form, images, first.path);
+        commands.RunOneOffColumnChange();
+        commands.OpenRecords();
+        ASSERT_TRUE(QDir(first.path).mkpath(QStringLiteral("Archive/2026")));
+        QImage front(30, 20, QImage::Format_RGB32);
+        front.fill(Qt::red);
+        ASSERT_TRUE(front.save(first.path + QStringLiteral("Archive/2026/kimlik1.png")));
+        form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+        form.setText(QStringLiteral("EDIT_ONYUZ"), first.path + QStringLiteral("Archive/2026/kimlik1.png"));
+        form.setText(QStringLiteral("EDIT_ARKAYUZ"), outsidePicture);
+        commands.Kaydet();
+        id = commands.store().currentId();
+        QSqlQuery stored =
+            commands.store().exec(QStringLiteral("SELECT ONYUZ, ARKAYUZ FROM KIMLIK WHERE KIMLIKID=?"), {id});
+        ASSERT_TRUE(stored.next());
+        EXPECT_EQ(stored.value(0).toString(), QStringLiteral("Archive/2026/kimlik1.png"));
+        EXPECT_EQ(stored.value(1).toString(), outsidePicture);
+        // A row from before: its absolute path is where the picture still is.
+        commands.ClearReadingForm();
+        form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
+        commands.Kaydet();
+        older = commands.store().currentId();
+        commands.store().exec(QStringLiteral("UPDATE KIMLIK SET ONYUZ=? WHERE KIMLIKID=?"),
+                              {outsidePicture, older});
+        commands.store().Disconnect();
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"),
+                                    {QStringLiteral("-a"), first.path + u'.', restored.path()}),
+                  0);
+    }
+    const QString movedPath = restored.path() + QDir::separator();
+    Settings settings(movedPath);
+    RecordCommands moved(settings, prompter, form, images, movedPath);
+    moved.OpenRecords();
+    const QSqlRecord row = moved.store().recordById(id);
+    EXPECT_EQ(row.value(QStringLiteral("ONYUZ")).toString(),
+              movedPath + QStringLiteral("Archive/2026/kimlik1.png"));
+    EXPECT_EQ(row.value(QStringLiteral("ARKAYUZ")).toString(), outsidePicture);
+    moved.store().setCurrentId(id);
+    moved.ShowRecord();
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ONYUZ")),
+              movedPath + QStringLiteral("Archive/2026/kimlik1.png"));
+    EXPECT_EQ(images.image(ImageSlot::Front).pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(images.image(ImageSlot::Back).pixelColor(1, 1), QColor(Qt::blue));
+    moved.store().setCurrentId(older);
+    moved.ShowRecord();
+    EXPECT_EQ(images.image(ImageSlot::Front).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_FALSE(prompter.statuses.join(u'\n').contains(QStringLiteral("bulunamadı")));
 }
 
 TEST_F(RecordListViewTest, ArrowKeysShowEachRecordInTurn) {
@@ -123,7 +194,7 @@ TEST_F(RecordListViewTest, StartsWithTodaysRowsAndFiltersAsTheOperatorTypes) {
     saveRecord(QStringLiteral("BUGÜN"), QStringLiteral("IŞIK"));
     commands->store().exec(QStringLiteral("UPDATE KIMLIK SET TARIH=? WHERE ADI=?"),
                            {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QStringLiteral("DÜN")});
-    commands->FilterToDay();
+    commands->FilterToToday();
     commands->ClearReadingForm();
     EXPECT_EQ(prompter.statuses.last(),
               QStringLiteral("Seçili Tarayıcı : Tarayıcı X Çözünürlük : 300 Kayıt Sayısı:3 Listelenen :2"));
@@ -196,6 +267,59 @@ TEST_F(RecordListViewTest, ColumnsMenusAndColours) {
         << "deleted wins over not transferred";
     commands->setSilinenler(false);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A window left open over midnight: the day filter the program set moves to the new day (on the timer, after
+// a wake too) with the other filters and the chosen record; a day the operator typed stays.
+TEST_F(RecordListViewTest, TodaysFilterFollowsTheClockOverMidnight) {
+    const QDate evening(2026, 12, 16);
+    struct Case {
+        const char* what;
+        QString operatorDay; // typed into the filter row before midnight; empty: the program's "today"
+        QDate clockAfter;
+        QDate listedDay;
+    };
+    const Case cases[] = {
+        {"midnight", {}, evening.addDays(1), evening.addDays(1)},
+        {"wake after three days", {}, evening.addDays(3), evening.addDays(3)},
+        {"operator's day", QStringLiteral("15.12.2026"), evening.addDays(1), QDate(2026, 12, 15)},
+    };
+    const QDate days[] = {QDate(2026, 12, 15), evening, evening.addDays(1), evening.addDays(1),
+                          evening.addDays(3)};
+    for (const QDate& day : days) {
+        saveRecord(QStringLiteral("MİSAFİR"), QStringLiteral("YILMAZ"));
+        commands->store().exec(QStringLiteral("UPDATE KIMLIK SET TARIH=? WHERE KIMLIKID=?"),
+                               {QDateTime(day, QTime(0, 9)), form.text(QStringLiteral("EDIT_KIMLIKID"))});
+    }
+    saveRecord(QStringLiteral("BAŞKA"), QStringLiteral("KAYA"));
+    const qint64 chosen = commands->store().currentId();
+    auto* dateFilter = view->findChild<QLineEdit*>(QStringLiteral("Filter_TARIH"));
+    auto* surname = view->findChild<QLineEdit*>(QStringLiteral("Filter_SOYADI"));
+    ASSERT_NE(dateFilter, nullptr);
+    ASSERT_NE(surname, nullptr);
+    QDate clock;
+    commands->setClock([&clock] { return clock; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock = evening;
+        commands->FilterToToday();
+        QTest::keyClicks(surname, QStringLiteral("Y"));
+        if (!c.operatorDay.isEmpty()) {
+            dateFilter->selectAll();
+            QTest::keyClicks(dateFilter, c.operatorDay);
+        }
+        commands->FollowToday();
+        EXPECT_EQ(dateFilter->text(), c.operatorDay.isEmpty() ? QStringLiteral("16.12.2026") : c.operatorDay);
+        clock = c.clockAfter;
+        commands->FollowToday();
+        const QString listed = c.listedDay.toString(QStringLiteral("dd.MM.yyyy"));
+        EXPECT_EQ(dateFilter->text(), listed);
+        EXPECT_EQ(commands->model().columnFilter(QStringLiteral("TARIH")), listed);
+        EXPECT_EQ(commands->model().columnFilter(QStringLiteral("SOYADI")), QStringLiteral("Y"));
+        EXPECT_EQ(commands->model().filteredCount(), c.listedDay == evening.addDays(1) ? 2 : 1);
+        EXPECT_EQ(commands->store().currentId(), chosen);
+        surname->clear();
+    }
 }
 
 } // namespace

@@ -485,7 +485,8 @@ TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
               QStringLiteral("ZEYNEP"));
 }
 
-// A server address that takes the connection and then never answers.
+// A server address that takes the connection and then never answers: the start's steps (one-off change,
+// list) wait for it once and say so once.
 TEST_F(StoreFailureTest, SilentServerEndsInTheRefusedConnectionsMessage) {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
@@ -499,7 +500,9 @@ TEST_F(StoreFailureTest, SilentServerEndsInTheRefusedConnectionsMessage) {
         prompter.errors.clear();
         folder.setConnectionString(text.arg(silent.serverPort()));
         RecordStore store(folder.settings, prompter, folder.path);
-        EXPECT_FALSE(store.Connect());
+        store.RunOneOffColumnChange();
+        store.OpenRecords();
+        EXPECT_FALSE(store.isOpen());
         ASSERT_EQ(prompter.errors.size(), 1) << text.toStdString();
         EXPECT_TRUE(
             prompter.errors[0].startsWith(QStringLiteral("Kimlik veritabanı sunucusuna bağlanılamadı: ")))

@@ -1,3 +1,4 @@
+#include "core/picture_paths.h"
 #include "records/connection_string.h"
 #include "records/date_text.h"
 #include "records/kimlik_columns.h"
@@ -44,6 +45,62 @@ TEST(ColumnOfEdit, FollowsTheUnderscoreRule) {
     EXPECT_EQ(ColumnOfEdit(QStringLiteral("EDIT_X_ADI"), columns), QStringLiteral("ADI"));
     EXPECT_EQ(ColumnOfEdit(QStringLiteral("EDIT_PASS_IDNO"), QStringList{QStringLiteral("IDNO")}),
               QStringLiteral("IDNO"));
+}
+
+TEST(PicturePaths, InsideTheProgramFolderRelativeElsewhereAsTheyAre) {
+    const QString folder = QStringLiteral("/srv/otel/Vizor/");
+    struct Case {
+        QString path;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/srv/otel/Vizor/Archive/2026/12/17/kimlik1.jpg"),
+         QStringLiteral("Archive/2026/12/17/kimlik1.jpg")},
+        {QStringLiteral("/srv/otel/Vizor/temp/../Archive/ş.jpg"), QStringLiteral("Archive/ş.jpg")},
+        {QStringLiteral("/srv/otel/VizorEski/Archive/a.jpg"),
+         QStringLiteral("/srv/otel/VizorEski/Archive/a.jpg")},
+        {QStringLiteral("/mnt/arsiv/a.jpg"), QStringLiteral("/mnt/arsiv/a.jpg")},
+        {QStringLiteral("Archive/a.jpg"), QStringLiteral("Archive/a.jpg")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoredPicturePath(folder, c.path), c.stored) << c.path.toStdString();
+    }
+    EXPECT_EQ(StoredPicturePath(QStringLiteral("/srv/otel/Vizor"), cases[0].path), cases[0].stored);
+
+    const QString moved = QStringLiteral("/home/resepsiyon/Vizor/");
+    const Case onDisk[] = {
+        {QStringLiteral("Archive/a.jpg"), QStringLiteral("/home/resepsiyon/Vizor/Archive/a.jpg")},
+        {QStringLiteral("/srv/otel/Vizor/Archive/a.jpg"), QStringLiteral("/srv/otel/Vizor/Archive/a.jpg")},
+        {QStringLiteral(R"(C:\Vizor\Archive\a.jpg)"), QStringLiteral(R"(C:\Vizor\Archive\a.jpg)")},
+        {QStringLiteral(R"(\\sunucu\Vizor\a.jpg)"), QStringLiteral(R"(\\sunucu\Vizor\a.jpg)")},
+        {QString(), QString()},
+    };
+    for (const Case& c : onDisk) {
+        EXPECT_EQ(PicturePathOnDisk(moved, c.path), c.stored) << c.path.toStdString();
+    }
+}
+
+TEST(ConnectionString, MasksThePasswordOnlyWhereItStandsWhole) {
+    struct Case {
+        const char* password;
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"o", "connection to server at \"db\" failed: password=o rejected",
+         "connection to server at \"db\" failed: password=*** rejected"},
+        {"geheim", "FATAL: password authentication failed (geheim)",
+         "FATAL: password authentication failed (***)"},
+        {"s3;cr.et", "Login failed: 's3;cr.et' s3;cr.etc", "Login failed: '***' s3;cr.etc"},
+        {"Şifre1", "Şifre1 ile Şifre12 değil", "*** ile Şifre12 değil"},
+        {"", "no password", "no password"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MaskPassword(QString::fromUtf8(c.message), QString::fromUtf8(c.password)),
+                  QString::fromUtf8(c.shown))
+            << c.message;
+    }
 }
 
 TEST(ConnectionString, ChoosesTheDriverFromTheProvider) {

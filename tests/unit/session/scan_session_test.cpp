@@ -33,7 +33,7 @@ class Surroundings : public Prompter, public ReadingHost, public ScanScreen, pub
 public:
     explicit Surroundings(ImageSlots& slots, ReadingForm& form) : slots_(slots), form_(form) {}
 
-    void ShowStatus(const QString&) override {}
+    void ShowStatus(const QString& text) override { statuses << text; }
     bool Confirm(const QString&) override { return false; }
     void ShowMessage(const QString&) override {}
     void ShowError(const QString& text) override { errors << text; }
@@ -47,7 +47,12 @@ public:
         ++clears;
         form_.clear();
     }
-    void SaveRecord() override { saved << form_.text(QStringLiteral("EDIT_BELGETIPI")); }
+    void SaveRecord() override {
+        if (!saveFails.isEmpty()) {
+            RaiseError(saveFails);
+        }
+        saved << form_.text(QStringLiteral("EDIT_BELGETIPI"));
+    }
     void FitSideViews() override {}
 
     bool AcquireFromScanner() override {
@@ -64,12 +69,15 @@ public:
     void TransferRecord() override { ++transfers; }
 
     QStringList errors;
+    QStringList statuses;
     QStringList saved;
     int clears = 0;
     int scans = 0;
     int minimised = 0;
     int transfers = 0;
     std::function<void()> duringScan;
+    // The error the next saves raise; empty: they succeed.
+    QString saveFails;
     // The engine's part; none: a page without a word.
     std::function<PagePose(Words&, QString&)> recognize;
 
@@ -168,6 +176,66 @@ TEST_F(ScanSessionTest, RequestsDuringAScanWaitAndTheHotkeyHandsListedTypesOn) {
     session().requestScan(QString(), [&](const QString& error) { refused = error; });
     EXPECT_FALSE(refused.isEmpty());
     EXPECT_EQ(around.scans, 3);
+}
+
+// A save that fails (a full disk, a lost server) takes its archive picture with it: no record lists it, so
+// it would lie on the disk unseen; the form no longer names it. Storing only and reading alike.
+TEST_F(ScanSessionTest, AFailedSaveRemovesTheArchivePictureItWrote) {
+    const QString picture = blankPageToRead();
+    ASSERT_FALSE(picture.isEmpty());
+    around.saveFails = QStringLiteral("Kayıt yazılamadı: disk dolu");
+    around.recognize = [](Words& found, QString& text) {
+        found = {{QStringLiteral("OKUNAMAYAN"), 10, 10, 90, 25}};
+        text = QStringLiteral("OKUNAMAYAN");
+        return PagePose{};
+    };
+    for (const bool saveOnly : {true, false}) {
+        SCOPED_TRACE(saveOnly ? "storing only" : "reading");
+        session().setSaveOnly(saveOnly);
+        around.errors.clear();
+        session().requestScan(picture);
+        EXPECT_EQ(around.errors, QStringList{around.saveFails});
+        EXPECT_TRUE(QDir(values.archiveFolder).isEmpty())
+            << QDir(values.archiveFolder).entryList().join(u' ').toStdString();
+        EXPECT_TRUE(form.text(QStringLiteral("EDIT_ONYUZ")).isEmpty());
+    }
+    around.saveFails.clear();
+    session().requestScan(picture);
+    EXPECT_EQ(QDir(values.archiveFolder).entryList(QDir::Files).size(), 1) << "a save that works keeps it";
+}
+
+// Second starts that arrive while a scan runs wait their turn; when it comes, one whose sender has been
+// stopped (a time-out, Ctrl+C) is dropped with one line in the status bar, and one whose sender goes
+// while it is read is still finished and saved.
+TEST_F(ScanSessionTest, AHandOverWhoseSenderHasGoneIsDroppedWhenItsTurnComes) {
+    QStringList pictures;
+    for (const char* name : {"gitti.png", "okunurken-gitti.png", "bekliyor.png"}) {
+        QImage page(40, 30, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        pictures << home.file(QString::fromLatin1(name));
+        ASSERT_TRUE(page.save(pictures.last()));
+    }
+    bool secondWaiting = true;
+    QStringList answers;
+    auto answer = [&answers](const QString& error) { answers << error; };
+    around.duringScan = [&] {
+        session().receiveHandOver(pictures[0], answer, [] { return false; });
+        session().receiveHandOver(pictures[1], answer, [&] { return secondWaiting; });
+        session().receiveHandOver(pictures[2], answer, [] { return true; });
+    };
+    QObject::connect(&session(), &ScanSession::scanCommandStarted, [&](const QString& path) {
+        if (path == pictures[1]) {
+            secondWaiting = false;
+        }
+    });
+    session().requestScan(QString());
+    EXPECT_EQ(around.saved.size(), 3) << "the scanner's page and the two pictures whose senders waited";
+    const QStringList dropped = around.statuses.filter(QStringLiteral("resim okunmadı"));
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_TRUE(dropped.first().endsWith(QDir::toNativeSeparators(pictures[0])));
+    EXPECT_EQ(answers, QStringList(3, QString()));
+    EXPECT_TRUE(around.errors.isEmpty());
+    EXPECT_EQ(session().state(), AppState::Ready);
 }
 
 } // namespace

@@ -235,4 +235,24 @@ TEST(TransferDriver, WebModeHandsTheBrowserWindowToTheWebRoute) {
     EXPECT_EQ(d.counted, 1);
 }
 
+// The browser is reached through its DevTools address: no target window needs to be defined or open,
+// and a front-office connection does not take the record instead.
+TEST(TransferDriver, WebModeNeedsNoTargetWindow) {
+    Desk d;
+    d.values.webTransfer = true;
+    d.values.frontOfficeConnection = QStringLiteral("DSN=onburo");
+    d.form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ"));
+    d.form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("KAYA"));
+    std::vector<WindowHandle> browsers;
+    d.webPage = [&browsers](WindowHandle browser) {
+        browsers.push_back(browser);
+        return true;
+    };
+    d.driver.TransferRecord();
+    EXPECT_EQ(browsers, std::vector<WindowHandle>{kNoWindow});
+    EXPECT_EQ(d.frontOfficeOpened, 0);
+    EXPECT_EQ(d.counted, 1);
+    EXPECT_EQ(d.status.shown, QStringList{QStringLiteral("ALİ KAYA a ait kayıt Web formuna  gönderildi.")});
+}
+
 } // namespace

@@ -18,9 +18,11 @@ const QString kPreamble =
                    "inputs = formtable.getElementsByTagName(\"input\"); selects = "
                    "formtable.getElementsByTagName(\"select\"); ");
 
-QString byNameDeclaration(const QString& n) {
-    return n + QStringLiteral("s = document.getElementsByName(\"") + n + QStringLiteral("\");") + n +
-           QStringLiteral(" = ") + n + QStringLiteral("s[0];");
+// A by-name script with its fill function left out: "javascript: <fill> fill(...); ... })(); void(0);".
+QString withoutFillFunction(const QString& script) {
+    const qsizetype from = script.indexOf(QStringLiteral("(function () { function fill("));
+    const qsizetype to = script.indexOf(QStringLiteral(" fill(\""), from);
+    return from < 0 || to < 0 ? script : script.left(from) + QStringLiteral("<fill>") + script.mid(to);
 }
 
 struct WebScriptFixture : testing::Test {
@@ -78,9 +80,8 @@ TEST_F(WebScriptFixture, ScriptsOfBothKinds) {
     const std::vector<Case> cases = {
         {"by name, surname created first",
          QStringLiteral("[Web Formundaki Editlerin Adlari]\nEDIT_ADI=ad\nEDIT_SOYADI=soyad\n"),
-         QStringLiteral("javascript: ") + byNameDeclaration(QStringLiteral("soyad")) +
-             byNameDeclaration(QStringLiteral("ad")) +
-             QStringLiteral(" soyad.value = \"VELI\"; ad.value = \"ALI\";void(0);")},
+         QStringLiteral(
+             "javascript: <fill> fill(\"soyad\", \"VELI\"); fill(\"ad\", \"ALI\"); })(); void(0);")},
         {"by index with the default class name",
          QStringLiteral("[Weba Aktarim Sekli]\nAdı:0 SiraNo:1=1\n[Web Formundaki Editlerin Siralari]\n"
                         "EDIT_ADI=0\nEDIT_SOYADI=1\n"),
@@ -89,13 +90,17 @@ TEST_F(WebScriptFixture, ScriptsOfBothKinds) {
          QStringLiteral("[Weba Aktarim Sekli]\nAdı:0 SiraNo:1=-1\n[Sirano Aktarimi Parametreleri]\n"
                         "Web Form veya Table Adi=Test\n[Web Formundaki Editlerin Adlari]\nEDIT_ADI=ad\n"
                         "EDIT_SOYADI=Tanimsiz\nEDIT_TCNO=\n"),
-         QStringLiteral("javascript: ") + byNameDeclaration(QStringLiteral("ad")) +
-             QStringLiteral(" ad.value = \"ALI\";void(0);")},
+         QStringLiteral("javascript: <fill> fill(\"ad\", \"ALI\"); })(); void(0);")},
         {"one element for both names: first name first",
          QStringLiteral("[Web Formundaki Editlerin Adlari]\nEDIT_ADI=adsoyad\nEDIT_SOYADI=adsoyad\n"),
-         QStringLiteral("javascript: ") + byNameDeclaration(QStringLiteral("adsoyad")) +
-             byNameDeclaration(QStringLiteral("adsoyad")) +
-             QStringLiteral(" adsoyad.value = \"ALI VELI\"; adsoyad.value = \"ALI VELI\";void(0);")},
+         QStringLiteral(
+             "javascript: <fill> fill(\"adsoyad\", \"ALI VELI\"); fill(\"adsoyad\", \"ALI VELI\"); "
+             "})(); void(0);")},
+        {"page names that are no script names, as strings",
+         QStringLiteral("[Web Formundaki Editlerin Adlari]\nEDIT_ADI=name\nEDIT_SOYADI=guest-father\n"
+                        "EDIT_TCNO=doğum-yeri%\n"),
+         QStringLiteral("javascript: <fill> fill(\"doğum-yeri%25\", \"12345678901\"); "
+                        "fill(\"guest-father\", \"VELI\"); fill(\"name\", \"ALI\"); })(); void(0);")},
         {"joined in the index kind, a site class name",
          QStringLiteral("[Weba Aktarim Sekli]\nAdı:0 SiraNo:1=1\n[Sirano Aktarimi Parametreleri]\n"
                         "Web Form veya Table Adi=kayit\n[Web Formundaki Editlerin Siralari]\nEDIT_ADI=2\n"
@@ -109,7 +114,7 @@ TEST_F(WebScriptFixture, ScriptsOfBothKinds) {
         SCOPED_TRACE(c.label);
         write(c.file);
         const WebScript script = BuildWebScript(cfg, form);
-        EXPECT_EQ(script.text, c.script);
+        EXPECT_EQ(withoutFillFunction(script.text), c.script);
         EXPECT_NO_THROW(RequireWebFieldNames(script));
     }
 }

@@ -25,6 +25,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 const char* kFormPage =
     R"(<!doctype html><html><head><meta charset="utf-8"><title>Misafir</title></head><body>
 <form><input name="ad"><input name="soyad"><input name="tcno"><textarea name="adres"></textarea></form>
+<form id="risky"><input name="name"><input name="status"><input name="location"><input name="guest-father"><input name="doğum_yeri"></form>
 <table class="ms-formtable"><tr><td><input id="i0"></td><td><input id="i1"></td><td><input id="i2"></td></tr></table>
 <script>
 window.seen = [];
@@ -124,6 +125,43 @@ TEST_F(WebTransferInBrowser, DevToolsFillsInputsByPositionInTheFormTable) {
     EXPECT_EQ(values.value(QLatin1String("ad")).toString(), QString());
     EXPECT_EQ(evaluate(QStringLiteral("seen.join(' ')")).toString(),
               QStringLiteral("input:i0 change:i0 input:i2 change:i2"));
+}
+
+// Element names a script could never use as variables: the window's own properties (a page whose
+// location is set would be left), a hyphen, Turkish letters. Both routes fill them and leave the page.
+TEST_F(WebTransferInBrowser, ElementNamesThatAreNoScriptNamesAreFilledByBothRoutes) {
+    const QString definitions = QStringLiteral(
+        "[Web Formundaki Editlerin Adlari]\nEDIT_ADI=name\nEDIT_SOYADI=status\nEDIT_TCNO=location\n"
+        "EDIT_BABAADI=guest-father\nEDIT_DOGUMYERI=doğum_yeri\n");
+    form_.setText(QStringLiteral("EDIT_BABAADI"), QStringLiteral("HÜSEYİN"));
+    form_.setText(QStringLiteral("EDIT_DOGUMYERI"), QStringLiteral("ŞANLIURFA"));
+    const std::pair<QString, QString> expected[] = {
+        {QStringLiteral("name"), kFirst},
+        {QStringLiteral("status"), kLast},
+        {QStringLiteral("location"), QStringLiteral("12345678950")},
+        {QStringLiteral("guest-father"), QStringLiteral("HÜSEYİN")},
+        {QStringLiteral("doğum_yeri"), QStringLiteral("ŞANLIURFA")},
+    };
+    for (const bool addressBar : {false, true}) {
+        SCOPED_TRACE(addressBar ? "address bar" : "DevTools");
+        SetUp();
+        if (addressBar) {
+            call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), script(definitions).text}});
+            waitFor(QStringLiteral("document.getElementsByName('status')[0].value !== ''"));
+        } else {
+            SendThroughDevTools({browser_->endpoint(), QStringLiteral("file://")}, script(definitions));
+        }
+        EXPECT_EQ(evaluate(QStringLiteral("location.href")).toString(), pageUrl_);
+        EXPECT_EQ(evaluate(QStringLiteral("typeof window.name + ':' + window.name")).toString(),
+                  QStringLiteral("string:"));
+        const QJsonObject values = pageValues();
+        for (const auto& [name, value] : expected) {
+            EXPECT_EQ(values.value(name).toString(), value) << name.toStdString();
+        }
+        EXPECT_TRUE(evaluate(QStringLiteral("seen.join(' ')"))
+                        .toString()
+                        .contains(QStringLiteral("input:guest-father change:guest-father")));
+    }
 }
 
 // The address the address bar receives, run as the browser runs a javascript: address.
@@ -230,7 +268,8 @@ protected:
 
 TEST_F(WebTransferInFirefox, BiDiFillsTheFormOfBothKinds) {
     const QString read = QStringLiteral("JSON.stringify([...document.querySelectorAll('input, "
-                                        "textarea')].map(e => e.value).concat([seen.join(' ')]))");
+                                        "textarea')].filter(e => !e.closest('#risky')).map(e => "
+                                        "e.value).concat([seen.join(' ')]))");
     evaluate(QStringLiteral("''"), true);
     SendThroughRemoteDebugging({browser_->endpoint(), QStringLiteral("file://")}, script(kByName), 10000);
     EXPECT_EQ(QJsonDocument::fromJson(evaluate(read).toUtf8()).array().toVariantList(),
