@@ -1,6 +1,7 @@
 #include "session/startup_sequence.h"
 
 #include "config/ini_file.h"
+#include "config/private_files.h"
 #include "core/eexception.h"
 #include "core/prompter.h"
 #include "reading/definition_checks.h"
@@ -97,6 +98,26 @@ void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
         }
     }
     openRecordDataset();
+    protectGuestFiles();
+    applyRetention();
+}
+
+// Files an older version made readable for every account on the computer are closed once; the new
+// ones are made private as they are written.
+void StartupSequence::protectGuestFiles() {
+    QStringList trees{values_.settingsFile, values_.tempFolder, values_.archiveRoot, records_->backupRoot()};
+    trees << records_->databaseFiles();
+    const QString folder = settings_.programFolder();
+    const int changed = TightenPrivateFiles({folder}, false) + TightenPrivateFiles(trees);
+    if (const QString note = PrivateFilesStatus(changed); !note.isEmpty()) {
+        startNotes_ << note;
+        prompter_.ShowStatus(note);
+    }
+}
+
+void StartupSequence::applyRetention() {
+    records_->setPictureFolders({values_.archiveRoot, settings_.programFolder()});
+    records_->ApplyRetention(retentionInBackground);
 }
 
 void StartupSequence::shutdown() {

@@ -182,7 +182,9 @@ void MainWindow::initialize() {
     });
     // Start-up may copy the database for its weekly backup and load the recognition models.
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    dm_->retentionInBackground = true;
     dm_->create(size());
+    dm_->records().store().watchOtherDesks();
     QApplication::restoreOverrideCursor();
     buildReading();
     connect(command(commands::kFromFile), &QAction::toggled, desk_->session.get(),
@@ -223,8 +225,12 @@ void MainWindow::FormShow() {
     dm_->records().FilterToDay(QDate::currentDate());
     dm_->records().ClearReadingForm();
     // The list's counts took the status line; a definition left out at start is worth more of it.
+    QStringList notes = dm_->startNotes();
     if (const QString problems = dm_->definitionStatus(); !problems.isEmpty()) {
-        ShowStatus(problems);
+        notes.prepend(problems);
+    }
+    if (!notes.isEmpty()) {
+        ShowStatus(notes.join(QStringLiteral("  ")));
     }
     if (options_.hasPicture) {
         requestScan(options_.picture);
@@ -326,6 +332,7 @@ void MainWindow::buildReading() {
     desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
                                               *readingHost_, *this, *this, *transfer_});
     ScanSession& session = *desk_->session;
+    readingHost_->setReadingUnderWay([&session] { return session.state() == AppState::Recognising; });
     connect(&session, &ScanSession::scanCommandStarted, this, &MainWindow::scanCommandStarted);
     connect(&session, &ScanSession::scanCommandFinished, this, &MainWindow::scanCommandFinished);
     connect(&session, &ScanSession::stateChanged, this, &MainWindow::applyState);
