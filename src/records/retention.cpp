@@ -51,6 +51,27 @@ const QStringList kMaskedDates = {QStringLiteral("DOGUMTARIHI"), QStringLiteral(
                                   QStringLiteral("SB_VERILDIGITARIH"), QStringLiteral("PASS_EXPIRE")};
 const QString kMark = QStringLiteral("*");
 
+// A statement prepared once and run for every record of the run.
+class Prepared {
+public:
+    Prepared(const QSqlDatabase& db, const QString& sql) : query_(db) {
+        if (!query_.prepare(sql)) {
+            throw EException(query_.lastError().text());
+        }
+    }
+    void run(const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i) {
+            query_.bindValue(i, values[i]);
+        }
+        if (!query_.exec()) {
+            throw EException(query_.lastError().text());
+        }
+    }
+
+private:
+    QSqlQuery query_;
+};
+
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -180,6 +201,10 @@ void RetentionRun::inBatches(const QList<DueRecord>& records, bool mask, Retenti
     const QString maskOnly = QStringLiteral("UPDATE KIMLIK SET ") + masking.join(u',') + where;
     const QString clearOnly = QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(u',') + where;
     const AuditAction action = mask ? AuditAction::Masked : AuditAction::ImagesRemoved;
+    Prepared clearAndMaskQuery(db_, clearAndMask);
+    Prepared maskOnlyQuery(db_, maskOnly);
+    Prepared clearOnlyQuery(db_, clearOnly);
+    Prepared auditQuery(db_, kAuditInsert);
     for (qsizetype start = 0; start < records.size() && !*policy_.stop; start += policy_.batchSize) {
         const QList<DueRecord> batch = records.mid(start, policy_.batchSize);
         // The files go first: a batch that cannot be committed leaves paths to missing files, which
@@ -196,8 +221,9 @@ void RetentionRun::inBatches(const QList<DueRecord>& records, bool mask, Retenti
                 if (!mask && !gone[i]) {
                     continue;
                 }
-                run(db_, mask ? (gone[i] ? clearAndMask : maskOnly) : clearOnly, {batch[i].id});
-                run(db_, kAuditInsert, AuditValues(who_, action, batch[i].id, now_));
+                Prepared& change = mask ? (gone[i] ? clearAndMaskQuery : maskOnlyQuery) : clearOnlyQuery;
+                change.run({batch[i].id});
+                auditQuery.run(AuditValues(who_, action, batch[i].id, now_));
                 if (gone[i] && (!batch[i].front.isEmpty() || !batch[i].back.isEmpty())) {
                     ++outcome.imagesRemoved;
                 }
@@ -262,10 +288,24 @@ RetentionOutcome ApplyRetention(QSqlDatabase db, DialectKind kind, const Retenti
     if (!policy.active()) {
         return outcome;
     }
+    // Each batch's commit need not wait for the disk: a batch lost to a power cut is simply due again at
+    // the next start (its pictures are gone by then, and paths to missing files are emptied then too).
+    // The connection's own setting comes back afterwards, for the saves that may follow on it.
+    QString synchronous;
+    if (kind == DialectKind::SQLite) {
+        QSqlQuery pragma(db);
+        if (pragma.exec(QStringLiteral("PRAGMA synchronous")) && pragma.next()) {
+            synchronous = pragma.value(0).toString();
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
+    }
     try {
-        RetentionRun(std::move(db), kind, policy, now, who).apply(outcome);
+        RetentionRun(db, kind, policy, now, who).apply(outcome);
     } catch (const EException& e) {
         outcome.error = e.text();
+    }
+    if (!synchronous.isEmpty()) {
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=") + QString::number(synchronous.toInt()));
     }
     return outcome;
 }
