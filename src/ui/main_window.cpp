@@ -14,6 +14,7 @@
 #include "transfer/transfer_driver.h"
 #include "transfer/web_script.h"
 #include "transfer/web_transfer.h"
+#include "ui/audit_trail_window.h"
 #include "ui/edit_area.h"
 #include "ui/field_map_table.h"
 #include "ui/front_office_commands.h"
@@ -145,6 +146,13 @@ void MainWindow::bindCommands() {
     connect(command(commands::kFrontOfficeConnection), &QAction::triggered, this, [this] {
         RunShowingErrors(*this, [this] {
             EditFrontOfficeConnection(this, dm_->settings(), dm_->values(), DefaultSecretKeyFile());
+        });
+    });
+    connect(command(commands::kAuditTrail), &QAction::triggered, this, [this] {
+        RunShowingErrors(*this, [this] {
+            AuditTrailWindow window(dm_->records().store(), this);
+            window.list();
+            window.exec();
         });
     });
     connect(command(commands::kSettings), &QAction::triggered, this,
