@@ -84,12 +84,11 @@ QVariantList AuditValues(const AuditIdentity& who, AuditAction action, qint64 re
 }
 
 QString ChangeCounterQuery() {
-    QStringList shown;
-    for (const AuditAction action : {AuditAction::View, AuditAction::Print}) {
-        shown << u'\'' + AuditActionText(action) + u'\'';
-    }
-    return QStringLiteral("SELECT MAX(ISLEMID) FROM KIMLIK_ISLEM WHERE ISLEM NOT IN (") +
-           shown.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("SELECT MAX(ISLEMID) FROM KIMLIK_ISLEM WHERE ISLEM NOT IN (?, ?)");
+}
+
+QVariantList ChangeCounterValues() {
+    return {AuditActionText(AuditAction::View), AuditActionText(AuditAction::Print)};
 }
 
 QList<AuditEntry> ReadAuditTrail(const QSqlDatabase& db, const QDate& from, const QDate& to, int limit) {

@@ -37,8 +37,9 @@ QVariantList AuditValues(const AuditIdentity& who, AuditAction action, qint64 re
 
 // The channel of PostgreSQL's NOTIFY that tells the other desks a record changed.
 inline const QString kRecordsChangedChannel = QStringLiteral("kimlik_degisti");
-// The change counter a desk on SQL Server polls: the last audit row of a change.
+// The change counter a desk on SQL Server polls: the last audit row of a change, with its bound values.
 QString ChangeCounterQuery();
+QVariantList ChangeCounterValues();
 
 struct AuditEntry {
     QDateTime time;

@@ -435,7 +435,7 @@ void RecordStore::subscribeToOtherDesks() {
 void RecordStore::pollChangeCounter() {
     QVariant counter;
     try {
-        counter = execCompleted(ChangeCounterQuery(), {});
+        counter = execCompleted(ChangeCounterQuery(), ChangeCounterValues());
     } catch (const EException&) {
         return; // a server away for a moment: the next poll asks again
     }
