@@ -110,7 +110,11 @@ private:
         return QStringLiteral("(COALESCE(ONYUZ, '') <> '' OR COALESCE(ARKAYUZ, '') <> '')");
     }
     QString hasPersonalData() const;
-    QList<DueRecord> due(const QString& what, const QDateTime& cutoff, bool keep) const;
+    // The next batch of due records after the given record number, in number order.
+    QList<DueRecord> due(const QString& what, const QDateTime& cutoff, bool keep, qint64 after) const;
+    // Works through every due record a batch at a time, so a first run over years of records never holds
+    // them all in memory.
+    void applyAll(const QString& what, const QDateTime& cutoff, bool mask, RetentionOutcome& outcome);
     qint64 countWaiting(const QString& what, const QDateTime& cutoff) const;
     // Whether every picture of the record is gone from the disk.
     bool removePictures(const DueRecord& record, RetentionOutcome& outcome) const;
@@ -134,21 +138,37 @@ QString RetentionRun::hasPersonalData() const {
     return u'(' + any.join(QStringLiteral(" OR ")) + u')';
 }
 
-QList<DueRecord> RetentionRun::due(const QString& what, const QDateTime& cutoff, bool keep) const {
-    QString sql = QStringLiteral("SELECT KIMLIKID, ONYUZ, ARKAYUZ FROM KIMLIK WHERE ") + age() +
-                  QStringLiteral(" AND ") + what;
-    QVariantList values{cutoff};
+QList<DueRecord> RetentionRun::due(const QString& what, const QDateTime& cutoff, bool keep,
+                                   qint64 after) const {
+    QString where = QStringLiteral("WHERE KIMLIKID > ? AND ") + age() + QStringLiteral(" AND ") + what;
+    QVariantList values{after, cutoff};
     if (keep) {
-        sql += QStringLiteral(" AND NOT ") + waiting();
+        where += QStringLiteral(" AND NOT ") + waiting();
         values += waitingValues();
     }
-    QSqlQuery query = run(db_, sql + QStringLiteral(" ORDER BY KIMLIKID"), values);
+    QSqlQuery query = run(
+        db_,
+        dialect_.pageQuery(QStringLiteral("KIMLIKID, ONYUZ, ARKAYUZ"), where, false, policy_.batchSize, 0),
+        values);
     QList<DueRecord> records;
     while (query.next()) {
         records << DueRecord{query.value(0).toLongLong(), query.value(1).toString().trimmed(),
                              query.value(2).toString().trimmed()};
     }
     return records;
+}
+
+void RetentionRun::applyAll(const QString& what, const QDateTime& cutoff, bool mask,
+                            RetentionOutcome& outcome) {
+    qint64 after = 0;
+    while (!*policy_.stop) {
+        const QList<DueRecord> batch = due(what, cutoff, policy_.keepUntransferred, after);
+        if (batch.isEmpty()) {
+            return;
+        }
+        inBatches(batch, mask, outcome);
+        after = batch.last().id;
+    }
 }
 
 qint64 RetentionRun::countWaiting(const QString& what, const QDateTime& cutoff) const {
@@ -248,14 +268,14 @@ void RetentionRun::apply(RetentionOutcome& outcome) {
     const bool keep = policy_.keepUntransferred;
     if (policy_.personalDays > 0) {
         const QDateTime cutoff = now_.addDays(-policy_.personalDays);
-        inBatches(due(hasPersonalData(), cutoff, keep), true, outcome);
+        applyAll(hasPersonalData(), cutoff, true, outcome);
         if (keep) {
             outcome.keptForTransfer = countWaiting(hasPersonalData(), cutoff);
         }
     }
     if (policy_.imageDays > 0) {
         const QDateTime cutoff = now_.addDays(-policy_.imageDays);
-        inBatches(due(hasPictures(), cutoff, keep), false, outcome);
+        applyAll(hasPictures(), cutoff, false, outcome);
         if (keep) {
             outcome.keptForTransfer = std::max(outcome.keptForTransfer, countWaiting(hasPictures(), cutoff));
         }

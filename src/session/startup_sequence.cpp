@@ -105,10 +105,17 @@ void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
 // Files an older version made readable for every account on the computer are closed once; the new
 // ones are made private as they are written.
 void StartupSequence::protectGuestFiles() {
-    QStringList trees{values_.settingsFile, values_.tempFolder, values_.archiveRoot, records_->backupRoot()};
-    trees << records_->databaseFiles();
     const QString folder = settings_.programFolder();
-    const int changed = TightenPrivateFiles({folder}, false) + TightenPrivateFiles(trees);
+    QStringList trees{values_.settingsFile, values_.tempFolder};
+    // A folder of the site's choice elsewhere (an archive or backup disk) may hold more than Vizor's
+    // files: only the folder itself is closed there, never what else lies below it.
+    QStringList elsewhere;
+    for (const QString& path : {values_.archiveRoot, records_->backupRoot()}) {
+        (LiesInProgramFolder(path, folder) ? trees : elsewhere) << path;
+    }
+    const int changed = TightenPrivateFiles({folder}, false) + TightenPrivateFiles(trees) +
+                        TightenPrivateFiles(elsewhere, false) +
+                        TightenPrivateFiles(records_->databaseFiles());
     if (const QString note = PrivateFilesStatus(changed); !note.isEmpty()) {
         startNotes_ << note;
         prompter_.ShowStatus(note);

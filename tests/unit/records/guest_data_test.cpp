@@ -211,12 +211,17 @@ TEST_P(GuestDataTest, RetentionDeletesImagesAndMasksDueRecordsOnly) {
 INSTANTIATE_TEST_SUITE_P(Backends, GuestDataTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          BackendName);
 
-TEST(SeveralDesks, ASaveAtOneDeskShowsInTheOtherDesksListKeepingItsFilterAndSelection) {
+// PostgreSQL's own driver hears the other desk's NOTIFY; through ODBC the desk polls the change counter,
+// as it does on SQL Server.
+class SeveralDesksList : public testing::TestWithParam<Backend> {};
+
+TEST_P(SeveralDesksList, ASaveAtOneDeskShowsInTheOtherDesksListKeepingItsFilterAndSelection) {
     ProgramFolder first;
     ProgramFolder second;
-    UseBackend(Backend::PostgreSQL, first);
+    UseBackend(GetParam(), first);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    second.setConnectionString(PostgresServer::instance().adoConnectionString());
+    second.setConnectionString(
+        first.read(QStringLiteral("Kimlik Veritabani"), QStringLiteral("Connection String")));
     Desk a(first);
     Desk b(second);
     b.store.watchOtherDesks();
@@ -237,6 +242,9 @@ TEST(SeveralDesks, ASaveAtOneDeskShowsInTheOtherDesksListKeepingItsFilterAndSele
     a.store.KayitSilveyaGeriAl();
     EXPECT_TRUE(waitFor([&] { return b.model.rowCount() == 1; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, SeveralDesksList,
+                         testing::Values(Backend::PostgreSQL, Backend::OdbcPostgreSQL), BackendName);
 
 // Saves records when run as one of the desks of the test below; skipped in a normal run.
 TEST(SeveralDesks, SaveAsADesk) {
