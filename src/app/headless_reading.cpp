@@ -56,7 +56,7 @@ public:
                                          static_cast<int>(dm_->values().workingResolution), timeLimit());
     }
     void ClearReadingForm() override { dm_->records().ClearReadingForm(); }
-    void SaveRecord() override { dm_->records().Kaydet(); }
+    void SaveRecord() override { dm_->records().Kaydet(AuditAction::Read); }
     void FitSideViews() override {}
 
     bool AcquireFromScanner() override { return false; }

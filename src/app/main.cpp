@@ -2,6 +2,7 @@
 #include "app/instance_channel.h"
 #include "app/qt_translations.h"
 #include "config/default_files.h"
+#include "config/private_files.h"
 #include "config/settings.h"
 #include "core/app_title.h"
 #include "ocr/time_limited_work.h"
@@ -64,6 +65,8 @@ int runHeadless(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    // Everything the program writes (settings, records, pictures, backups) is the guests' data.
+    MakeNewFilesPrivate();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

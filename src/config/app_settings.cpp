@@ -183,6 +183,7 @@ void AppSettingsReader::prepareArchiveFolder(const QDate& today) {
     const bool dated =
         flag(kCommon, QStringLiteral("Archive\\YYYY\\MM\\DD\\ klasorunu kullan"), QStringLiteral("0"));
     v_.archiveFolder = ArchiveFolderFor(base, dated, today);
+    v_.archiveRoot = base;
     if (!LiesInProgramFolder(base, s_.programFolder()) && !QFileInfo(base).isDir()) {
         v_.archiveFolderProblem =
             QStringLiteral("Arşiv klasörü bulunamadı: %1\n%2 dosyasında [Common] \"ArchivePath\" ayarını "

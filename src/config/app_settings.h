@@ -39,6 +39,8 @@ struct AppSettings {
     bool transferAfterScan = false;
 
     QString archiveFolder;
+    // The archive's own folder, above the dated folders when those are in use.
+    QString archiveRoot;
     QString tempFolder, lastOcrImage, selectionImage;
     QString configFolder, settingsFile;
     // Said once at start and not again for every file: a program folder the desk cannot write into

@@ -1,5 +1,6 @@
 #include "records/record_commands.h"
 
+#include "config/app_settings.h"
 #include "config/settings.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
@@ -9,9 +10,12 @@
 #include "records/date_text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QSqlError>
 #include <QSqlField>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -28,6 +32,7 @@ RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, Rea
     : QObject(parent), settings_(settings), prompter_(prompter), form_(form), images_(images),
       store_(settings, prompter, programFolder), model_(store_),
       backup_(settings, prompter, programFolder, [this] { store_.Disconnect(); }),
+      programFolder_(programFolder),
       showOnKeyRelease_(settings.ReadSetting(kMainSettings, QStringLiteral("Common"),
                                              QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"),
                                              QStringLiteral("1")) == QLatin1String("1")) {
@@ -40,6 +45,16 @@ RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, Rea
     // A minute's delay after midnight or a wake is short enough for a night clerk and costs nothing.
     dayTimer_.setInterval(30 * 1000);
     connect(&dayTimer_, &QTimer::timeout, this, &RecordCommands::FollowToday);
+    connect(&retention_, &QFutureWatcher<RetentionOutcome>::finished, this,
+            [this] { retentionDone(retention_.result()); });
+    retentionDay_.setInterval(15 * 60 * 1000);
+    connect(&retentionDay_, &QTimer::timeout, this, &RecordCommands::checkRetentionDay);
+}
+
+RecordCommands::~RecordCommands() {
+    // A retention still running ends after its batch; its connection is its own.
+    *stopRetention_ = true;
+    retention_.waitForFinished();
 }
 
 void RecordCommands::DBGxKeyUp() {
@@ -64,6 +79,74 @@ void RecordCommands::OpenRecords() {
     store_.OpenRecords();
 }
 
+void RecordCommands::ApplyRetention(bool inBackground) {
+    RetentionPolicy policy = ReadRetentionPolicy(settings_, programFolder_, pictureFolders_);
+    policy.stop = stopRetention_;
+    lastRetention_ = QDate::currentDate();
+    if (inBackground) {
+        retentionDay_.start();
+    }
+    if (!policy.active() || retention_.isRunning() || !store_.isConnected() ||
+        store_.connectionSpec().readOnly) {
+        return;
+    }
+    const DialectKind kind = store_.dialect().kind();
+    const AuditIdentity who = store_.identity();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!inBackground) {
+        retentionDone(::ApplyRetention(store_.database(), kind, policy, now, who));
+        return;
+    }
+    // A connection belongs to the thread that opened it: the worker clones the desk's by name.
+    const QString source = store_.database().connectionName();
+    retention_.setFuture(QtConcurrent::run([source, kind, policy, now, who] {
+        const QString name = source + QStringLiteral("-saklama");
+        RetentionOutcome outcome;
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
+            if (db.open()) {
+                outcome = ::ApplyRetention(db, kind, policy, now, who);
+            } else {
+                outcome.error = db.lastError().text();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return outcome;
+    }));
+}
+
+QStringList RecordCommands::databaseFiles() const {
+    const ConnectionSpec& spec = store_.connectionSpec();
+    if (!spec.isFile() || spec.dataSource.isEmpty()) {
+        return {};
+    }
+    QStringList files{spec.dataSource, spec.dataSource + QStringLiteral("-wal"),
+                      spec.dataSource + QStringLiteral("-shm")};
+    const QString folder = QFileInfo(spec.dataSource).absolutePath();
+    if (LiesInProgramFolder(folder, programFolder_) &&
+        QDir::cleanPath(folder) != QDir::cleanPath(programFolder_)) {
+        files << folder;
+    }
+    return files;
+}
+
+void RecordCommands::checkRetentionDay() {
+    if (QDate::currentDate() != lastRetention_) {
+        ApplyRetention(true);
+    }
+}
+
+void RecordCommands::retentionDone(const RetentionOutcome& outcome) {
+    if (const QString status = RetentionStatus(outcome); !status.isEmpty()) {
+        prompter_.ShowStatus(status);
+    }
+    if (outcome.imagesRemoved > 0 || outcome.masked > 0) {
+        model_.reload();
+    }
+    Q_EMIT retentionFinished(outcome);
+}
+
 void RecordCommands::FilterToDay(const QDate& day) {
     const QString text = dayFilterText(day);
     followedDay_ = day;
@@ -82,7 +165,12 @@ void RecordCommands::FollowToday() {
 void RecordCommands::ShowRecord() {
     if (store_.isOpen()) {
         QSqlRecord record;
-        guarded([this, &record] { record = store_.currentRecord(); });
+        guarded([this, &record] {
+            record = store_.currentRecord();
+            if (!record.isEmpty()) {
+                store_.logAction(AuditAction::View, store_.currentId());
+            }
+        });
         if (!record.isEmpty()) {
             QStringList columns;
             for (int i = 0; i < record.count(); ++i) {
@@ -134,8 +222,8 @@ void RecordCommands::ClearReadingForm() {
     Q_EMIT formCleared();
 }
 
-void RecordCommands::Kaydet() {
-    store_.Kaydet(form_);
+void RecordCommands::Kaydet(AuditAction action) {
+    store_.Kaydet(form_, action);
 }
 
 void RecordCommands::KayitSilveyaGeriAl() {

@@ -3,8 +3,10 @@
 #include "records/database_backup.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
+#include "records/retention.h"
 
 #include <QDate>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -21,6 +23,7 @@ class RecordCommands : public QObject {
 public:
     RecordCommands(const Settings& settings, Prompter& prompter, ReadingForm& form, ImageSlots& images,
                    QString programFolder, QObject* parent = nullptr);
+    ~RecordCommands() override;
 
     RecordStore& store() { return store_; }
     RecordListModel& model() { return model_; }
@@ -38,11 +41,22 @@ public:
     void FollowToday();
     // The clock the list's day filter follows; tests give their own.
     void setClock(std::function<QDate()> today) { today_ = std::move(today); }
+    // The files of the embedded database and the backup folder, which only the desk's user may read.
+    QStringList databaseFiles() const;
+    QString backupRoot() const { return backup_.backupRoot(); }
+    void setPictureFolders(const QStringList& folders) { pictureFolders_ = folders; }
+    // The retention of [Gizlilik], when the site set one: at start, and again on each new day while the
+    // desk runs. In the background it works on a connection of its own, off the window's thread.
+    void ApplyRetention(bool inBackground);
+    bool retentionRunning() const { return retention_.isRunning(); }
+    // Runs when the day changed since the last retention.
+    void checkRetentionDay();
 
     void ShowRecord();
     void ClearReadingForm();
-    // "Kaydet" (SBKaydet, Ctrl+F2); throws EException when the row cannot be written.
-    void Kaydet();
+    // "Kaydet" (SBKaydet, Ctrl+F2), or the save that ends a reading; throws EException when the row
+    // cannot be written.
+    void Kaydet(AuditAction action = AuditAction::Save);
     void KayitSilveyaGeriAl();
     void ReopenRecords();
     // "Kaydı Sil / Geri Al" from the list, with its error shown.
@@ -72,6 +86,8 @@ Q_SIGNALS:
     void columnFilterSet(const QString& column, const QString& text);
     // The form was emptied; the list takes the keyboard.
     void formCleared();
+    // A retention run ended; its outcome is in the status line and the audit trail.
+    void retentionFinished(const RetentionOutcome& outcome);
 
 private:
     // Runs a step from a toggle, a menu or a list event, where no command handler catches.
@@ -84,6 +100,14 @@ private:
     RecordStore store_;
     RecordListModel model_;
     DatabaseBackup backup_;
+    void retentionDone(const RetentionOutcome& outcome);
+
+    QString programFolder_;
+    QStringList pictureFolders_;
+    QFutureWatcher<RetentionOutcome> retention_;
+    QTimer retentionDay_;
+    QDate lastRetention_;
+    std::shared_ptr<std::atomic<bool>> stopRetention_ = std::make_shared<std::atomic<bool>>(false);
     bool showOnKeyRelease_;
     std::function<QString()> scannerName_;
     std::function<double()> resolution_;

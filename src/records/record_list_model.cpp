@@ -22,6 +22,8 @@ RecordListModel::RecordListModel(RecordStore& store, QObject* parent)
     aktarildiColumn_ = columnOf(QStringLiteral("AKTARILDI"));
     connect(&store_, &RecordStore::reopened, this, &RecordListModel::reload);
     connect(&store_, &RecordStore::rowSaved, this, &RecordListModel::reload);
+    // Another desk's save, change or deletion: the counts and pages are read again, the filter stays.
+    connect(&store_, &RecordStore::changedElsewhere, this, &RecordListModel::reload);
 }
 
 int RecordListModel::columnOf(const QString& name) const {

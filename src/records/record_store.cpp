@@ -67,7 +67,15 @@ QString ColumnOfEdit(const QString& editName, const QStringList& columns) {
 
 RecordStore::RecordStore(const Settings& settings, Prompter& prompter, QString programFolder, QObject* parent)
     : QObject(parent), settings_(settings), prompter_(prompter), programFolder_(std::move(programFolder)),
-      connectionName_(QStringLiteral("kimlik-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+      connectionName_(QStringLiteral("kimlik-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      identity_(AuditIdentity::current()) {
+    // A burst of changes at another desk (a retention batch) reads the list once.
+    changeSeen_.setSingleShot(true);
+    changeSeen_.setInterval(200);
+    connect(&changeSeen_, &QTimer::timeout, this, &RecordStore::changedElsewhere);
+    pollTimer_.setInterval(1000);
+    connect(&pollTimer_, &QTimer::timeout, this, &RecordStore::pollChangeCounter);
+}
 
 RecordStore::~RecordStore() {
     Disconnect();
@@ -203,6 +211,7 @@ bool RecordStore::Connect() {
     }
     try {
         createTableIfMissing();
+        subscribeToOtherDesks();
     } catch (const EException& e) {
         // A file SQLite opened but cannot read (a read-only folder keeps it from its log files) is named.
         prompter_.ShowError(connectionSpec_.isFile() ? openFailure(e.text()) : e.text());
@@ -249,6 +258,7 @@ void RecordStore::createTableIfMissing() {
     if (!exists) {
         exec(dialect_.createTableStatement());
     }
+    createAuditTableIfMissing(db.tables());
     for (const QString& statement : dialect_.indexStatements()) {
         try {
             exec(statement);
@@ -342,9 +352,10 @@ QVariant RecordStore::execCompleted(const QString& sql, const QVariantList& valu
     return first;
 }
 
-QVariant RecordStore::execSaving(const QString& sql, const QVariantList& values) {
+void RecordStore::writeSaving(const std::function<void()>& steps) {
     try {
-        return execCompleted(sql, values);
+        inTransaction(steps);
+        return;
     } catch (const EException&) {
         // A statement the server refused is not repeated; one whose connection was lost is, once.
         if (connectionSpec_.isFile() || serverAnswers()) {
@@ -352,7 +363,101 @@ QVariant RecordStore::execSaving(const QString& sql, const QVariantList& values)
         }
     }
     reconnectIfDropped();
-    return execCompleted(sql, values);
+    inTransaction(steps);
+}
+
+void RecordStore::inTransaction(const std::function<void()>& steps) {
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        throw EException(errorText(db.lastError().text()));
+    }
+    try {
+        steps();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString text = db.lastError().text();
+        db.rollback();
+        throw EException(errorText(text));
+    }
+}
+
+void RecordStore::writeAudit(AuditAction action, qint64 id) {
+    execCompleted(kAuditInsert, AuditValues(identity_, action, id));
+    if (dialect_.kind() == DialectKind::PostgreSQL && ChangesRecord(action)) {
+        // Delivered to the listening desks at commit, never for a change rolled back.
+        execCompleted(QStringLiteral("SELECT pg_notify(?, ?)"),
+                      {kRecordsChangedChannel, QString::number(id)});
+    }
+}
+
+void RecordStore::logAction(AuditAction action, qint64 id) {
+    if (id < 0 || !isConnected() || connectionSpec_.readOnly) {
+        return;
+    }
+    inTransaction([&] { writeAudit(action, id); });
+}
+
+void RecordStore::createAuditTableIfMissing(const QStringList& tables) {
+    for (const QString& table : tables) {
+        if (table.compare(kAuditTable, Qt::CaseInsensitive) == 0) {
+            return;
+        }
+    }
+    // Both statements or neither: a table without its index would make the date filter slow for ever.
+    try {
+        inTransaction([this] {
+            for (const QString& statement : AuditTableStatements(dialect_.kind())) {
+                exec(statement);
+            }
+        });
+    } catch (const EException& e) {
+        RaiseError(QStringLiteral("İşlem kayıtları tablosu KIMLIK_ISLEM oluşturulamadı; kayıtlar bu tablo "
+                                  "olmadan yazılmaz.\n") +
+                   e.text());
+    }
+}
+
+void RecordStore::watchOtherDesks() {
+    watching_ = true;
+    subscribeToOtherDesks();
+}
+
+void RecordStore::subscribeToOtherDesks() {
+    pollTimer_.stop();
+    if (!watching_ || !dialect_.isServer() || !isConnected()) {
+        return;
+    }
+    QSqlDriver* driver = database().driver();
+    if (dialect_.kind() == DialectKind::PostgreSQL &&
+        (driver->subscribedToNotifications().contains(kRecordsChangedChannel) ||
+         driver->subscribeToNotification(kRecordsChangedChannel))) {
+        connect(driver, &QSqlDriver::notification, this,
+                [this](const QString& name, QSqlDriver::NotificationSource source, const QVariant&) {
+                    if (name == kRecordsChangedChannel && source == QSqlDriver::OtherSource) {
+                        changeSeen_.start();
+                    }
+                });
+        return;
+    }
+    lastChangeCounter_ = QVariant();
+    pollChangeCounter();
+    pollTimer_.start();
+}
+
+void RecordStore::pollChangeCounter() {
+    QVariant counter;
+    try {
+        counter = execCompleted(ChangeCounterQuery(), ChangeCounterValues());
+    } catch (const EException&) {
+        return; // a server away for a moment: the next poll asks again
+    }
+    if (lastChangeCounter_.isValid() && counter != lastChangeCounter_) {
+        changeSeen_.start();
+    }
+    lastChangeCounter_ = counter.isValid() ? counter : QVariant(0);
 }
 
 bool RecordStore::serverAnswers() const {
@@ -556,7 +661,7 @@ bool RecordStore::BeginRecordSave(ReadingForm& form) {
     return currentRecord().isEmpty();
 }
 
-void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
+void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting, AuditAction action) {
     QStringList columns;
     QVariantList values;
     auto set = [&](const QString& column, const QVariant& value) {
@@ -630,21 +735,24 @@ void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting) {
 
     qint64 id = currentId_;
     try {
-        if (inserting) {
-            const QVariant newId = execSaving(dialect_.insertReturningId(columns), values);
-            if (!newId.isValid() || newId.toLongLong() <= 0) {
-                RaiseError(QStringLiteral("Yeni kaydın numarası alınamadı."));
+        writeSaving([&] {
+            if (inserting) {
+                const QVariant newId = execCompleted(dialect_.insertReturningId(columns), values);
+                if (!newId.isValid() || newId.toLongLong() <= 0) {
+                    RaiseError(QStringLiteral("Yeni kaydın numarası alınamadı."));
+                }
+                id = newId.toLongLong();
+            } else if (!columns.isEmpty()) {
+                QStringList assignments;
+                for (const QString& column : columns) {
+                    assignments << column + QStringLiteral("=?");
+                }
+                execCompleted(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" WHERE KIMLIKID=?"),
+                              values + QVariantList{id});
             }
-            id = newId.toLongLong();
-        } else if (!columns.isEmpty()) {
-            QStringList assignments;
-            for (const QString& column : columns) {
-                assignments << column + QStringLiteral("=?");
-            }
-            execSaving(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
-                           QStringLiteral(" WHERE KIMLIKID=?"),
-                       values + QVariantList{id});
-        }
+            writeAudit(action, id);
+        });
     } catch (const EException& e) {
         // What was not done and where first; the driver's own words after it.
         const QString where = connectionSpec_.isFile()
@@ -682,9 +790,9 @@ void RecordStore::TKIMLIKPostError(const QString& message) {
     RaiseError(message);
 }
 
-void RecordStore::Kaydet(ReadingForm& form) {
+void RecordStore::Kaydet(ReadingForm& form, AuditAction action) {
     const bool inserting = BeginRecordSave(form);
-    WriteEditsToRecord(form, inserting);
+    WriteEditsToRecord(form, inserting, action);
 }
 
 void RecordStore::KayitSilveyaGeriAl() {
@@ -701,12 +809,20 @@ void RecordStore::KayitSilveyaGeriAl() {
     if (!prompter_.Confirm(question)) {
         return;
     }
-    exec(QStringLiteral("UPDATE KIMLIK SET SILINDI=? WHERE KIMLIKID=?"),
-         {dialect_.boolValue(!deleted), currentId_});
+    const qint64 id = currentId_;
+    inTransaction([&] {
+        execCompleted(QStringLiteral("UPDATE KIMLIK SET SILINDI=? WHERE KIMLIKID=?"),
+                      {dialect_.boolValue(!deleted), id});
+        writeAudit(deleted ? AuditAction::Restore : AuditAction::Delete, id);
+    });
     ReopenRecords();
 }
 
 void RecordStore::IncrementAktarildi(qint64 id) {
-    exec(QStringLiteral("UPDATE KIMLIK SET AKTARILDI=COALESCE(AKTARILDI,0)+1 WHERE KIMLIKID=?"), {id});
+    inTransaction([&] {
+        execCompleted(QStringLiteral("UPDATE KIMLIK SET AKTARILDI=COALESCE(AKTARILDI,0)+1 WHERE KIMLIKID=?"),
+                      {id});
+        writeAudit(AuditAction::Transfer, id);
+    });
     Q_EMIT rowSaved(id);
 }

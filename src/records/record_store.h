@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/audit_trail.h"
 #include "records/connection_string.h"
 #include "records/sql_dialect.h"
 
@@ -10,7 +11,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
+#include <functional>
 
 class Prompter;
 class ReadingForm;
@@ -54,12 +57,25 @@ public:
     QString listWhere() const;
     QString listQuery() const;
 
-    // The "Kaydet" command: BeginRecordSave and WriteEditsToRecord.
-    void Kaydet(ReadingForm& form);
+    // The "Kaydet" command: BeginRecordSave and WriteEditsToRecord; the audit row names the action (a
+    // reading's own save, or the operator's).
+    void Kaydet(ReadingForm& form, AuditAction action = AuditAction::Save);
     // Toggles SILINDI of the current row after asking.
     void KayitSilveyaGeriAl();
     // Counts one completed transfer of a row.
     void IncrementAktarildi(qint64 id);
+    // An audit row for an action that changes nothing (showing, printing). Throws EException.
+    void logAction(AuditAction action, qint64 id);
+    // Runs steps in one transaction: all of them are written, or none. Throws EException.
+    void inTransaction(const std::function<void()>& steps);
+    // The audit row of a change, inside the change's transaction; on PostgreSQL it also tells the
+    // other desks at commit.
+    void writeAudit(AuditAction action, qint64 id);
+    const AuditIdentity& identity() const { return identity_; }
+
+    // A desk on a server database: the list reads again when another desk saved, changed or deleted a
+    // record (PostgreSQL's LISTEN/NOTIFY; elsewhere the change counter is polled).
+    void watchOtherDesks();
 
     qint64 currentId() const { return currentId_; }
     void setCurrentId(qint64 id);
@@ -80,6 +96,8 @@ Q_SIGNALS:
     void reopened();
     void rowSaved(qint64 id);
     void currentChanged(qint64 id);
+    // Another desk changed records; emitted once for a burst of changes.
+    void changedElsewhere();
 
 private:
     bool tryOpen();
@@ -97,8 +115,11 @@ private:
     // Executes a statement and steps it to its end, so an error raised only there (a commit that
     // fails on a full disk) is an error here too; the first row's first value is returned.
     QVariant execCompleted(const QString& sql, const QVariantList& values) const;
-    // execCompleted for a save: once more on a new connection when the server's connection was lost.
-    QVariant execSaving(const QString& sql, const QVariantList& values);
+    // inTransaction for a save: once more on a new connection when the server's connection was lost.
+    void writeSaving(const std::function<void()>& steps);
+    void createAuditTableIfMissing(const QStringList& tables);
+    void subscribeToOtherDesks();
+    void pollChangeCounter();
     bool serverAnswers() const;
     void reconnectIfDropped();
     // One Turkish sentence naming the file or server that could not be opened, then the driver's text.
@@ -106,7 +127,7 @@ private:
     QString errorText(const QString& driverText) const;
     // Whether the save makes a new row (true) or edits the current one.
     bool BeginRecordSave(ReadingForm& form);
-    void WriteEditsToRecord(ReadingForm& form, bool inserting);
+    void WriteEditsToRecord(ReadingForm& form, bool inserting, AuditAction action);
     // The defaults of a new row.
     void TKIMLIKNewRecord(QStringList& columns, QVariantList& values) const;
     // The question after a failed write; always ends with the error.
@@ -128,6 +149,11 @@ private:
     qint64 currentId_ = -1;
     QElapsedTimer sinceFailedConnect_;
     QString failedConnectionString_;
+    AuditIdentity identity_;
+    bool watching_ = false;
+    QTimer pollTimer_;
+    QTimer changeSeen_;
+    QVariant lastChangeCounter_;
 };
 
 // Column of an edit: the name after the first "_", else after the second; EDIT_TELEFON is TEL.

@@ -31,11 +31,12 @@ inline constexpr QLatin1StringView kCardDesign{"SBYazdirDesign"}; // design the 
 inline constexpr QLatin1StringView kFrontOfficeConnection{
     "sbOtelBaglanti"}; // front-office database connection
 inline constexpr QLatin1StringView kTargetForm{
-    "sbGonderilecekForm"};                                         // define the target form of the transfer
-inline constexpr QLatin1StringView kQuickMode{"cbHizli"};          // toggle: quick mode
-inline constexpr QLatin1StringView kTeachMode{"bbTanit"};          // toggle: teach mode
-inline constexpr QLatin1StringView kManual{"bbKlavuz"};            // user's manual
-inline constexpr QLatin1StringView kTrainingFilm{"bbEgitimFilmi"}; // training film
+    "sbGonderilecekForm"};                                          // define the target form of the transfer
+inline constexpr QLatin1StringView kAuditTrail{"sbIslemKayitlari"}; // the audit trail of the records
+inline constexpr QLatin1StringView kQuickMode{"cbHizli"};           // toggle: quick mode
+inline constexpr QLatin1StringView kTeachMode{"bbTanit"};           // toggle: teach mode
+inline constexpr QLatin1StringView kManual{"bbKlavuz"};             // user's manual
+inline constexpr QLatin1StringView kTrainingFilm{"bbEgitimFilmi"};  // training film
 inline constexpr QLatin1StringView kLatestUpdates{"bbSonGuncelleme"}; // latest updates
 inline constexpr QLatin1StringView kSupportPhones{"bbDestek"};        // support telephone numbers
 inline constexpr QLatin1StringView kOnlineSupport{"bbOnline"};        // online support

@@ -1,6 +1,7 @@
 #include "session/startup_sequence.h"
 
 #include "config/ini_file.h"
+#include "config/private_files.h"
 #include "core/eexception.h"
 #include "core/prompter.h"
 #include "reading/definition_checks.h"
@@ -97,6 +98,33 @@ void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
         }
     }
     openRecordDataset();
+    protectGuestFiles();
+    applyRetention();
+}
+
+// Files an older version made readable for every account on the computer are closed once; the new
+// ones are made private as they are written.
+void StartupSequence::protectGuestFiles() {
+    const QString folder = settings_.programFolder();
+    QStringList trees{values_.settingsFile, values_.tempFolder};
+    // A folder of the site's choice elsewhere (an archive or backup disk) may hold more than Vizor's
+    // files: only the folder itself is closed there, never what else lies below it.
+    QStringList elsewhere;
+    for (const QString& path : {values_.archiveRoot, records_->backupRoot()}) {
+        (LiesInProgramFolder(path, folder) ? trees : elsewhere) << path;
+    }
+    const int changed = TightenPrivateFiles({folder}, false) + TightenPrivateFiles(trees) +
+                        TightenPrivateFiles(elsewhere, false) +
+                        TightenPrivateFiles(records_->databaseFiles());
+    if (const QString note = PrivateFilesStatus(changed); !note.isEmpty()) {
+        startNotes_ << note;
+        prompter_.ShowStatus(note);
+    }
+}
+
+void StartupSequence::applyRetention() {
+    records_->setPictureFolders({values_.archiveRoot, settings_.programFolder()});
+    records_->ApplyRetention(retentionInBackground);
 }
 
 void StartupSequence::shutdown() {

@@ -40,6 +40,11 @@ public:
     // The first of them with how many more, for the status line; empty when there are none.
     QString definitionStatus() const;
 
+    // The window runs the retention off its thread; a headless reading waits for it.
+    bool retentionInBackground = false;
+    // Said once in the status line after start (files made private).
+    QStringList startNotes() const { return startNotes_; }
+
     // Called during start-up when "PostInfo2.cfg" exists, to fill the main window's field map list.
     std::function<void(const QString& path)> loadFieldMapList;
 
@@ -56,6 +61,8 @@ private:
     void buildCardTemplates();
     void runBackupCheck();
     void openRecordDataset();
+    void protectGuestFiles();
+    void applyRetention();
 
     Prompter& prompter_;
     Settings settings_;
@@ -64,4 +71,5 @@ private:
     OcrEngine ocr_;
     CardTemplates cardTemplates_;
     QStringList definitionProblems_;
+    QStringList startNotes_;
 };

@@ -14,6 +14,7 @@
 #include "transfer/transfer_driver.h"
 #include "transfer/web_script.h"
 #include "transfer/web_transfer.h"
+#include "ui/audit_trail_window.h"
 #include "ui/edit_area.h"
 #include "ui/field_map_table.h"
 #include "ui/front_office_commands.h"
@@ -147,6 +148,13 @@ void MainWindow::bindCommands() {
             EditFrontOfficeConnection(this, dm_->settings(), dm_->values(), DefaultSecretKeyFile());
         });
     });
+    connect(command(commands::kAuditTrail), &QAction::triggered, this, [this] {
+        RunShowingErrors(*this, [this] {
+            AuditTrailWindow window(dm_->records().store(), this);
+            window.list();
+            window.exec();
+        });
+    });
     connect(command(commands::kSettings), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { settings_->ReloadSettings(); }); });
     ribbon_->setTabChangeGuard(
@@ -182,7 +190,9 @@ void MainWindow::initialize() {
     });
     // Start-up may copy the database for its weekly backup and load the recognition models.
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    dm_->retentionInBackground = true;
     dm_->create(size());
+    dm_->records().store().watchOtherDesks();
     QApplication::restoreOverrideCursor();
     buildReading();
     connect(command(commands::kFromFile), &QAction::toggled, desk_->session.get(),
@@ -223,8 +233,12 @@ void MainWindow::FormShow() {
     dm_->records().FilterToToday();
     dm_->records().ClearReadingForm();
     // The list's counts took the status line; a definition left out at start is worth more of it.
+    QStringList notes = dm_->startNotes();
     if (const QString problems = dm_->definitionStatus(); !problems.isEmpty()) {
-        ShowStatus(problems);
+        notes.prepend(problems);
+    }
+    if (!notes.isEmpty()) {
+        ShowStatus(notes.join(QStringLiteral("  ")));
     }
     if (options_.hasPicture) {
         requestScan(options_.picture);
@@ -326,6 +340,7 @@ void MainWindow::buildReading() {
     desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
                                               *readingHost_, *this, *this, *transfer_});
     ScanSession& session = *desk_->session;
+    readingHost_->setReadingUnderWay([&session] { return session.state() == AppState::Recognising; });
     connect(&session, &ScanSession::scanCommandStarted, this, &MainWindow::scanCommandStarted);
     connect(&session, &ScanSession::scanCommandFinished, this, &MainWindow::scanCommandFinished);
     connect(&session, &ScanSession::stateChanged, this, &MainWindow::applyState);

@@ -45,6 +45,7 @@ void RegistrationCardCommands::PrintRegistrationCard() {
         return;
     }
     const QString id = values.fields.value(QStringLiteral("KIMLIKID"));
+    store_.logAction(AuditAction::Print, store_.currentId());
     CardPrintPreview preview(BindCard(text, values),
                              id.isEmpty() ? QStringLiteral("KayitKarti.pdf")
                                           : QStringLiteral("KayitKarti_%1.pdf").arg(id),

@@ -66,6 +66,8 @@ const std::vector<RibbonCommand>& RibbonCommands() {
                 QStyle::SP_DriveNetIcon),
         command(kTabTanimlamalar, "Tanımlar", commands::kTargetForm, "Gönderilecek Form",
                 QStyle::SP_DesktopIcon),
+        command(kTabTanimlamalar, "Tanımlar", commands::kAuditTrail, "İşlem Kayıtları",
+                QStyle::SP_FileDialogInfoView),
         toggle(kTabTanimlamalar, "Çalışma Modu", commands::kQuickMode, "Hızlı Mod Aktif", true),
         toggle(kTabTanimlamalar, "Çalışma Modu", commands::kTeachMode, "Tanıtma Aktif", false),
         command(kTabYardim, "Yardım", commands::kManual, "Kullanma Klavuzu", QStyle::SP_DialogHelpButton),

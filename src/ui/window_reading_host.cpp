@@ -76,7 +76,7 @@ void WindowReadingHost::ClearReadingForm() {
 }
 
 void WindowReadingHost::SaveRecord() {
-    dm_.records().Kaydet();
+    dm_.records().Kaydet(readingUnderWay_ && readingUnderWay_() ? AuditAction::Read : AuditAction::Save);
 }
 
 void WindowReadingHost::FitSideViews() {

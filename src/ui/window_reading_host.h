@@ -26,6 +26,8 @@ public:
     void FitSideViews() override;
     // The dialog in its free-typing form, without the page, for naming a kind in teach mode.
     std::optional<QString> AskNameToTeach(const QStringList& names);
+    // Tells a reading's own save (audited as a reading) from the operator's "Kaydet".
+    void setReadingUnderWay(std::function<bool()> reading) { readingUnderWay_ = std::move(reading); }
 
 private:
     StartupSequence& dm_;
@@ -34,4 +36,5 @@ private:
     Prompter& prompter_;
     QWidget* window_;
     std::function<bool()> fastMode_;
+    std::function<bool()> readingUnderWay_;
 };

@@ -1,10 +1,14 @@
 #include "support/temp_home.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +124,61 @@ TEST(HeadlessReading, EverySavedRecordIsPrintedAndABackNeverJoinsAnotherDocument
     EXPECT_EQ(both.record.value(QStringLiteral("SOYADI")).toString(), QStringLiteral("YILDIZ"));
     EXPECT_FALSE(both.record.value(QStringLiteral("NKO_IL")).toString().isEmpty());
     EXPECT_TRUE(QFile::exists(both.record.value(QStringLiteral("ARKAYUZ")).toString()));
+}
+
+// Every file and folder below home (home included) that others than the user may use, with its mode.
+QStringList openToOthers(const QString& home) {
+    QStringList open;
+    QStringList paths{home};
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        paths << it.next();
+    }
+    for (const QString& path : paths) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 077) != 0) {
+            open << path + QStringLiteral(" %1").arg(info.st_mode & 0777, 0, 8);
+        }
+    }
+    return open;
+}
+
+TEST(HeadlessReading, GuestFilesAreTheUsersOnlyAndTheReadingIsAudited) {
+    // A first start in an empty folder, and an older installation whose files every account could read.
+    for (const bool older : {false, true}) {
+        TempHome home;
+        if (older) {
+            home.write(QStringLiteral("Vizor.Ini"), "[Common]\r\nTarih Ayiraci=.\r\n");
+            home.write(QStringLiteral("Archive/kimlik1.jpg"), "jpeg");
+            home.write(QStringLiteral("temp/LastOCRImage"), "jpeg");
+            for (const char* name :
+                 {"", "Vizor.Ini", "Archive", "Archive/kimlik1.jpg", "temp", "temp/LastOCRImage"}) {
+                ::chmod(QFile::encodeName(home.file(QString::fromLatin1(name))).constData(),
+                        QFileInfo(home.file(QString::fromLatin1(name))).isDir() ? 0755 : 0644);
+            }
+        }
+        const HeadlessRun run = readHeadless(home, {fixture("card_front.png")});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(openToOthers(home.path()), QStringList()) << (older ? "older installation" : "first start");
+        EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("db/ZARODODADIVA.sqlite"))));
+
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("audit"));
+        db.setDatabaseName(home.file(QStringLiteral("db/ZARODODADIVA.sqlite")));
+        ASSERT_TRUE(db.open());
+        {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("SELECT ISLEM, KIMLIKID, KULLANICI FROM KIMLIK_ISLEM")));
+            ASSERT_TRUE(query.next());
+            EXPECT_EQ(query.value(0).toString(), QStringLiteral("Okuma"));
+            EXPECT_EQ(query.value(1).toInt(), 1);
+            EXPECT_FALSE(query.value(2).toString().isEmpty());
+            EXPECT_FALSE(query.next()) << "one reading, one row";
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("audit"));
+    }
 }
 
 } // namespace

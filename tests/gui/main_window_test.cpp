@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Vizor V2.1.2"));
         QCOMPARE(window.objectName(), QStringLiteral("TFZidizaZodo3"));
-        QCOMPARE(RibbonCommands().size(), std::size_t(28));
+        QCOMPARE(RibbonCommands().size(), std::size_t(29));
         for (const RibbonCommand& c : RibbonCommands()) {
             auto* action = window.findChild<QAction*>(c.name);
             QVERIFY2(action, qPrintable(c.name));

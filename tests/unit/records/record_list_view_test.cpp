@@ -2,10 +2,12 @@
 #include "core/reading_form.h"
 #include "records/record_commands.h"
 #include "records_test_support.h"
+#include "ui/audit_trail_window.h"
 #include "ui/filter_header.h"
 #include "ui/record_list_view.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -320,6 +323,36 @@ TEST_F(RecordListViewTest, TodaysFilterFollowsTheClockOverMidnight) {
         EXPECT_EQ(commands->store().currentId(), chosen);
         surname->clear();
     }
+}
+
+TEST_F(RecordListViewTest, TheAuditTrailWindowListsTheChosenDaysAndExportsThem) {
+    const qint64 id = saveRecord(QStringLiteral("AYŞE"), QStringLiteral("KAYA"));
+    commands->ShowRecord();
+    AuditTrailWindow window(commands->store());
+    window.list();
+    ASSERT_EQ(window.table()->rowCount(), 2);
+    EXPECT_EQ(window.table()->item(0, 3)->text(), QStringLiteral("Görüntüleme")) << "newest first";
+    EXPECT_EQ(window.table()->item(1, 3)->text(), QStringLiteral("Kaydetme"));
+    EXPECT_EQ(window.table()->item(1, 4)->text(), QString::number(id));
+
+    window.fromDate()->setDate(QDate::currentDate().addDays(1));
+    window.toDate()->setDate(QDate::currentDate().addDays(1));
+    window.list();
+    EXPECT_EQ(window.table()->rowCount(), 0);
+
+    window.fromDate()->setDate(QDate::currentDate());
+    window.toDate()->setDate(QDate::currentDate());
+    const QString path = folder.path + QStringLiteral("islemler.csv");
+    window.exportCsv(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a spreadsheet reads the Turkish letters as UTF-8";
+    const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Zaman;Kullanıcı;Bilgisayar;İşlem;Kayıt No"));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(";Kaydetme;") + QString::number(id)))
+        << lines[2].toStdString();
 }
 
 } // namespace

@@ -50,10 +50,12 @@ public:
     // Empty when the server runs, else why it does not.
     const QString& failure() const { return failure_; }
     QString socketFolder() const { return dir_.path(); }
-    QString adoConnectionString() const {
+    QString adoConnectionString() const { return connectionStringFor(socketFolder()); }
+    // The server of another test process, by its socket folder.
+    static QString connectionStringFor(const QString& socketFolder) {
         return QStringLiteral(
                    "Provider=PostgreSQL;Host=%1;Port=5432;Database=vizor;User ID=vizor;Password=geheim")
-            .arg(socketFolder());
+            .arg(socketFolder);
     }
     QString odbcConnectionString() const {
         return QStringLiteral(
@@ -69,6 +71,7 @@ public:
         db.setUserName(QStringLiteral("vizor"));
         if (db.open()) {
             QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS KIMLIK"));
+            QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS KIMLIK_ISLEM"));
             db.close();
         }
         db = QSqlDatabase();

@@ -1,0 +1,67 @@
+#include "config/private_files.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// Whether the entry lost rights it had; a link, or an entry of another user, is left as it is.
+bool tighten(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || S_ISLNK(info.st_mode) || info.st_uid != ::geteuid()) {
+        return false;
+    }
+    const mode_t open = info.st_mode & (S_IRWXG | S_IRWXO);
+    if (open == 0) {
+        return false;
+    }
+    return ::chmod(name.constData(), info.st_mode & 07700) == 0;
+}
+#endif
+
+} // namespace
+
+void MakeNewFilesPrivate() {
+#ifdef Q_OS_UNIX
+    ::umask(077);
+#endif
+}
+
+int TightenPrivateFiles(const QStringList& paths, bool recursive) {
+    int changed = 0;
+#ifdef Q_OS_UNIX
+    for (const QString& path : paths) {
+        if (path.isEmpty()) {
+            continue;
+        }
+        changed += tighten(path) ? 1 : 0;
+        if (!recursive) {
+            continue;
+        }
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            changed += tighten(it.next()) ? 1 : 0;
+        }
+    }
+#else
+    Q_UNUSED(paths);
+    Q_UNUSED(recursive);
+#endif
+    return changed;
+}
+
+QString PrivateFilesStatus(int changed) {
+    if (changed <= 0) {
+        return {};
+    }
+    return QStringLiteral("Kişisel veri dosyaları korumaya alındı: %1 dosya ve klasör artık yalnızca bu "
+                          "kullanıcı tarafından okunabilir.")
+        .arg(changed);
+}
