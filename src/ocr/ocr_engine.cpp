@@ -16,6 +16,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <leptonica/allheaders.h>
+#include <mutex>
 #include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/osdetect.h>
@@ -281,6 +283,32 @@ bool OcrEngine::LoadFromSettings(const Settings& settings, Prompter& prompter) {
     return loaded;
 }
 
+namespace {
+
+// The image library's complaints (a box clipped to nothing, no foreground in an empty strip) are notes for
+// whoever reads the engine's log, not for the operator's terminal: they go into the log, or nowhere.
+std::mutex leptonicaLogMutex;
+QString leptonicaLogFile;
+
+void LogLeptonicaMessage(const char* text) {
+    std::lock_guard lock(leptonicaLogMutex);
+    if (leptonicaLogFile.isEmpty())
+        return;
+    QFile log(leptonicaLogFile);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(text);
+}
+
+void RouteLeptonicaMessages(const QString& logFile) {
+    {
+        std::lock_guard lock(leptonicaLogMutex);
+        leptonicaLogFile = logFile;
+    }
+    leptSetStderrHandler(LogLeptonicaMessage);
+}
+
+} // namespace
+
 bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString* message) {
     Shutdown();
     std::lock_guard lock(mutex_);
@@ -304,6 +332,7 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
     models->textFailure =
         QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) okunamadı.")
             .arg(dataFolder);
+    RouteLeptonicaMessages(logFile);
     const std::string debugFile = logFile.isEmpty() ? "/dev/null" : QFile::encodeName(logFile).toStdString();
     models->textLoader = std::thread([loading, debugFile] {
         std::vector<std::string> names{"debug_file"}, values{debugFile};
