@@ -7,6 +7,7 @@
 #include "ocr/tesseract_page.h"
 #include "ocr/upright_sample.h"
 #include "ocr/zone_band.h"
+#include "ocr/zone_finder.h"
 
 #include <QDir>
 #include <QFile>
@@ -474,6 +475,18 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         }
         page = std::move(best);
         code = bestCode;
+    }
+    // A page the text model read nothing of, but whose look shows a zone lying across one of its turns
+    // (small print, a photograph), is that turn: its zone is read by the cell reader alone.
+    if (page.wordCount < 3) {
+        for (const int turn : {code, 0, 2, 1, 3}) {
+            if (!FindZones(TurnUpright(grey, turn)).empty()) {
+                if (turn != code)
+                    page = RawPage{};
+                code = turn;
+                break;
+            }
+        }
     }
     result.orientation = code;
     // The full-resolution page turned upright once, for the doubtful words and the zones alike.

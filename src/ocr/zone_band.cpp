@@ -287,10 +287,11 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
     }
 }
 
-// A zone the text model gave no zone line for, found in the page itself by its look (FindZones), read cell by
-// cell from its levelled band and taken when at least half of its check digits hold: its lines join the
-// page as a block of their own.
-QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor) {
+// A zone found in the page itself by its look (FindZones), read cell by cell from its levelled band and taken
+// when at least half of its check digits hold and more than mustBeat: its lines join the page as a block of
+// their own, and the lines listed in replaced (a reading of the same zone that held fewer) lose their words.
+QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor, int mustBeat = -1,
+                          const std::vector<std::size_t>& replaced = {}) {
     const std::vector<FoundZone> found = FindZones(grey);
     for (std::size_t z = 0; z < found.size() && z < 3; ++z) {
         QTransform toBand;
@@ -300,9 +301,11 @@ QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor) {
             continue;
         const ZoneCellReading reading = ZoneReadingOf(cells);
         const QStringList decoded = DecodeZone(reading.lines, reading.seconds);
-        if (ZoneFormatOf(decoded) == ZoneFormat::Unknown ||
-            ZoneChecksHeld(decoded) * 2 < ZoneCheckCount(decoded))
+        const int held = ZoneFormatOf(decoded) == ZoneFormat::Unknown ? -1 : ZoneChecksHeld(decoded);
+        if (held < 0 || held * 2 < ZoneCheckCount(decoded) || held <= mustBeat)
             continue;
+        for (std::size_t i : replaced)
+            page.lines[i].words.clear();
         const QTransform toPage = toBand.inverted() * QTransform::fromScale(1 / factor, 1 / factor);
         page.blocks.push_back(OcrBlockType::Text);
         page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
@@ -399,5 +402,16 @@ QStringList RepairZones(RawPage& page, const ZoneModel& zoneModel, const QImage&
     QStringList repaired;
     for (const auto& [text, box] : seen)
         repaired << text;
+    // A zone whose check digits do not all hold as the text model's lines led to it (a small zone, print
+    // across it): the zone found by its look is read too and taken when more of its check digits hold.
+    const int held = ZoneFormatOf(repaired) == ZoneFormat::Unknown ? -1 : ZoneChecksHeld(repaired);
+    if (held < 0 || held < ZoneCheckCount(repaired)) {
+        std::vector<std::size_t> lines;
+        for (const auto& group : groups)
+            lines.insert(lines.end(), group.begin(), group.end());
+        const QStringList byLook = ZoneFromImage(page, grey, factor, held, lines);
+        if (!byLook.isEmpty())
+            return byLook;
+    }
     return repaired;
 }
