@@ -7,7 +7,6 @@
 #include "ocr/tesseract_page.h"
 #include "ocr/upright_sample.h"
 #include "ocr/zone_band.h"
-#include "ocr/zone_finder.h"
 
 #include <QDir>
 #include <QFile>
@@ -476,16 +475,23 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         page = std::move(best);
         code = bestCode;
     }
-    // A page the text model read nothing of, but whose look shows a zone lying across one of its turns
-    // (small print, a photograph), is that turn: its zone is read by the cell reader alone.
-    if (page.wordCount < 3) {
-        for (const int turn : {code, 0, 2, 1, 3}) {
-            if (!FindZones(TurnUpright(grey, turn)).empty()) {
-                if (turn != code)
-                    page = RawPage{};
-                code = turn;
-                break;
+    // A page the text model reads without confidence (small print, a photograph) whose look shows a zone is
+    // the way up in which that zone's check digits hold; read again that way when it is another.
+    if (!Trusted(page)) {
+        int bestTurn = code;
+        int bestHeld = ZoneChecksByLook(TurnUpright(grey, code));
+        for (const int turn : {0, 2, 1, 3}) {
+            if (turn == code || bestHeld >= 3)
+                continue;
+            if (const int held = ZoneChecksByLook(TurnUpright(grey, turn)); held > bestHeld) {
+                bestHeld = held;
+                bestTurn = turn;
             }
+        }
+        if (bestTurn != code) {
+            code = bestTurn;
+            page = ReadPage(models_->text, TurnUpright(work, code), workDpi, progress, 90, 95);
+            ++result.pageReadings;
         }
     }
     result.orientation = code;

@@ -307,6 +307,14 @@ QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor, int 
         for (std::size_t i : replaced)
             page.lines[i].words.clear();
         const QTransform toPage = toBand.inverted() * QTransform::fromScale(1 / factor, 1 / factor);
+        // The text model's misreadings of the same zone, lines of their own around it, would come before it.
+        const QRectF around = toPage.mapRect(QRectF(QPointF(0, 0), QSizeF(band.size())));
+        for (RawLine& other : page.lines) {
+            const QString text = other.text();
+            if (!other.words.empty() && around.contains(QRectF(other.box).center()) &&
+                (LooksLikeZoneLine(text) || LooksLikeZoneBody(text)))
+                other.words.clear();
+        }
         page.blocks.push_back(OcrBlockType::Text);
         page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
         for (std::size_t l = 0; l < cells.size(); ++l) {
@@ -328,6 +336,20 @@ QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor, int 
 }
 
 } // namespace
+
+int ZoneChecksByLook(const QImage& grey) {
+    int best = -1;
+    const std::vector<FoundZone> found = FindZones(grey);
+    for (std::size_t z = 0; z < found.size() && z < 3; ++z) {
+        QTransform toBand;
+        const QImage band = LevelledZoneBand(grey, found[z], kSmallestPitch, &toBand);
+        const ZoneCellReading reading = ZoneReadingOf(ReadZoneCells(band, found[z].lines));
+        const QStringList decoded = DecodeZone(reading.lines, reading.seconds);
+        if (ZoneFormatOf(decoded) != ZoneFormat::Unknown)
+            best = std::max(best, ZoneChecksHeld(decoded));
+    }
+    return best;
+}
 
 QStringList RepairZones(RawPage& page, const ZoneModel& zoneModel, const QImage& grey, int dpi,
                         double factor) {

@@ -17,3 +17,7 @@ using ZoneModel = std::function<tesseract::TessBaseAPI*()>;
 // (FindZones), taken when half its check digits hold or more. Returns the repaired lines in page order.
 QStringList RepairZones(tesseract_page::RawPage& page, const ZoneModel& zoneModel, const QImage& grey,
                         int dpi, double factor);
+
+// How many check digits hold in the zone the look of an upright grey page shows (FindZones, read cell by
+// cell); -1 when it shows none. Tells which way up a page is that the text model reads little of.
+int ZoneChecksByLook(const QImage& grey);

@@ -9,8 +9,8 @@
 namespace {
 
 // Pages are searched at most this many pixels on their long side; a zone on a 300 dpi A4 page keeps
-// capitals of 13 px there.
-constexpr int kSearchSide = 1800;
+// capitals of 11 px there.
+constexpr int kSearchSide = 1400;
 
 struct Mark {
     double x = 0; // centre
@@ -246,6 +246,15 @@ QImage LevelledZoneBand(const QImage& input, const FoundZone& zone, double minim
     cv::Mat out(band.height(), band.width(), CV_8UC1, band.bits(),
                 static_cast<std::size_t>(band.bytesPerLine()));
     cv::warpAffine(MatOf(grey), out, affine, out.size(), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+    // Beside the lines' ends lies no zone ink: a pen bracket or a card's edge there would widen its grid.
+    const int side = static_cast<int>((2 - 0.6) * zone.pitch * enlarge);
+    if (side > 0 && 2 * side < out.cols) {
+        std::vector<uchar> top(out.ptr<uchar>(0), out.ptr<uchar>(0) + out.cols);
+        std::nth_element(top.begin(), top.begin() + static_cast<long>(top.size() / 2), top.end());
+        const cv::Scalar paper(top[top.size() / 2]);
+        out(cv::Rect(0, 0, side, out.rows)).setTo(paper);
+        out(cv::Rect(out.cols - side, 0, side, out.rows)).setTo(paper);
+    }
     if (toBand)
         *toBand = transform;
     return band;
