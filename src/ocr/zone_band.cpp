@@ -266,18 +266,16 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
     }
     for (std::size_t i : group)
         page.lines[i].words.clear();
-    // On a page lying askew the text model may cut a zone line into pieces on lines of their own, outside
-    // the group; the zone model has read the whole band, so such pieces would only follow as false lines.
+    // On a page lying askew or printed small the text model may cut a zone line into pieces, or read it
+    // twice, on lines of their own outside the group; the whole band has been read, so such lines standing
+    // on the zone would only follow as false lines.
     QRect repaired;
     for (const auto& cells : boxes)
         for (const QRect& cell : cells)
             repaired = repaired.united(cell);
-    for (RawLine& other : page.lines) {
-        const QString text = other.text();
-        if (!other.words.empty() && repaired.contains(other.box.center()) &&
-            (text.contains(QLatin1String("<<")) || LooksLikeZoneBody(text)))
+    for (RawLine& other : page.lines)
+        if (!other.words.empty() && repaired.contains(other.box.center()))
             other.words.clear();
-    }
     for (std::size_t k = 0; k < lines.size(); ++k) {
         RawLine& line = page.lines[group[std::min(k, group.size() - 1)]];
         std::vector<RawSymbol> word;
@@ -307,14 +305,14 @@ QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor, int 
         for (std::size_t i : replaced)
             page.lines[i].words.clear();
         const QTransform toPage = toBand.inverted() * QTransform::fromScale(1 / factor, 1 / factor);
-        // The text model's misreadings of the same zone, lines of their own around it, would come before it.
-        const QRectF around = toPage.mapRect(QRectF(QPointF(0, 0), QSizeF(band.size())));
-        for (RawLine& other : page.lines) {
-            const QString text = other.text();
-            if (!other.words.empty() && around.contains(QRectF(other.box).center()) &&
-                (LooksLikeZoneLine(text) || LooksLikeZoneBody(text)))
+        // The text model's misreadings of the same zone, lines of their own on it, would come before it.
+        QRectF zoneBox;
+        for (const ZoneCellLine& line : cells)
+            for (const ZoneCell& cell : line.cells)
+                zoneBox = zoneBox.united(toPage.mapRect(cell.box));
+        for (RawLine& other : page.lines)
+            if (!other.words.empty() && zoneBox.contains(QRectF(other.box).center()))
                 other.words.clear();
-        }
         page.blocks.push_back(OcrBlockType::Text);
         page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
         for (std::size_t l = 0; l < cells.size(); ++l) {
@@ -345,8 +343,10 @@ int ZoneChecksByLook(const QImage& grey) {
         const QImage band = LevelledZoneBand(grey, found[z], kSmallestPitch, &toBand);
         const ZoneCellReading reading = ZoneReadingOf(ReadZoneCells(band, found[z].lines));
         const QStringList decoded = DecodeZone(reading.lines, reading.seconds);
-        if (ZoneFormatOf(decoded) != ZoneFormat::Unknown)
-            best = std::max(best, ZoneChecksHeld(decoded));
+        const int held = ZoneFormatOf(decoded) == ZoneFormat::Unknown ? -1 : ZoneChecksHeld(decoded);
+        // A zone read upside down holds one check digit now and then by chance.
+        if (held * 2 > ZoneCheckCount(decoded))
+            best = std::max(best, held);
     }
     return best;
 }

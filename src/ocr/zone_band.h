@@ -19,5 +19,6 @@ QStringList RepairZones(tesseract_page::RawPage& page, const ZoneModel& zoneMode
                         int dpi, double factor);
 
 // How many check digits hold in the zone the look of an upright grey page shows (FindZones, read cell by
-// cell); -1 when it shows none. Tells which way up a page is that the text model reads little of.
+// cell); -1 when it shows none, or one of which half the check digits or fewer hold. Tells which way up a
+// page is that the text model reads little of.
 int ZoneChecksByLook(const QImage& grey);
