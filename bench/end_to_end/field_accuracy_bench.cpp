@@ -33,11 +33,14 @@ const QStringList kPrefixes = {QStringLiteral("card_front_"), QStringLiteral("ca
 const QStringList kKinds = {QStringLiteral("card front"), QStringLiteral("card back"),
                             QStringLiteral("passport"),   QStringLiteral("TD1 card"),
                             QStringLiteral("TD2 card"),   QStringLiteral("TD1 foreign")};
-const QStringList kVariants = {QStringLiteral("clean"),  QStringLiteral("noisy"),   QStringLiteral("skew"),
-                               QStringLiteral("turn90"), QStringLiteral("turn180"), QStringLiteral("blur"),
-                               QStringLiteral("skew5"),  QStringLiteral("dpi200"),  QStringLiteral("skew15"),
-                               QStringLiteral("photo"),  QStringLiteral("pitch12"), QStringLiteral("pitch40"),
-                               QStringLiteral("nodpi"),  QStringLiteral("wrongdpi")};
+const QStringList kVariants = {
+    QStringLiteral("clean"),    QStringLiteral("noisy"),    QStringLiteral("skew"),
+    QStringLiteral("turn90"),   QStringLiteral("turn180"),  QStringLiteral("blur"),
+    QStringLiteral("skew5"),    QStringLiteral("dpi200"),   QStringLiteral("skew15"),
+    QStringLiteral("photo"),    QStringLiteral("pitch12"),  QStringLiteral("pitch40"),
+    QStringLiteral("nodpi"),    QStringLiteral("wrongdpi"), QStringLiteral("flatbed"),
+    QStringLiteral("handheld"), QStringLiteral("faded"),    QStringLiteral("jpeg15"),
+    QStringLiteral("dpi150"),   QStringLiteral("motion")};
 
 struct Page {
     QString image;
