@@ -4,6 +4,7 @@
 //
 //   outline_bench COUNT [FIRST_SEED] [DIR]   documents per kind (seeds from 1000 unless given); DIR receives
 //                                            every flattened document, to look at
+//   outline_bench --flatten PICTURE OUT      the document found on one picture, squared, into OUT
 //
 // Prints, per kind and condition, the pages whose document was found (flatbed pages and hand-held
 // photographs should all be; plain scans, where the document fills the page, none) and the median
@@ -68,6 +69,18 @@ void Measure(const QImage& page, Tally& tally, const QString& dump) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--flatten") {
+        const QImage picture(QString::fromLocal8Bit(argv[2]));
+        const auto outline = FindDocumentOutline(picture, StatedDpi(picture));
+        if (!outline) {
+            std::printf("no outline\n");
+            return 1;
+        }
+        for (const QPointF& c : outline->corners)
+            std::printf("(%.0f, %.0f) ", c.x(), c.y());
+        std::printf("%dx%d at %d dpi\n", outline->flatSize.width(), outline->flatSize.height(), outline->dpi);
+        return FlattenDocument(picture, *outline).save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    }
     const int count = argc > 1 ? std::atoi(argv[1]) : 3;
     const unsigned first = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1000;
     const QString dumpFolder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
