@@ -191,6 +191,21 @@ bool Upright(const Quad& q) {
     return true;
 }
 
+// Only turned, not seen at a slant: opposite sides parallel within 1.5 degrees. Reading straightens such
+// a page by its lines at its own pixels, which keeps small print sharper than a warp would.
+bool OnlyTurned(const Quad& q) {
+    auto direction = [&q](int i) {
+        const cv::Point2f d = q[(i + 1) % 4] - q[i];
+        return std::atan2(d.y, d.x) * 180 / M_PI;
+    };
+    for (int i = 0; i < 2; ++i) {
+        double apart = std::fmod(std::abs(direction(i) - direction(i + 2)), 180.0);
+        if (std::min(apart, 180 - apart) > 1.5)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<DocumentOutline> FindDocumentOutline(const QImage& picture, int statedDpi) {
@@ -217,8 +232,8 @@ std::optional<DocumentOutline> FindDocumentOutline(const QImage& picture, int st
     CollectLargest(light, edgesNear, best, bestArea);
     if (bestArea <= 0)
         return std::nullopt;
-    // A document filling the scan as it lies is read as it is.
-    if (Upright(best) && bestArea > 0.45 * small.cols * small.rows)
+    // A document filling the scan as it lies, upright or only turned, is read as it is.
+    if ((Upright(best) || OnlyTurned(best)) && bestArea > 0.45 * small.cols * small.rows)
         return std::nullopt;
     DocumentOutline outline;
     for (int i = 0; i < 4; ++i)
