@@ -36,12 +36,14 @@ const QStringList kKinds = {QStringLiteral("card front"),  QStringLiteral("card 
                             QStringLiteral("TD2 card"),    QStringLiteral("TD1 foreign"),
                             QStringLiteral("French card"), QStringLiteral("visa")};
 const QStringList kVariants = {
-    QStringLiteral("clean"),     QStringLiteral("noisy"),    QStringLiteral("skew"),
-    QStringLiteral("turn90"),    QStringLiteral("turn180"),  QStringLiteral("blur"),
-    QStringLiteral("skew5"),     QStringLiteral("dpi200"),   QStringLiteral("skew15"),
-    QStringLiteral("photo"),     QStringLiteral("pitch12"),  QStringLiteral("pitch40"),
-    QStringLiteral("nodpi"),     QStringLiteral("wrongdpi"), QStringLiteral("pitch8-11"),
-    QStringLiteral("overprint"), QStringLiteral("annotated")};
+    QStringLiteral("clean"),     QStringLiteral("noisy"),     QStringLiteral("skew"),
+    QStringLiteral("turn90"),    QStringLiteral("turn180"),   QStringLiteral("blur"),
+    QStringLiteral("skew5"),     QStringLiteral("dpi200"),    QStringLiteral("skew15"),
+    QStringLiteral("photo"),     QStringLiteral("pitch12"),   QStringLiteral("pitch40"),
+    QStringLiteral("nodpi"),     QStringLiteral("wrongdpi"),  QStringLiteral("pitch8-11"),
+    QStringLiteral("overprint"), QStringLiteral("annotated"), QStringLiteral("flatbed"),
+    QStringLiteral("handheld"),  QStringLiteral("faded"),     QStringLiteral("jpeg15"),
+    QStringLiteral("dpi150"),    QStringLiteral("motion")};
 
 struct Page {
     QString image;
