@@ -29,15 +29,21 @@ namespace {
 // out.
 const QStringList kPrefixes = {QStringLiteral("card_front_"), QStringLiteral("card_back_"),
                                QStringLiteral("passport_"),   QStringLiteral("td1_"),
-                               QStringLiteral("td2_"),        QStringLiteral("td1x_")};
-const QStringList kKinds = {QStringLiteral("card front"), QStringLiteral("card back"),
-                            QStringLiteral("passport"),   QStringLiteral("TD1 card"),
-                            QStringLiteral("TD2 card"),   QStringLiteral("TD1 foreign")};
-const QStringList kVariants = {QStringLiteral("clean"),  QStringLiteral("noisy"),   QStringLiteral("skew"),
-                               QStringLiteral("turn90"), QStringLiteral("turn180"), QStringLiteral("blur"),
-                               QStringLiteral("skew5"),  QStringLiteral("dpi200"),  QStringLiteral("skew15"),
-                               QStringLiteral("photo"),  QStringLiteral("pitch12"), QStringLiteral("pitch40"),
-                               QStringLiteral("nodpi"),  QStringLiteral("wrongdpi")};
+                               QStringLiteral("td2_"),        QStringLiteral("td1x_"),
+                               QStringLiteral("frid_"),       QStringLiteral("visa_")};
+const QStringList kKinds = {QStringLiteral("card front"),  QStringLiteral("card back"),
+                            QStringLiteral("passport"),    QStringLiteral("TD1 card"),
+                            QStringLiteral("TD2 card"),    QStringLiteral("TD1 foreign"),
+                            QStringLiteral("French card"), QStringLiteral("visa")};
+const QStringList kVariants = {
+    QStringLiteral("clean"),     QStringLiteral("noisy"),     QStringLiteral("skew"),
+    QStringLiteral("turn90"),    QStringLiteral("turn180"),   QStringLiteral("blur"),
+    QStringLiteral("skew5"),     QStringLiteral("dpi200"),    QStringLiteral("skew15"),
+    QStringLiteral("photo"),     QStringLiteral("pitch12"),   QStringLiteral("pitch40"),
+    QStringLiteral("nodpi"),     QStringLiteral("wrongdpi"),  QStringLiteral("pitch8-11"),
+    QStringLiteral("overprint"), QStringLiteral("annotated"), QStringLiteral("flatbed"),
+    QStringLiteral("handheld"),  QStringLiteral("faded"),     QStringLiteral("jpeg15"),
+    QStringLiteral("dpi150"),    QStringLiteral("motion")};
 
 struct Page {
     QString image;
@@ -84,7 +90,27 @@ struct ZoneLayout {
 constexpr ZoneLayout kTwoLineZone{{0, 6}, {1, 1}, {1, 11}, {1, 14}, {1, 21}, {1, 22}};
 constexpr ZoneLayout kThreeLineZone{{2, 1}, {0, 6}, {1, 16}, {1, 1}, {1, 8}, {1, 9}};
 
+// The French card of 1988-2021: surname on line 1, a twelve-place number and the given names on line 2, no
+// expiry date.
+void AddFrenchCardFields(Page& page, const QStringList& zone) {
+    const QString line2 = zone.value(1);
+    QString given = line2.mid(13, 14);
+    given.replace(QStringLiteral("<<"), QStringLiteral("<"));
+    QString surname = zone.value(0).mid(5, 25);
+    while (surname.endsWith(QLatin1Char('<')))
+        surname.chop(1);
+    AddName(page, surname + QStringLiteral("<<") + given);
+    page.fields.emplace_back(QStringLiteral("PASS_NO"), ZoneField(line2, 1, 12));
+    page.fields.emplace_back(QStringLiteral("PASS_UYRUK"), QStringLiteral("FRA"));
+    page.fields.emplace_back(QStringLiteral("DOGUMTARIHI"), ZoneDate(line2.mid(27), true));
+    page.fields.emplace_back(QStringLiteral("PASS_CINSIYET"), line2.mid(34, 1));
+}
+
 void AddZoneFields(Page& page, const QStringList& zone) {
+    if (page.kind == kKinds[6]) {
+        AddFrenchCardFields(page, zone);
+        return;
+    }
     const bool threeLines = page.kind == kKinds[3] || page.kind == kKinds[5];
     const ZoneLayout& z = threeLines ? kThreeLineZone : kTwoLineZone;
     auto at = [&zone](ZonePlace p) { return zone.value(p.line).mid(p.first - 1); };

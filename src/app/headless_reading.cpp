@@ -7,6 +7,7 @@
 #include "core/reading_form.h"
 #include "ocr/recognize_in_background.h"
 #include "ocr/time_limited_work.h"
+#include "reading/mrz_reader.h"
 #include "reading/reading_driver.h"
 #include "records/date_text.h"
 #include "records/kimlik_columns.h"
@@ -17,6 +18,8 @@
 #include "session/startup_sequence.h"
 #include "transfer/record_transfer.h"
 
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlField>
@@ -92,6 +95,17 @@ QJsonObject recordAsJson(const QSqlRecord& record) {
     return json;
 }
 
+// Beside the columns: the columns whose zone check digit failed even after look-alike mending.
+const QString kFailedChecksKey = QStringLiteral("kontrol_hanesi_tutmayan");
+
+QJsonArray ColumnsOfEdits(const QStringList& edits) {
+    QJsonArray columns;
+    for (const QString& edit : edits) {
+        columns.append(edit.section(QLatin1Char('_'), 1));
+    }
+    return columns;
+}
+
 } // namespace
 
 int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
@@ -116,23 +130,34 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
     // A file that cannot be read or saved must not hide the records the other files made: every
     // saved record is printed, the failures are named on stderr and make the exit code non-zero.
     QList<qint64> savedIds;
+    QHash<qint64, QJsonArray> failedChecks;
     bool anyFailed = false;
     for (const QString& file : files) {
         bool fileFailed = false;
+        desk->zones->ForgetChecks();
         desk->session->requestScan(file,
                                    [&fileFailed](const QString& error) { fileFailed = !error.isEmpty(); });
         const qint64 id = form.text(edits::kRecordId).toLongLong();
         if (fileFailed || id <= 0) {
             std::fprintf(stderr, "%s: kayıt yapılamadı.\n", qPrintable(file));
             anyFailed = true;
-        } else if (!savedIds.contains(id)) {
-            savedIds << id;
+        } else {
+            if (!savedIds.contains(id)) {
+                savedIds << id;
+            }
+            // A back joining its front's record keeps what the front's zone failed.
+            if (!desk->zones->failedChecks().isEmpty()) {
+                failedChecks[id] = ColumnsOfEdits(desk->zones->failedChecks());
+            }
         }
     }
     // One record per line, as it stands after the last file (a card's back joins its front's record).
     for (const qint64 id : savedIds) {
-        const QByteArray json =
-            QJsonDocument(recordAsJson(dm.records().store().recordById(id))).toJson(QJsonDocument::Compact);
+        QJsonObject record = recordAsJson(dm.records().store().recordById(id));
+        if (failedChecks.contains(id)) {
+            record.insert(kFailedChecksKey, failedChecks.value(id));
+        }
+        const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
         std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
         std::fputc('\n', stdout);
     }

@@ -75,6 +75,16 @@ QString SaveSideImage(const QImage& image, const QString& archiveFolder, const Q
     }
 }
 
+QString SavePageBesideSide(const QImage& page, const QString& sideImagePath) {
+    QString path = sideImagePath;
+    if (path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+        path.chop(4);
+    }
+    path += QStringLiteral("_sayfa.jpg");
+    WriteImageFile(page, path, "JPG");
+    return path;
+}
+
 void WriteImageFile(const QImage& image, const QString& path, const char* format) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

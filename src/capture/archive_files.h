@@ -19,6 +19,10 @@ QString ArchiveName(const QString& archiveFolder, const QDateTime& moment);
 QString SaveSideImage(const QImage& image, const QString& archiveFolder,
                       const QDateTime& moment = QDateTime::currentDateTime());
 
+// The whole picture a side was cut from (a flatbed page, a photograph), kept beside the side's archive
+// picture as its name without ".jpg" + "_sayfa.jpg"; returns that path. Raises on failure.
+QString SavePageBesideSide(const QImage& page, const QString& sideImagePath);
+
 // Writes an image in the given format ("JPG", "TIFF"), or the one the path's extension names when
 // format is empty. Raises with the file's name on failure.
 void WriteImageFile(const QImage& image, const QString& path, const char* format = nullptr);

@@ -16,6 +16,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <leptonica/allheaders.h>
+#include <mutex>
 #include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/osdetect.h>
@@ -281,6 +283,32 @@ bool OcrEngine::LoadFromSettings(const Settings& settings, Prompter& prompter) {
     return loaded;
 }
 
+namespace {
+
+// The image library's complaints (a box clipped to nothing, no foreground in an empty strip) are notes for
+// whoever reads the engine's log, not for the operator's terminal: they go into the log, or nowhere.
+std::mutex leptonicaLogMutex;
+QString leptonicaLogFile;
+
+void LogLeptonicaMessage(const char* text) {
+    std::lock_guard lock(leptonicaLogMutex);
+    if (leptonicaLogFile.isEmpty())
+        return;
+    QFile log(leptonicaLogFile);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(text);
+}
+
+void RouteLeptonicaMessages(const QString& logFile) {
+    {
+        std::lock_guard lock(leptonicaLogMutex);
+        leptonicaLogFile = logFile;
+    }
+    leptSetStderrHandler(LogLeptonicaMessage);
+}
+
+} // namespace
+
 bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString* message) {
     Shutdown();
     std::lock_guard lock(mutex_);
@@ -304,6 +332,7 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
     models->textFailure =
         QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) okunamadı.")
             .arg(dataFolder);
+    RouteLeptonicaMessages(logFile);
     const std::string debugFile = logFile.isEmpty() ? "/dev/null" : QFile::encodeName(logFile).toStdString();
     models->textLoader = std::thread([loading, debugFile] {
         std::vector<std::string> names{"debug_file"}, values{debugFile};
@@ -445,6 +474,25 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
         }
         page = std::move(best);
         code = bestCode;
+    }
+    // A page the text model reads without confidence (small print, a photograph) whose look shows a zone is
+    // the way up in which that zone's check digits hold; read again that way when it is another.
+    if (!Trusted(page)) {
+        int bestTurn = code;
+        int bestHeld = ZoneChecksByLook(TurnUpright(grey, code));
+        for (const int turn : {0, 2, 1, 3}) {
+            if (turn == code || bestHeld >= 3)
+                continue;
+            if (const int held = ZoneChecksByLook(TurnUpright(grey, turn)); held > bestHeld) {
+                bestHeld = held;
+                bestTurn = turn;
+            }
+        }
+        if (bestTurn != code) {
+            code = bestTurn;
+            page = ReadPage(models_->text, TurnUpright(work, code), workDpi, progress, 90, 95);
+            ++result.pageReadings;
+        }
     }
     result.orientation = code;
     // The full-resolution page turned upright once, for the doubtful words and the zones alike.

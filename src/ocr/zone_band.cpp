@@ -2,6 +2,7 @@
 
 #include "ocr/zone_cells.h"
 #include "ocr/zone_decoder.h"
+#include "ocr/zone_finder.h"
 #include "ocr/zone_lines.h"
 
 #include <QPainter>
@@ -15,6 +16,10 @@
 using namespace tesseract_page;
 
 namespace {
+
+// The cell reader's prototypes were made from capitals 9 px high and up; a zone whose characters stand
+// closer than this is enlarged before it is read, so that its strokes keep their shape.
+constexpr double kSmallestPitch = 16;
 
 bool IsAlnum(QChar c) {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
@@ -99,8 +104,17 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
     const QImage crop = grey.copy(band);
     const double degrees = LevellingAngle(crop);
     const QTransform turn = QImage::trueMatrix(QTransform().rotate(degrees), band.width(), band.height());
-    const QImage level = degrees == 0 ? crop : OnWhite(crop, turn);
-    const QTransform toLevel = degrees == 0 ? QTransform() : turn;
+    QImage level = degrees == 0 ? crop : OnWhite(crop, turn);
+    QTransform toLevel = degrees == 0 ? QTransform() : turn;
+    // Capitals about as high as the pitch: a small zone is enlarged for the cell reader and the zone model.
+    const double enlarge = glyph < kSmallestPitch ? kSmallestPitch / glyph : 1.0;
+    if (enlarge > 1) {
+        level = level.scaled(static_cast<int>(level.width() * enlarge),
+                             static_cast<int>(level.height() * enlarge), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+        toLevel = toLevel * QTransform::fromScale(enlarge, enlarge);
+        dpi = static_cast<int>(dpi * enlarge);
+    }
     const QTransform toPage = toLevel.inverted() * QTransform::fromTranslate(band.left(), band.top()) *
                               QTransform::fromScale(1 / factor, 1 / factor);
 
@@ -252,18 +266,16 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
     }
     for (std::size_t i : group)
         page.lines[i].words.clear();
-    // On a page lying askew the text model may cut a zone line into pieces on lines of their own, outside
-    // the group; the zone model has read the whole band, so such pieces would only follow as false lines.
+    // On a page lying askew or printed small the text model may cut a zone line into pieces, or read it
+    // twice, on lines of their own outside the group; the whole band has been read, so such lines standing
+    // on the zone would only follow as false lines.
     QRect repaired;
     for (const auto& cells : boxes)
         for (const QRect& cell : cells)
             repaired = repaired.united(cell);
-    for (RawLine& other : page.lines) {
-        const QString text = other.text();
-        if (!other.words.empty() && repaired.contains(other.box.center()) &&
-            (text.contains(QLatin1String("<<")) || LooksLikeZoneBody(text)))
+    for (RawLine& other : page.lines)
+        if (!other.words.empty() && repaired.contains(other.box.center()))
             other.words.clear();
-    }
     for (std::size_t k = 0; k < lines.size(); ++k) {
         RawLine& line = page.lines[group[std::min(k, group.size() - 1)]];
         std::vector<RawSymbol> word;
@@ -273,52 +285,71 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
     }
 }
 
-// A line the text model read as mostly capitals, digits and fillers, though not as a zone line: fillers read
-// as blanks, "C" or "K" leave too few of them.
-bool CouldBeZoneText(const QString& text) {
-    int good = 0, total = 0;
-    for (QChar c : text) {
-        if (c.isSpace())
+// A zone found in the page itself by its look (FindZones), read cell by cell from its levelled band and taken
+// when at least half of its check digits hold and more than mustBeat: its lines join the page as a block of
+// their own, and the lines listed in replaced (a reading of the same zone that held fewer) lose their words.
+QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor, int mustBeat = -1,
+                          const std::vector<std::size_t>& replaced = {}) {
+    const std::vector<FoundZone> found = FindZones(grey);
+    for (std::size_t z = 0; z < found.size() && z < 3; ++z) {
+        QTransform toBand;
+        const QImage band = LevelledZoneBand(grey, found[z], kSmallestPitch, &toBand);
+        const std::vector<ZoneCellLine> cells = ReadZoneCells(band, found[z].lines >= 2 ? found[z].lines : 0);
+        if (cells.empty())
             continue;
-        ++total;
-        good += IsAlnum(c) || c == QLatin1Char('<') || c == QChar(0x00AB) || c == QChar(0x0130);
-    }
-    return total >= 20 && good * 100 >= total * 85;
-}
-
-// A zone the text model gave no zone line for, found in the lower half of the upright page itself (lines
-// of like width on one grid of 30, 36 or 44 places) and taken only when every check digit holds: its lines
-// join the page as a block of their own.
-QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor) {
-    const int top = grey.height() / 2;
-    const std::vector<ZoneCellLine> cells =
-        ReadZoneCells(grey.copy(0, top, grey.width(), grey.height() - top));
-    if (cells.empty())
-        return {};
-    const ZoneCellReading reading = ZoneReadingOf(cells);
-    const QStringList decoded = DecodeZone(reading.lines, reading.seconds);
-    if (ZoneFormatOf(decoded) == ZoneFormat::Unknown || ZoneChecksHeld(decoded) != ZoneCheckCount(decoded))
-        return {};
-    page.blocks.push_back(OcrBlockType::Text);
-    page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
-    for (std::size_t l = 0; l < cells.size(); ++l) {
-        RawLine line;
-        line.paragraph = static_cast<int>(page.paragraphBlock.size()) - 1;
-        std::vector<RawSymbol> word;
-        for (std::size_t c = 0; c < cells[l].cells.size(); ++c) {
-            const QRectF box = cells[l].cells[c].box.translated(0, top);
-            const QRect inPage = QRectF(box.topLeft() / factor, box.bottomRight() / factor).toAlignedRect();
-            word.push_back(
-                {QString(decoded[static_cast<qsizetype>(l)][static_cast<qsizetype>(c)]), inPage, 100});
-            line.box = line.box.united(inPage);
+        const ZoneCellReading reading = ZoneReadingOf(cells);
+        const QStringList decoded = DecodeZone(reading.lines, reading.seconds);
+        const int held = ZoneFormatOf(decoded) == ZoneFormat::Unknown ? -1 : ZoneChecksHeld(decoded);
+        if (held < 0 || held * 2 < ZoneCheckCount(decoded) || held <= mustBeat)
+            continue;
+        for (std::size_t i : replaced)
+            page.lines[i].words.clear();
+        const QTransform toPage = toBand.inverted() * QTransform::fromScale(1 / factor, 1 / factor);
+        // The text model's misreadings of the same zone, lines of their own on it, would come before it.
+        QRectF zoneBox;
+        for (const ZoneCellLine& line : cells)
+            for (const ZoneCell& cell : line.cells)
+                zoneBox = zoneBox.united(toPage.mapRect(cell.box));
+        for (RawLine& other : page.lines)
+            if (!other.words.empty() && zoneBox.contains(QRectF(other.box).center()))
+                other.words.clear();
+        page.blocks.push_back(OcrBlockType::Text);
+        page.paragraphBlock.push_back(static_cast<int>(page.blocks.size()) - 1);
+        for (std::size_t l = 0; l < cells.size(); ++l) {
+            RawLine line;
+            line.paragraph = static_cast<int>(page.paragraphBlock.size()) - 1;
+            std::vector<RawSymbol> word;
+            for (std::size_t c = 0; c < cells[l].cells.size(); ++c) {
+                const QRect inPage = toPage.mapRect(cells[l].cells[c].box).toAlignedRect();
+                word.push_back(
+                    {QString(decoded[static_cast<qsizetype>(l)][static_cast<qsizetype>(c)]), inPage, 100});
+                line.box = line.box.united(inPage);
+            }
+            line.words.push_back(std::move(word));
+            page.lines.push_back(std::move(line));
         }
-        line.words.push_back(std::move(word));
-        page.lines.push_back(std::move(line));
+        return decoded;
     }
-    return decoded;
+    return {};
 }
 
 } // namespace
+
+int ZoneChecksByLook(const QImage& grey) {
+    int best = -1;
+    const std::vector<FoundZone> found = FindZones(grey);
+    for (std::size_t z = 0; z < found.size() && z < 3; ++z) {
+        QTransform toBand;
+        const QImage band = LevelledZoneBand(grey, found[z], kSmallestPitch, &toBand);
+        const ZoneCellReading reading = ZoneReadingOf(ReadZoneCells(band, found[z].lines));
+        const QStringList decoded = DecodeZone(reading.lines, reading.seconds);
+        const int held = ZoneFormatOf(decoded) == ZoneFormat::Unknown ? -1 : ZoneChecksHeld(decoded);
+        // A zone read upside down holds one check digit now and then by chance.
+        if (held * 2 > ZoneCheckCount(decoded))
+            best = std::max(best, held);
+    }
+    return best;
+}
 
 QStringList RepairZones(RawPage& page, const ZoneModel& zoneModel, const QImage& grey, int dpi,
                         double factor) {
@@ -364,11 +395,8 @@ QStringList RepairZones(RawPage& page, const ZoneModel& zoneModel, const QImage&
         else
             groups.push_back({i});
     }
-    if (groups.empty()) {
-        const bool hint = std::any_of(page.lines.begin(), page.lines.end(),
-                                      [](const RawLine& line) { return CouldBeZoneText(line.text()); });
-        return hint ? ZoneFromImage(page, grey, factor) : QStringList();
-    }
+    if (groups.empty())
+        return ZoneFromImage(page, grey, factor);
     for (const auto& group : groups)
         RepairZoneGroup(page, group, zoneModel, grey, dpi, factor);
     // Two groups a few lines apart each read the whole band around them, so one zone line can come back
@@ -396,5 +424,16 @@ QStringList RepairZones(RawPage& page, const ZoneModel& zoneModel, const QImage&
     QStringList repaired;
     for (const auto& [text, box] : seen)
         repaired << text;
+    // A zone whose check digits do not all hold as the text model's lines led to it (a small zone, print
+    // across it): the zone found by its look is read too and taken when more of its check digits hold.
+    const int held = ZoneFormatOf(repaired) == ZoneFormat::Unknown ? -1 : ZoneChecksHeld(repaired);
+    if (held < 0 || held < ZoneCheckCount(repaired)) {
+        std::vector<std::size_t> lines;
+        for (const auto& group : groups)
+            lines.insert(lines.end(), group.begin(), group.end());
+        const QStringList byLook = ZoneFromImage(page, grey, factor, held, lines);
+        if (!byLook.isEmpty())
+            return byLook;
+    }
     return repaired;
 }

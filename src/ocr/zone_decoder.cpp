@@ -52,6 +52,7 @@ struct Layout {
     Place compositeCheck{-1, -1};
     std::vector<Span> unchecked; // parts of the composite that have no check digit of their own
     Span name;
+    Span givenNames{-1, 0, 0}; // where the given names have a field of their own
     std::vector<Span> countries;
     Place sex;
 };
@@ -118,6 +119,21 @@ Layout LayoutOf(ZoneFormat format) {
         l.composite = {{0, 5, 25}, {1, 0, 7}, {1, 8, 7}, {1, 18, 11}};
         l.compositeCheck = {1, 29};
         l.unchecked = {{0, 15, 15}, {1, 18, 11}};
+        break;
+    case ZoneFormat::FrenchId:
+        // Surname and issuing office; number (year and month of issue, department, serial), given names,
+        // birth date, sex, and a check digit over both lines.
+        l.kinds << Rep(Letter, 2) + Rep(Country, 3) + Rep(Name, 25) + Rep(Any, 6);
+        l.kinds << Rep(Digit, 4) + Rep(Any, 3) + Rep(Digit, 6) + Rep(Name, 14) + Rep(Digit, 7) + Rep(Sex, 1) +
+                       Rep(Digit, 1);
+        l.name = {0, 5, 25};
+        l.givenNames = {1, 13, 14};
+        l.countries = {{0, 2, 3}};
+        l.sex = {1, 34};
+        l.checked = {{{1, 0, 12}, {1, 12}, false, true}, {{1, 27, 6}, {1, 33}, true, false}};
+        l.composite = {{0, 0, 36}, {1, 0, 35}};
+        l.compositeCheck = {1, 35};
+        l.unchecked = {{0, 30, 6}};
         break;
     case ZoneFormat::Unknown:
         break;
@@ -249,20 +265,54 @@ struct Candidate {
     int cost = 0;
 };
 
+// Where a document number's letters end: the letters before its first digit are its country's series
+// letters; after the first digit a letter with a look-alike digit may be that digit.
+int LeadingLetters(const QString& read) {
+    int i = 0;
+    while (i + 1 < read.size() && !IsDigit(read[i]))
+        ++i;
+    return i;
+}
+
+// The document number with every letter after its series letters turned into its look-alike digit:
+// "XP827T6O2" becomes "XP8271602", "099991OO1" becomes "099991001".
+QString DigitsAfterSeries(QString read) {
+    for (int i = LeadingLetters(read); i + 1 < read.size(); ++i)
+        if (IsUpper(read[i]))
+            read[i] = AsDigit(read[i]);
+    return read;
+}
+
+// Issuers whose document numbers mix letters into their digits ("C01X00T47", "XN01BC024", "12AB34567").
+bool NumbersMixLetters(const QString& issuer) {
+    return issuer == QLatin1String("D<<") || issuer == QLatin1String("NLD") || issuer == QLatin1String("FRA");
+}
+
 // The readings of one checked field that pass its check digit, likeliest first: the field as read when it
 // passes; else single look-alike changes and pairs of twins (or second readings), by their cost. Letters and
 // digits swapped with their twins are the zone model's commonest slips, so two of them (cost 3) come before a
-// single rarer misreading.
-// Empty when none passes.
+// single rarer misreading. Empty when none passes. A document number that passes as read but also with the
+// letters among its digits turned into their look-alike digits takes the digits first, unless its issuer
+// mixes letters into numbers: an "O" at two places weighted 7 and 3, or a "T" and an "O" weighted 1 and 3,
+// change the check digit by a multiple of ten, so such a misreading passes.
 std::vector<Candidate> PassingReadings(const QString& read, const QString& kinds, const QString& second,
-                                       bool date) {
-    if (Passes(read, date))
+                                       bool date, bool number = false, bool mixedNumber = true) {
+    if (Passes(read, date)) {
+        const QString digits = number && !mixedNumber ? DigitsAfterSeries(read) : read;
+        if (digits != read && Passes(digits, date))
+            return {{digits, 1, 1}, {read, 0, 0}};
         return {{read, 0, 0}};
+    }
     std::vector<std::vector<Alternative>> alternatives;
     for (int i = 0; i < read.size(); ++i)
         alternatives.push_back(
             AlternativesOf(read[i], kinds[i].toLatin1(), i < second.size() ? second[i] : QChar()));
     std::vector<Candidate> found;
+    if (number) {
+        const QString digits = DigitsAfterSeries(read);
+        if (digits != read && Passes(digits, date))
+            found.push_back({digits, 1, 1});
+    }
     for (int i = 0; i < read.size(); ++i)
         for (const Alternative& a : alternatives[static_cast<std::size_t>(i)]) {
             QString text = read;
@@ -396,6 +446,7 @@ QString KindsOf(const Layout& l, const Span& s) {
 }
 
 void MendChecks(QStringList& lines, const Layout& l, const QStringList& second) {
+    const bool mixedNumbers = !l.countries.empty() && NumbersMixLetters(Cut(lines, l.countries[0]));
     std::vector<std::vector<Candidate>> options;
     for (const CheckedField& f : l.checked) {
         const Span whole{f.field.line, f.field.start, f.field.length + 1};
@@ -407,7 +458,7 @@ void MendChecks(QStringList& lines, const Layout& l, const QStringList& second) 
         const QString other =
             whole.line < second.size() ? second[whole.line].mid(whole.start, whole.length) : QString();
         QString kinds = KindsOf(l, f.field) + QLatin1Char(Digit);
-        std::vector<Candidate> passing = PassingReadings(read, kinds, other, f.date);
+        std::vector<Candidate> passing = PassingReadings(read, kinds, other, f.date, f.number, mixedNumbers);
         if (passing.empty())
             passing.push_back({read, 0, 0});
         options.push_back(std::move(passing));
@@ -471,6 +522,8 @@ ZoneFormat ZoneFormatOf(const QStringList& lines) {
     const bool visa = lines[0].startsWith(QLatin1Char('V'));
     if (lines.size() == 3 && length == 30)
         return ZoneFormat::Td1;
+    if (lines.size() == 2 && length == 36 && lines[0].startsWith(QLatin1String("IDFRA")))
+        return ZoneFormat::FrenchId;
     if (lines.size() == 2 && length == 36)
         return visa ? ZoneFormat::MrvB : ZoneFormat::Td2;
     if (lines.size() == 2 && length == 44)
@@ -578,10 +631,32 @@ QStringList DecodeZone(const QStringList& input, const QStringList& second) {
     QStringList lines = input;
     FixPlaces(lines, l, second);
     Put(lines, l.name, CleanName(Cut(lines, l.name)));
+    if (l.givenNames.line >= 0)
+        Put(lines, l.givenNames, CleanName(Cut(lines, l.givenNames)));
     for (const Span& s : l.countries)
         Put(lines, s, MendIcaoCountryCode(Cut(lines, s)));
     MendChecks(lines, l, second);
     return lines;
+}
+
+QString MendCheckedField(const QString& fieldAndCheck, bool date, bool documentNumber,
+                         const QString& issuer) {
+    if (fieldAndCheck.size() < 2)
+        return {};
+    QString read = fieldAndCheck;
+    const int length = static_cast<int>(read.size());
+    const QString kinds = date ? Rep(Digit, length) : Rep(Any, length - 1) + Rep(Digit, 1);
+    for (int i = 0; i < read.size(); ++i)
+        if (kinds[i] == QLatin1Char(Digit) && read[i] != kFiller)
+            read[i] = AsDigit(read[i]);
+    std::vector<Candidate> passing =
+        PassingReadings(read, kinds, {}, date, documentNumber, NumbersMixLetters(issuer));
+    // Only the commonest slips, letters and digits taken for their twins: with the rarer look-alikes some
+    // change nearly always passes by chance. Two equally likely mends leave the field as read.
+    std::erase_if(passing, [](const Candidate& c) { return c.cost > 3; });
+    if (passing.empty() || (passing.size() > 1 && passing[1].cost == passing[0].cost))
+        return {};
+    return passing.front().text;
 }
 
 int ZoneCheckCount(const QStringList& lines) {

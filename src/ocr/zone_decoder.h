@@ -5,9 +5,11 @@
 
 // Decoding of a machine-readable zone under the rules of its fields. Every document of the travel-document
 // standard is told by its line count, line length and document code: three lines of 30 (TD1), two of 36
-// (TD2, or the visa MRV-B when the code begins with "V") and two of 44 (TD3, or the visa MRV-A).
+// (TD2, or the visa MRV-B when the code begins with "V") and two of 44 (TD3, or the visa MRV-A). The
+// French identity card of 1988-2021 has two lines of 36 of its own ("IDFRA", surname and office; a
+// twelve-place number, given names, birth date, sex).
 
-enum class ZoneFormat { Unknown, Td1, Td2, Td3, MrvA, MrvB };
+enum class ZoneFormat { Unknown, Td1, Td2, Td3, MrvA, MrvB, FrenchId };
 
 ZoneFormat ZoneFormatOf(const QStringList& lines);
 // The line length of a zone of lineCount lines that is about widthInPlaces wide.
@@ -31,6 +33,16 @@ QString SnapZoneLine(QString text, int length);
 // read them, place by place: where they agree with a look-alike, that look-alike is tried first. A zone
 // of no known format comes back unchanged.
 QStringList DecodeZone(const QStringList& lines, const QStringList& secondReadings = {});
+
+// One field with its check digit after it (as the zone holds them, fillers included) mended under its
+// check digit: letters in digit places become their look-alike digits, then one or two changes of a
+// letter or digit into its twin (O/0/D/Q, I/1/L/T, S/5, B/8, Z/2, G/6) that make the check hold are tried,
+// and taken when one of them is likelier than the others; dates must be valid. A document number that passes
+// both as read and with the letters among its digits turned into digits takes the digits, unless its issuer
+// (the zone's three-letter code) uses such letters. The passing reading; empty when none within two changes
+// passes.
+QString MendCheckedField(const QString& fieldAndCheck, bool date, bool documentNumber,
+                         const QString& issuer = {});
 
 // How many check digits a zone of this format has, the composite one included; 0 for no known format.
 int ZoneCheckCount(const QStringList& lines);

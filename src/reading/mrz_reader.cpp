@@ -6,6 +6,7 @@
 #include "core/eexception.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
+#include "ocr/zone_decoder.h"
 #include "reading/definition_checks.h"
 #include "reading/mrz_definitions.h"
 #include "reading/visual_zone.h"
@@ -36,6 +37,9 @@ QString CheckedFieldName(const QString& edit) {
     }
     if (edit == kBirthEdit) {
         return QStringLiteral("Doğum Tarihi");
+    }
+    if (edit == edits::kPersonalNumber) {
+        return QStringLiteral("Kişisel No");
     }
     return QStringLiteral("Son Geçerlilik");
 }
@@ -75,7 +79,7 @@ void MrzReader::applyBirthplaceRule() {
                                                                   nationality, nationality));
 }
 
-void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words& words) {
+void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words& words, bool mendLookAlikes) {
     QStringList failed;
     QStringList marked;
     QStringList names;
@@ -87,9 +91,19 @@ void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words&
         }
         const QString zoneValue = MrzRange(check.line, check.first, check.last);
         const QChar checkDigit = check.line[check.last];
-        const bool date = check.edit != kNumberEdit;
+        const bool date = check.edit == kBirthEdit || check.edit == kExpiryEdit;
         const std::optional<QString> printed = PrintedValuePassing(words, zoneValue, checkDigit, date);
-        if (result == MrzCheck::Fails && printed) {
+        const QString mended = result == MrzCheck::Fails && !printed && mendLookAlikes
+                                   ? MendCheckedField(MrzRange(check.line, check.first, check.last + 1), date,
+                                                      check.documentNumber)
+                                   : QString();
+        if (!mended.isEmpty()) {
+            // One or two look-alikes read for the printed symbols; the check digit tells which.
+            const QString value = mended.chopped(1);
+            form_.setText(check.edit, date ? dateText(value, check.edit == kBirthEdit ? MrzDateKind::Birth
+                                                                                      : MrzDateKind::Expiry)
+                                           : QString(value).remove(QLatin1Char('<')));
+        } else if (result == MrzCheck::Fails && printed) {
             // The printed field passes the zone's check digit where the zone's own reading does not.
             form_.setText(check.edit, date
                                           ? dateText(*printed, check.edit == kBirthEdit ? MrzDateKind::Birth
@@ -104,8 +118,10 @@ void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words&
             marked << check.edit;
             notes << CheckedFieldName(check.edit) + QStringLiteral(" sayfada farklı basılmış");
         }
-        if (check.edit == kExpiryEdit && (result == MrzCheck::Holds || printed)) {
-            const QString yymmdd = result == MrzCheck::Fails ? *printed : zoneValue;
+        if (check.edit == kExpiryEdit && (result == MrzCheck::Holds || printed || !mended.isEmpty())) {
+            const QString yymmdd = !mended.isEmpty()           ? mended.chopped(1)
+                                   : result == MrzCheck::Fails ? *printed
+                                                               : zoneValue;
             const QDate expiry =
                 QDate::fromString(MrzDateToText(yymmdd, MrzDateKind::Expiry, QStringLiteral("."), today_()),
                                   QStringLiteral("dd.MM.yyyy"));
@@ -116,6 +132,7 @@ void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words&
         }
     }
     checkMarks_.setFailed(failed + marked);
+    failedChecks_ = failed;
     checkNote_.clear();
     if (!failed.isEmpty()) {
         notes.prepend(QStringLiteral("Kontrol hanesi tutmayan alanlar: ") + names.join(QStringLiteral(", ")));
@@ -124,6 +141,12 @@ void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words&
     if (!checkNote_.isEmpty()) {
         prompter_.ShowStatus(checkNote_);
     }
+}
+
+void MrzReader::ForgetChecks() {
+    checkMarks_.setFailed({});
+    failedChecks_.clear();
+    checkNote_.clear();
 }
 
 bool MrzReader::ReadPassport(const Words& words, QString& documentName) {
@@ -173,7 +196,8 @@ bool MrzReader::ReadPassport(const Words& words, QString& documentName) {
     applyBirthplaceRule();
     reportChecks({{kNumberEdit, line2, 1, 9, true},
                   {kBirthEdit, line2, 14, 19, false},
-                  {kExpiryEdit, line2, 22, 27, false}},
+                  {kExpiryEdit, line2, 22, 27, false},
+                  {edits::kPersonalNumber, line2, 29, 42, false}},
                  words);
     return true;
 }
@@ -208,7 +232,17 @@ bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
     placeImage();
     zoneDocumentLines_ = zone;
 
-    writeName(MrzRange(line(p.name), p.name.first, p.name.last));
+    QString nameField = MrzRange(line(p.name), p.name.first, p.name.last);
+    if (p.givenNames.line > 0) {
+        // Surname and given names in fields of their own, the given names parted by "<<".
+        while (nameField.endsWith(QLatin1Char('<'))) {
+            nameField.chop(1);
+        }
+        nameField +=
+            QStringLiteral("<<") + MrzRange(line(p.givenNames), p.givenNames.first, p.givenNames.last)
+                                       .replace(QStringLiteral("<<"), QStringLiteral("<"));
+    }
+    writeName(nameField);
     // A number longer than nine places goes on in the optional data, up to its check digit.
     QString number = cut(p.number);
     QString personalNumber = cut(p.personalNumber);
@@ -226,7 +260,7 @@ bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
     }
     form_.setText(kNationalityEdit, nationality);
     form_.setText(kBirthEdit, dateText(cut(p.birth), MrzDateKind::Birth));
-    form_.setText(kExpiryEdit, dateText(cut(p.expiry), MrzDateKind::Expiry));
+    form_.setText(kExpiryEdit, p.expiry.line < 1 ? QString() : dateText(cut(p.expiry), MrzDateKind::Expiry));
     const QString sex = cut(p.sex);
     form_.setText(edits::kSex,
                   sex == QLatin1String("M") || sex == QLatin1String("F") || sex == QLatin1String("X")
@@ -235,10 +269,16 @@ bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
     form_.setText(edits::kPersonalNumber, personalNumber);
     form_.setText(edits::kDocumentType, documentName);
     applyBirthplaceRule();
-    reportChecks({{kNumberEdit, line(p.number), p.number.first, p.number.last, true},
-                  {kBirthEdit, line(p.birth), p.birth.first, p.birth.last, false},
-                  {kExpiryEdit, line(p.expiry), p.expiry.first, p.expiry.last, false}},
-                 words);
+    std::vector<FieldCheck> checks{{kNumberEdit, line(p.number), p.number.first, p.number.last, true},
+                                   {kBirthEdit, line(p.birth), p.birth.first, p.birth.last, false}};
+    if (p.expiry.line > 0) {
+        checks.push_back({kExpiryEdit, line(p.expiry), p.expiry.first, p.expiry.last, false});
+    }
+    if (ZoneFormatOf(zone) == ZoneFormat::Td3) {
+        checks.push_back({edits::kPersonalNumber, line(p.personalNumber), p.personalNumber.first,
+                          p.personalNumber.last, false});
+    }
+    reportChecks(checks, words);
     return true;
 }
 
@@ -279,8 +319,7 @@ bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, con
     prompter_.ShowStatus(documentName + QStringLiteral(" Göre Yerleştiriliyor..."));
     placeImage();
     if (!pageText.contains(QStringLiteral("<<<"))) {
-        checkMarks_.setFailed({});
-        checkNote_.clear();
+        ForgetChecks();
         return false;
     }
 
@@ -331,7 +370,8 @@ bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, con
         const MrzFieldRange range = ParseMrzFieldRange(fieldRangeValue(documentName, field));
         checks.push_back({edit, zoneLine(range.line), range.first, range.last, edit == kNumberEdit});
     }
-    reportChecks(checks, words);
+    // A site's ranges need not end before a check digit: its fields are not mended.
+    reportChecks(checks, words, false);
     // A field whose range could never be right is left empty; the status line says which and where.
     QStringList problems;
     const auto ini = IniFile::load(settings_.resolve(definitionsFile_), &error);

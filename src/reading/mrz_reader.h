@@ -63,6 +63,10 @@ public:
     // Names the fields whose check digit failed in the last reading; empty when all held. The driver
     // may add it to its completion line, which replaces the status text this reader shows.
     const QString& checkNote() const { return checkNote_; }
+    // The edits whose check digit still failed after mending in the last reading (those checkNote names).
+    const QStringList& failedChecks() const { return failedChecks_; }
+    // Ends the marks, failures and note of an earlier reading; the driver calls it as a reading starts.
+    void ForgetChecks();
 
 private:
     struct FieldCheck {
@@ -81,8 +85,9 @@ private:
     void applyBirthplaceRule();
     // Marks the fields whose check digit fails, unless the page prints a value that passes it (that value is
     // taken); marks a document number printed otherwise than the zone has it, and an expiry date that has
-    // passed. checkNote names them all.
-    void reportChecks(const std::vector<FieldCheck>& checks, const Words& words);
+    // passed. checkNote names them all. With mendLookAlikes a failing field that passes after one or two
+    // twin changes (MendCheckedField) takes that reading instead.
+    void reportChecks(const std::vector<FieldCheck>& checks, const Words& words, bool mendLookAlikes = true);
     QString dateText(const QString& yymmdd, MrzDateKind kind) const;
 
     ReadingForm& form_;
@@ -98,4 +103,5 @@ private:
     QStringList zoneDocumentLines_;
     MrzCheckMarks checkMarks_;
     QString checkNote_;
+    QStringList failedChecks_;
 };

@@ -1,6 +1,7 @@
 #include "reading/reading_driver.h"
 
 #include "capture/archive_files.h"
+#include "capture/document_outline.h"
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
@@ -111,9 +112,10 @@ void ReadingDriver::ReadDocument() {
     readingNote_.clear();
     zoneReadingDone_ = false;
 
-    slots_.setImage(ImageSlot::Original, slots_.image(ImageSlot::Work));
-    slots_.setImage(ImageSlot::Work,
-                    slots_.image(ImageSlot::Work).convertToFormat(QImage::Format_Grayscale8));
+    const QImage page = slots_.image(ImageSlot::Work);
+    slots_.setImage(ImageSlot::Original, page);
+    slots_.setImage(ImageSlot::Work, page.convertToFormat(QImage::Format_Grayscale8));
+    const bool flattened = flattenDocument();
     SaveLastOcrImage(slots_.image(ImageSlot::Work), values_.lastOcrImage);
 
     prompter_.ShowStatus(QStringLiteral("Karekterler Okunuyor (OCR) ..."));
@@ -131,9 +133,25 @@ void ReadingDriver::ReadDocument() {
         RotateByCode(slots_, slot, pose.orientation);
     }
     archiveImagePath_ = SaveSideImage(slots_.image(ImageSlot::Original), values_.archiveFolder);
+    if (flattened) {
+        SavePageBesideSide(page, archiveImagePath_);
+    }
 
     route();
     FinishReading();
+}
+
+bool ReadingDriver::flattenDocument() {
+    const QImage work = slots_.image(ImageSlot::Work);
+    // A resolution the file states; image formats without one say 72 dpi, which no scan of a document has.
+    const int dpi = static_cast<int>(std::lround(work.dotsPerMeterX() * 0.0254));
+    const auto outline = FindDocumentOutline(work, dpi >= 100 && dpi <= 2400 ? dpi : 0);
+    if (!outline) {
+        return false;
+    }
+    slots_.setImage(ImageSlot::Work, FlattenDocument(work, *outline));
+    slots_.setImage(ImageSlot::Original, FlattenDocument(slots_.image(ImageSlot::Original), *outline));
+    return true;
 }
 
 PagePose ReadingDriver::recognizeChecked() {

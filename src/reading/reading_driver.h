@@ -112,6 +112,10 @@ public:
 private:
     // The host's recognition, with what a faulty engine does (throws anything, returns nothing or a
     // result no page can have) turned into the operator's message before anything is changed.
+    // A card or data page lying on a larger picture (a whole flatbed page, a desk in a photograph) is cut
+    // out, squared and drawn at its known scale in the working and original slots; false when the page
+    // reads as it is.
+    bool flattenDocument();
     PagePose recognizeChecked();
     // A definition left out for what is wrong with it: said in the status line after the reading.
     void noteDefinitionProblem(const QString& text);

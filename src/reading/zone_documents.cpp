@@ -81,6 +81,15 @@ ZoneFieldPositions FieldPositionsOf(ZoneFormat format) {
             p.personalNumber = {2, 29, 42};
         break;
     }
+    case ZoneFormat::FrenchId:
+        // No nationality but the issuer's, no expiry date: the card was valid for a term from its issue.
+        p.name = {1, 6, 30};
+        p.givenNames = {2, 14, 27};
+        p.issuer = {1, 3, 5};
+        p.number = {2, 1, 12};
+        p.birth = {2, 28, 33};
+        p.sex = {2, 35, 35};
+        break;
     case ZoneFormat::Unknown:
         break;
     }

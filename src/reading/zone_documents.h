@@ -20,7 +20,9 @@ struct ZonePosition {
 };
 
 struct ZoneFieldPositions {
-    ZonePosition name, number, nationality, issuer, birth, sex, expiry, personalNumber;
+    // A position of line 0 is a field the format does not have. givenNames: where the given names have a
+    // field of their own; otherwise they follow the surname in name.
+    ZonePosition name, givenNames, number, nationality, issuer, birth, sex, expiry, personalNumber;
 };
 
 ZoneFieldPositions FieldPositionsOf(ZoneFormat format);

@@ -11,6 +11,7 @@
 #include "core/reading_form.h"
 #include "documents.h"
 #include "ocr/recognize_page.h"
+#include "page_conditions.h"
 #include "reading/mrz_definitions.h"
 #include "reading/qstring_printer.h"
 #include "reading/reading_driver.h"
@@ -22,9 +23,9 @@
 #include "support/temp_home.h"
 #include "transfer/record_transfer.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -221,6 +222,57 @@ TEST_F(ReadingRoutes, CardFrontThenBackMakeOneRecordWithBothSides) {
     EXPECT_TRUE(QFile::exists(front)) << front.toStdString();
     EXPECT_TRUE(QFile::exists(back)) << back.toStdString();
     EXPECT_NE(front, back);
+}
+
+// A card lying somewhere on a whole A4 flatbed page, then its back photographed by hand on a desk: each
+// document is found on its picture, squared and read, the two sides make one record, each side's archive
+// picture is the document alone and the whole picture is kept beside it.
+TEST_F(ReadingRoutes, CardOnAFlatbedPageAndItsBackPhotographedByHand) {
+    const CardFront front{QStringLiteral("12345678950"), QStringLiteral("KAYA"),   utf8("EMİNE"),
+                          QStringLiteral("HASAN"),       QStringLiteral("ZEYNEP"), QStringLiteral("BURSA"),
+                          QStringLiteral("04.11.1979"),  QStringLiteral("B27"),    QStringLiteral("81234")};
+    const CardBack back{QStringLiteral("BURSA"), utf8("NİLÜFER"),         QStringLiteral("ALAADDİNBEY"),
+                        QStringLiteral("0412"),  QStringLiteral("00088"), QStringLiteral("2468"),
+                        utf8("BEKAR"),           utf8("İSLAM"),           QStringLiteral("0 RH+"),
+                        utf8("NİLÜFER"),         utf8("DOĞUM"),           QStringLiteral("654321")};
+    const QString flatbed = desk().home.file(QStringLiteral("flatbed.png"));
+    const QString photo = desk().home.file(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(FlatbedPage(RenderCardFront(front, 300).image, 300, 1001).save(flatbed));
+    ASSERT_TRUE(HandheldPhoto(RenderCardBack(back, 300).image, 300, 1002).save(photo, "JPG", 90));
+
+    ASSERT_TRUE(LoadGivenFile(flatbed, desk().slots));
+    driver().ReadDocument();
+    const qint64 id = savedId();
+    ASSERT_GT(id, 0);
+    expectEdits({{"EDIT_TCNO", "12345678950"},
+                 {"EDIT_SOYADI", "KAYA"},
+                 {"EDIT_ADI", "EMİNE"},
+                 {"EDIT_DOGUMTARIHI", "04.11.1979"}},
+                "front on a flatbed page");
+
+    form().setActiveSide(FormSide::Back);
+    ASSERT_TRUE(LoadGivenFile(photo, desk().slots));
+    driver().ReadDocument();
+    EXPECT_EQ(savedId(), id);
+    expectEdits({{"EDIT_NKO_IL", "BURSA"},
+                 {"EDIT_NKO_ILCE", "NİLÜFER"},
+                 {"EDIT_NKO_CILTNO", "0412"},
+                 {"EDIT_NKO_SIRANO", "2468"},
+                 {"EDIT_KANGRUBU", "0 RH+"}},
+                "back photographed by hand");
+
+    const QSqlRecord record = savedRecord();
+    for (const char* column : {"ONYUZ", "ARKAYUZ"}) {
+        const QString side = stored(record, column);
+        const QImage document(side);
+        ASSERT_FALSE(document.isNull()) << column;
+        // Squared: the document alone lies across, smaller than an A4 page or the photograph.
+        EXPECT_GT(document.width(), document.height()) << column;
+        EXPECT_LT(document.width(), 1800) << column;
+        QString page = side;
+        page.replace(QStringLiteral(".jpg"), QStringLiteral("_sayfa.jpg"));
+        EXPECT_TRUE(QFile::exists(page)) << page.toStdString();
+    }
 }
 
 TEST_F(ReadingRoutes, PassportIsReadWithoutADialog) {
@@ -483,7 +535,9 @@ TEST_F(ReadingRoutes, CardSideNeedsAScoreAboveTheMinimum) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The fixtures drawn in a test render text, which needs a GUI application; none is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vizor"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     ::testing::InitGoogleTest(&argc, argv);

@@ -16,8 +16,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +96,34 @@ protected:
 
 OcrEngine* Recognition::engine_ = nullptr;
 QGuiApplication* Recognition::app_ = nullptr;
+
+// The image library writes its complaints ("Error in boxClipToRectangle: ...") to stderr, which is the
+// operator's terminal with --read; they belong in the engine's log.
+TEST_F(Recognition, ImageLibraryMessagesGoToTheEngineLogNotToStderr) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("OCRLog.txt"));
+    const QString caught = dir.filePath(QStringLiteral("stderr.txt"));
+    OcrEngine engine;
+    QString message;
+    ASSERT_TRUE(engine.Load(OcrEngine::DefaultDataFolder(), log, &message)) << message.toStdString();
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int file = open(QFile::encodeName(caught).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    boxDestroy(nullptr); // a call the library refuses with a message
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(file);
+    close(saved);
+    QFile terminal(caught);
+    ASSERT_TRUE(terminal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(terminal.readAll(), QByteArray());
+    QFile engineLog(log);
+    ASSERT_TRUE(engineLog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(engineLog.readAll().contains("boxDestroy")) << "no message in the engine's log";
+    engine.Shutdown();
+}
 
 TEST_F(Recognition, CardFrontGivesEveryValueWithItsBox) {
     const Expected expected = ReadExpected("card_front");

@@ -89,6 +89,75 @@ TEST(DecodeZone, EveryFieldUnderItsRules) {
         EXPECT_EQ(DecodeZone(c.read), c.expected) << c.what;
 }
 
+// A field with its right check digit.
+QString Checked(const char* field) {
+    const QString text = QString::fromLatin1(field);
+    return text + MrzCheckDigit(text);
+}
+
+TEST(MendCheckedField, TheCheckDigitDecidesAmongLookAlikes) {
+    struct Case {
+        const char* what;
+        QString read;
+        bool date;
+        bool number;
+        QString expected; // empty: no reading passes, the field stays as read
+        QString issuer = {};
+    } cases[] = {
+        {"passes as read", Checked("L898902C3"), false, true, Checked("L898902C3")},
+        {"T and O among a number's digits",
+         QStringLiteral("XP827T6O2") + MrzCheckDigit(QStringLiteral("XP8271602")), false, true,
+         Checked("XP8271602")},
+        {"two O among digits", QStringLiteral("099991OO1") + MrzCheckDigit(QStringLiteral("099991001")),
+         false, true, Checked("099991001")},
+        {"series letters stay letters",
+         QStringLiteral("U1234S678") + MrzCheckDigit(QStringLiteral("U12345678")), false, true,
+         Checked("U12345678")},
+        {"a letter read as its twin digit",
+         QStringLiteral("L8989O2C3") + MrzCheckDigit(QStringLiteral("L898902C3")), false, true,
+         Checked("L898902C3")},
+        {"date with O, I and a B", QStringLiteral("74O8I2") + MrzCheckDigit(QStringLiteral("740812")), true,
+         false, Checked("740812")},
+        {"date whose check digit was read as a letter", QStringLiteral("740812Z"), true, false,
+         Checked("740812")},
+        {"personal number",
+         QStringLiteral("ZE18A226B<<<<<") + MrzCheckDigit(QStringLiteral("ZE184226B<<<<<")), false, false,
+         Checked("ZE184226B<<<<<")},
+        // "G" and "6" differ by ten: the check digit cannot tell them apart anywhere.
+        {"letters among digits where the issuer uses them", Checked("C01G00747"), false, true,
+         Checked("C01G00747"), QStringLiteral("D<<")},
+        {"the same letters elsewhere", Checked("C01G00747"), false, true,
+         QStringLiteral("C01600747") + MrzCheckDigit(QStringLiteral("C01G00747")), QStringLiteral("UTO")},
+        {"no month within two changes", QStringLiteral("7413450"), true, false, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MendCheckedField(c.read, c.date, c.number, c.issuer), c.expected) << c.what;
+}
+
+TEST(DecodeZone, StoresTheReadingThatPassesInEveryCheckedField) {
+    MrzPerson p = IcaoSpecimen();
+    p.number = QStringLiteral("XP8271602");
+    const QStringList td3 = Td3Lines(p);
+    MrzPerson card = IcaoSpecimen();
+    card.documentType = QStringLiteral("I");
+    card.number = QStringLiteral("099991001");
+    card.optional.clear();
+    const QStringList td1 = Td1Lines(card);
+    const struct {
+        const char* what;
+        QStringList read;
+        QStringList expected;
+    } cases[] = {
+        {"passport number", {td3[0], Spoil(td3[1], 0, "XP827T6O2")}, td3},
+        {"passport number and birth date", {td3[0], Spoil(Spoil(td3[1], 0, "XP827T6O2"), 13, "74O8I2")}, td3},
+        {"personal number", {td3[0], Spoil(td3[1], 28, "ZE18A226B")}, td3},
+        {"card number", {Spoil(td1[0], 5, "099991OO1"), td1[1], td1[2]}, td1},
+        {"card expiry and composite", {td1[0], Spoil(td1[1], 8, "I2O4I5"), td1[2]}, td1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeZone(c.read), c.expected) << c.what;
+}
+
 TEST(DecodeZone, TheSecondReadingChoosesAmongLookAlikes) {
     const QStringList td3 = Td3Lines(IcaoSpecimen());
     const QStringList read{td3[0], Spoil(td3[1], 13, "7408I2")};

@@ -186,6 +186,8 @@ TEST_F(MrzReaderTest, MarksFieldsWhoseCheckDigitFailsUntilTheyChange) {
     EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
     EXPECT_FALSE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_EXPIRE")));
     EXPECT_EQ(reader.checkNote(), QStringLiteral("Kontrol hanesi tutmayan alanlar: Belge No, Doğum Tarihi"));
+    EXPECT_EQ(reader.failedChecks(),
+              (QStringList{QStringLiteral("EDIT_PASS_NO"), QStringLiteral("EDIT_DOGUMTARIHI")}));
     EXPECT_EQ(prompter.statuses.value(prompter.statuses.size() - 1), reader.checkNote());
     // Nothing is blocked: the fields hold what the zone says.
     EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("L898902G3"));
@@ -230,6 +232,17 @@ TEST_F(MrzReaderTest, WeighsTheZoneAgainstThePrintedFieldsAndWarnsOfExpiry) {
          false},
         {misreadBirth, {QStringLiteral("12.08.1974")}, "EDIT_DOGUMTARIHI", "12.08.1974", false},
         {kIcaoTd3Line2, {QStringLiteral("L038902C3")}, "EDIT_PASS_NO", "L898902C3", true},
+        // Nothing printed passes, but the zone does with the twin of one letter: the check digit decides.
+        {QStringLiteral("L8989O2C36UTO7408122F1204159ZE184226B<<<<<10"),
+         {},
+         "EDIT_PASS_NO",
+         "L898902C3",
+         false},
+        {QStringLiteral("L898902C36UTO74O8122F12O4159ZE184226B<<<<<10"),
+         {},
+         "EDIT_PASS_EXPIRE",
+         "15.04.2012",
+         false},
         {kIcaoTd3Line2,
          {QStringLiteral("L898902C3"), QStringLiteral("12.08.1974")},
          "EDIT_PASS_NO",
@@ -337,6 +350,8 @@ TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
                                QStringLiteral("L8988901C4XXX4009078F96121096ZE184226B<<<<<<")};
     const QStringList visaB = {QStringLiteral("V<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<"),
                                QStringLiteral("L8988901C4XXX4009078F9612109<<<<<<<<")};
+    const QStringList french = {QStringLiteral("IDFRADOUEL<<<<<<<<<<<<<<<<<<<<932013"),
+                                QStringLiteral("0506932020438CHRISTIANE<<NI2906209F3")};
     struct Case {
         const char* what;
         QStringList words;
@@ -375,6 +390,9 @@ TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
          "10.12.1996"},
         {"MRV-B", visaB, "VIZE", "ERIKSSON", "ANNA MARIA", "L8988901C", "XXX", "07.09.1940", "F",
          "10.12.1996"},
+        // The French card of 1988-2021: a twelve-place number, given names on line 2, no expiry date.
+        {"French card", french, "KIMLIK KARTI", "DOUEL", "CHRISTIANE NI", "050693202043", "FRA", "20.06.1929",
+         "F", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include "reading/mrz_definitions.h"
 #include "reading/mrz_reader.h"
 #include "recognition_environment.h"
+#include "zone_conditions.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -132,6 +133,48 @@ TEST_F(MrzRecognitionTest, ReadsEveryIcaoFormatThatNoDefinitionNames) {
         EXPECT_EQ(text("EDIT_PASS_UYRUK"), person.nationality);
         EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QString(person.sex));
         EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2031"));
+        EXPECT_EQ(reader.checkNote(), QString()) << listing().toStdString();
+    }
+}
+
+// Zones the text model's layout reads badly or not at all: a card 300 px wide whose zone characters stand
+// 9 px apart, a French card of 1988-2021 with "SAMPLE" printed across it.
+TEST_F(MrzRecognitionTest, ReadsSmallOverprintedAndFrenchZones) {
+    MrzPerson person = SamplePerson(4242);
+    person.expiry = QStringLiteral("310415");
+    const MrzPerson foreign = AsForeignIdCard(person, 4242);
+    MrzPerson french = AsFrenchIdCard(person, 4242);
+    // The French zone keeps 14 places of given names.
+    french.givenNames = FrenchIdLines(french)[1]
+                            .mid(13, 14)
+                            .replace(QStringLiteral("<<"), QStringLiteral(" "))
+                            .remove(QLatin1Char('<'))
+                            .trimmed();
+    const struct {
+        const char* what;
+        RenderedDocument page;
+        MrzPerson person;
+        QString number;
+    } cases[] = {
+        {"9 px pitch", RenderTd1Card(foreign, 90, 0), foreign, foreign.number},
+        {"French card under an overprint", {}, french, french.number},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderedDocument page = c.page;
+        if (page.image.isNull()) {
+            page = RenderFrenchIdCard(french, 300, 1);
+            page.image = Overprint(page.image, 1);
+        }
+        form.clear();
+        words.clear();
+        recognise(page);
+        ASSERT_TRUE(reader.ReadZoneDocument(words, documentName)) << listing().toStdString();
+        EXPECT_EQ(text("EDIT_SOYADI"), c.person.surname);
+        EXPECT_EQ(text("EDIT_ADI"), c.person.givenNames);
+        EXPECT_EQ(text("EDIT_PASS_NO"), c.number) << listing().toStdString();
+        EXPECT_EQ(text("EDIT_PASS_UYRUK"), c.person.nationality);
+        EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QString(c.person.sex));
         EXPECT_EQ(reader.checkNote(), QString()) << listing().toStdString();
     }
 }
