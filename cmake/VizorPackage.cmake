@@ -5,11 +5,13 @@ set(CPACK_PACKAGE_NAME vizor)
 set(CPACK_PACKAGE_VENDOR "Vizor developers")
 set(CPACK_PACKAGE_CONTACT "Vizor developers <vizor@vizor.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "identity document reader for hotel front desks")
+# Lines of at most 80 characters, as Debian's control files want them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Vizor reads a guest's identity document at the hotel front desk: it captures the document
-from a scanner or a picture file, recognises its text, fills the guest's fields, stores the
-record with the images of both sides and hands it on to the front-office program, a web form
-or another program's window. Its texts are Turkish.")
+    "Vizor reads a guest's identity document at the hotel front desk: it captures
+the document from a scanner or a picture file, recognises its text, fills the
+guest's fields, stores the record with the images of both sides and hands it
+on to the front-office program, a web form or another program's window.
+Its texts are Turkish.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
