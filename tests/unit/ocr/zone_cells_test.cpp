@@ -3,6 +3,7 @@
 #include "ocr/zone_cells.h"
 #include "ocr/zone_decoder.h"
 #include "ocr/zone_glyphs.h"
+#include "support/offscreen_gui_suite.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -11,22 +12,7 @@
 
 namespace {
 
-class ZoneCells : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zone_cells_test";
-        static char* argv[] = {name};
-        app_ = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-    static QGuiApplication* app_;
-};
-QGuiApplication* ZoneCells::app_ = nullptr;
+class ZoneCells : public OffscreenGuiSuite {};
 
 // A line of all 37 symbols in the zone typeface, the capitals capHeight pixels tall, at pitch pixels.
 QImage SymbolLine(double capHeight, double pitch) {

@@ -3,6 +3,7 @@
 #include "ocr/zone_decoder.h"
 #include "ocr/zone_finder.h"
 #include "qt_print.h"
+#include "support/offscreen_gui_suite.h"
 #include "zone_conditions.h"
 
 #include <QGuiApplication>
@@ -10,22 +11,7 @@
 
 namespace {
 
-class ZoneFinder : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zone_finder_test";
-        static char* argv[] = {name};
-        app_ = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-    static QGuiApplication* app_;
-};
-QGuiApplication* ZoneFinder::app_ = nullptr;
+class ZoneFinder : public OffscreenGuiSuite {};
 
 // The first zone the page's look gives, read cell by cell from its band: no text model is asked.
 QStringList ZoneByLook(const QImage& page, FoundZone* found = nullptr) {
