@@ -61,25 +61,12 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 3;
     const unsigned first = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1000;
     const bool verbose = qEnvironmentVariableIsSet("VERBOSE");
-    using Render = std::function<RenderedDocument(int)>;
     std::map<std::pair<QString, QString>, Tally> tallies;
     for (int i = 0; i < count; ++i) {
         const unsigned seed = first + static_cast<unsigned>(i);
         const int layout = static_cast<int>(seed % 3);
         const MrzPerson person = SamplePerson(seed);
-        const std::vector<std::pair<QString, Render>> kinds = {
-            {QStringLiteral("passport"), [&](int dpi) { return RenderPassport(person, dpi, layout); }},
-            {QStringLiteral("td1"),
-             [&](int dpi) { return RenderTd1Card(AsTurkishIdCard(person, seed), dpi, layout); }},
-            {QStringLiteral("td1x"),
-             [&](int dpi) { return RenderTd1Card(AsForeignIdCard(person, seed), dpi, layout); }},
-            {QStringLiteral("td2"),
-             [&](int dpi) { return RenderTd2Card(AsGermanIdCard(person), dpi, layout); }},
-            {QStringLiteral("frid"),
-             [&](int dpi) { return RenderFrenchIdCard(AsFrenchIdCard(person, seed), dpi, layout); }},
-            {QStringLiteral("visa"),
-             [&](int dpi) { return RenderVisaPage(AsVisa(person, seed), seed % 2 == 1, dpi, layout); }},
-        };
+        const auto kinds = ZoneDocumentKinds(person, seed, layout);
         for (const auto& [kind, render] : kinds) {
             const RenderedDocument doc = render(300);
             const int smallDpi = 80 + 10 * static_cast<int>(seed % 4);
