@@ -9,6 +9,7 @@
 #include "records/record_list_model.h"
 #include "records/record_store.h"
 #include "records/retention.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,16 +31,6 @@ public:
     void ShowMessage(const QString&) override {}
     void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 };
-
-double msSince(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 struct Desk {
     Desk(const QString& home, const QString& connection) : settings(home), store(settings, prompter, home) {

@@ -7,6 +7,7 @@
 #include "records/record_list_model.h"
 #include "records/record_store.h"
 #include "records/sql_dialect.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,16 +25,6 @@ long peakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-double msSince(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Runs ours and the reference once per round, the order swapped every round, so drift of the machine
