@@ -7,6 +7,12 @@ target_compile_options(vizor_options INTERFACE -Wall -Wextra)
 if(VIZOR_WERROR)
     target_compile_options(vizor_options INTERFACE -Werror -Wno-error=deprecated-declarations)
 endif()
+# What Debian's dpkg-buildflags give a package: checked buffer functions, a stack protector, and a
+# read-only relocation table resolved at start.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VIZOR_FUZZ)
+    target_compile_options(vizor_options INTERFACE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
+    target_link_options(vizor_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
 target_compile_definitions(vizor_options INTERFACE QT_NO_KEYWORDS)
 if(VIZOR_SANITIZE)
     target_compile_options(vizor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
