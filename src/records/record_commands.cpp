@@ -117,13 +117,13 @@ void RecordCommands::ApplyRetention(bool inBackground) {
 }
 
 QStringList RecordCommands::databaseFiles() const {
-    const ConnectionSpec& spec = store_.connectionSpec();
-    if (!spec.isFile() || spec.dataSource.isEmpty()) {
+    const ConnectionSpec& connection = store_.connectionSpec();
+    if (!connection.isFile() || connection.dataSource.isEmpty()) {
         return {};
     }
-    QStringList files{spec.dataSource, spec.dataSource + QStringLiteral("-wal"),
-                      spec.dataSource + QStringLiteral("-shm")};
-    const QString folder = QFileInfo(spec.dataSource).absolutePath();
+    QStringList files{connection.dataSource, connection.dataSource + QStringLiteral("-wal"),
+                      connection.dataSource + QStringLiteral("-shm")};
+    const QString folder = QFileInfo(connection.dataSource).absolutePath();
     if (LiesInProgramFolder(folder, programFolder_) &&
         QDir::cleanPath(folder) != QDir::cleanPath(programFolder_)) {
         files << folder;
