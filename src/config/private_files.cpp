@@ -40,8 +40,11 @@ int TightenPrivateFiles(const QStringList& paths, bool recursive) {
         if (path.isEmpty()) {
             continue;
         }
-        changed += tighten(path) ? 1 : 0;
-        if (!recursive) {
+        const bool wasOpen = tighten(path);
+        changed += wasOpen ? 1 : 0;
+        // A folder already private was closed with all it held at an earlier start, and what came since
+        // was written private: the archive of years is not walked at every start.
+        if (!recursive || !wasOpen) {
             continue;
         }
         QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

@@ -12,7 +12,8 @@ void MakeNewFilesPrivate();
 
 // Takes the group's and others' rights away from each path that exists and, for a folder, from
 // everything below it; symbolic links are left alone, so a link cannot lead the change elsewhere.
-// Without recursive only the paths themselves change. Returns how many files and folders were changed.
+// Without recursive only the paths themselves change; with it, a folder that was open has everything below
+// it closed too. Returns how many files and folders were changed.
 int TightenPrivateFiles(const QStringList& paths, bool recursive = true);
 
 // The status line after a start that tightened files; empty when none changed.
