@@ -7,8 +7,8 @@
 // COUNT_PER_KIND (default 5) renders a set into a temporary folder, from seed FIRST_SEED (default 1000; the
 // validation set starts at 5000); --every also lists each mismatch with its page.
 #include "child_run.h"
+#include "core/kimlik_columns.h"
 #include "field_tally.h"
-#include "records/kimlik_columns.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/kimlik_columns.h"
+#include "core/kimlik_columns.h"
 #include "records/record_store.h"
 
 #include <QAbstractTableModel>

@@ -3,7 +3,7 @@
 #include "config/app_settings.h"
 #include "config/settings.h"
 #include "core/eexception.h"
-#include "records/kimlik_columns.h"
+#include "core/kimlik_columns.h"
 
 #include <QFile>
 #include <QFileInfo>

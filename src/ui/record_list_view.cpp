@@ -1,6 +1,6 @@
 #include "ui/record_list_view.h"
 
-#include "records/kimlik_columns.h"
+#include "core/kimlik_columns.h"
 #include "records/record_commands.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"

@@ -1,7 +1,10 @@
+#include "core/edit_names.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "core/picture_paths.h"
+#include "core/reading_form.h"
 #include "records/connection_string.h"
 #include "records/date_text.h"
-#include "records/kimlik_columns.h"
 #include "records/record_store.h"
 #include "records/sql_dialect.h"
 #include "records_test_support.h"
@@ -45,6 +48,41 @@ TEST(ColumnOfEdit, FollowsTheUnderscoreRule) {
     EXPECT_EQ(ColumnOfEdit(QStringLiteral("EDIT_X_ADI"), columns), QStringLiteral("ADI"));
     EXPECT_EQ(ColumnOfEdit(QStringLiteral("EDIT_PASS_IDNO"), QStringList{QStringLiteral("IDNO")}),
               QStringLiteral("IDNO"));
+}
+
+TEST(GuestRecord, EveryEditShowsTheColumnItsNameGivesAndComesBackFromTheForm) {
+    QStringList columns;
+    for (const KimlikColumn& column : KimlikColumns()) {
+        columns << column.name;
+    }
+    ReadingForm form;
+    for (const QString& edit : form.names()) {
+        EXPECT_EQ(ColumnOfEditName(edit), ColumnOfEdit(edit, columns)) << qPrintable(edit);
+        const QString column = ColumnOfEditName(edit);
+        if (!column.isEmpty()) {
+            EXPECT_EQ(EditOfColumn(column), edit);
+            form.setText(edit, column == kKimlikId ? QStringLiteral("42") : column.toLower());
+        }
+    }
+    form.setText(QString(edits::kReference), QStringLiteral("REF"));
+    const GuestRecord record = RecordOfForm(form);
+    EXPECT_EQ(record.id(), 42);
+    EXPECT_EQ(record.text(columns::kIdNumber), QStringLiteral("tcno"));
+    EXPECT_EQ(record.text(columns::kPhone), QStringLiteral("tel"));
+    EXPECT_FALSE(record.texts().contains(kKimlikId));
+
+    ReadingForm shown;
+    shown.setText(QString(edits::kReference), QStringLiteral("REF"));
+    shown.setText(QString(edits::kSurname), QStringLiteral("ESKİ"));
+    GuestRecord partial;
+    partial.setText(columns::kGivenNames, QStringLiteral("AYŞE"));
+    partial.setText(QStringLiteral("NO_SUCH_COLUMN"), QStringLiteral("x"));
+    ShowRecordInForm(partial, shown);
+    EXPECT_EQ(shown.text(QString(edits::kGivenNames)), QStringLiteral("AYŞE"));
+    EXPECT_EQ(shown.text(QString(edits::kSurname)), QString());
+    EXPECT_EQ(shown.text(QString(edits::kReference)), QStringLiteral("REF"));
+    EXPECT_EQ(shown.text(QString(edits::kRecordId)), QString());
+    EXPECT_EQ(partial.texts().size(), 1);
 }
 
 TEST(PicturePaths, InsideTheProgramFolderRelativeElsewhereAsTheyAre) {

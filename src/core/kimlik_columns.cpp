@@ -1,4 +1,8 @@
-#include "records/kimlik_columns.h"
+#include "core/kimlik_columns.h"
+
+#include "core/edit_names.h"
+
+#include <utility>
 
 namespace {
 
@@ -7,7 +11,71 @@ KimlikColumn column(const char* name, ColumnType type, int size = 0, const char*
     return {QString::fromUtf8(name), type, size, QString::fromUtf8(label), QString::fromUtf8(format)};
 }
 
+struct EditColumn {
+    QLatin1StringView edit;
+    QString column;
+};
+
+// Which edit shows which column: every labelled edit named "EDIT_" + column, and the two whose
+// names differ from their column's (the telephone, the room).
+const std::vector<EditColumn>& EditColumns() {
+    static const std::vector<EditColumn> table = {
+        {edits::kDocumentType, columns::kDocumentType},
+        {edits::kRecordId, kKimlikId},
+        {edits::kDocumentNumber, columns::kDocumentNumber},
+        {edits::kExpiryDate, columns::kExpiryDate},
+        {edits::kIdNumber, columns::kIdNumber},
+        {edits::kSurname, columns::kSurname},
+        {edits::kGivenNames, columns::kGivenNames},
+        {edits::kBirthDate, columns::kBirthDate},
+        {edits::kSex, columns::kSex},
+        {edits::kNationality, columns::kNationality},
+        {edits::kSerialNumber, columns::kSerialNumber},
+        {edits::kBirthPlace, columns::kBirthPlace},
+        {edits::kFatherName, columns::kFatherName},
+        {edits::kMotherName, columns::kMotherName},
+        {edits::kSeries, columns::kSeries},
+        {edits::kFrontImage, columns::kFrontImage},
+        {edits::kRegistryProvince, columns::kRegistryProvince},
+        {edits::kRegistryDistrict, columns::kRegistryDistrict},
+        {edits::kRegistryQuarter, columns::kRegistryQuarter},
+        {edits::kRegistryVolume, columns::kRegistryVolume},
+        {edits::kRegistryFamily, columns::kRegistryFamily},
+        {edits::kRegistryPerson, columns::kRegistryPerson},
+        {edits::kMaritalStatus, columns::kMaritalStatus},
+        {edits::kBloodGroup, columns::kBloodGroup},
+        {edits::kArrivalDate, columns::kArrivalDate},
+        {edits::kDepartureDate, columns::kDepartureDate},
+        {edits::kRoom, columns::kRoom},
+        {edits::kPhone, columns::kPhone},
+        {edits::kEmail, columns::kEmail},
+        {edits::kAddress, columns::kAddress},
+        {edits::kPersonalNumber, columns::kPersonalNumber},
+        {edits::kIssueDate, columns::kIssueDate},
+        {edits::kBackImage, columns::kBackImage},
+    };
+    return table;
+}
+
 } // namespace
+
+QString ColumnOfEditName(QStringView edit) {
+    for (const EditColumn& entry : EditColumns()) {
+        if (entry.edit == edit) {
+            return entry.column;
+        }
+    }
+    return {};
+}
+
+QString EditOfColumn(QStringView column) {
+    for (const EditColumn& entry : EditColumns()) {
+        if (column.compare(entry.column, Qt::CaseInsensitive) == 0) {
+            return QString(entry.edit);
+        }
+    }
+    return {};
+}
 
 const std::vector<KimlikColumn>& KimlikColumns() {
     using enum ColumnType;
