@@ -1,5 +1,6 @@
 #include "app/headless_reading.h"
 
+#include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
@@ -9,7 +10,6 @@
 #include "ocr/time_limited_work.h"
 #include "reading/mrz_reader.h"
 #include "reading/reading_driver.h"
-#include "records/date_text.h"
 #include "records/kimlik_columns.h"
 #include "records/record_commands.h"
 #include "session/reading_desk.h"

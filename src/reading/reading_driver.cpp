@@ -7,6 +7,7 @@
 #include "config/app_settings.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
@@ -28,11 +29,6 @@
 #include <exception>
 
 namespace {
-const QString kSaveOnlyType = QStringLiteral("Sadece Kaydet !");
-
-QString shortDate(const QDate& date) {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 // A word no page can hold: a box turned inside out or far off any page, or text with control characters.
 bool ImpossibleWord(const Word& w) {
@@ -382,7 +378,7 @@ void ReadingDriver::PlaceImageForSide() {
         form_.setText(edits::kBackImage, archiveImagePath_);
         return;
     }
-    if (form_.text(edits::kDocumentType) != kSaveOnlyType &&
+    if (form_.text(edits::kDocumentType) != kSaveOnlyDocumentType &&
         settings_.ReadSetting(kMainSettings, QStringLiteral("Otomatik"),
                               QStringLiteral("Onyuz ise Once Temizle"),
                               QStringLiteral("1")) == QLatin1String("1")) {
@@ -395,8 +391,8 @@ void ReadingDriver::PlaceImageForSide() {
 void ReadingDriver::FinishReading() {
     host_.FitSideViews();
     const QDate today = QDate::currentDate();
-    form_.setText(edits::kArrivalDate, shortDate(today));
-    form_.setText(edits::kDepartureDate, shortDate(today.addDays(1)));
+    form_.setText(edits::kArrivalDate, ShortDateText(today));
+    form_.setText(edits::kDepartureDate, ShortDateText(today.addDays(1)));
     SaveWithArchivePicture(form_, archiveImagePath_, [this] { host_.SaveRecord(); });
     words_.clear();
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);

@@ -1,6 +1,6 @@
 #include "records/record_texts.h"
 
-#include "records/date_text.h"
+#include "core/date_rules.h"
 #include "records/kimlik_columns.h"
 
 #include <QVariant>
