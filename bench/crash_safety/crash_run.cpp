@@ -1,7 +1,7 @@
 #include "crash_run.h"
 
+#include "core/date_rules.h"
 #include "core/picture_paths.h"
-#include "records/date_text.h"
 #include "records/kimlik_columns.h"
 
 #include <QDate>

@@ -8,6 +8,7 @@
 #include "config/ini_file.h"
 #include "config/settings.h"
 #include "core/date_rules.h"
+#include "core/desk_state.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
@@ -90,10 +91,11 @@ QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption) 
 }
 
 ReadingDriver::ReadingDriver(ReadingForm& form, ImageSlots& slots, const Settings& settings,
-                             const AppSettings& values, const CardTemplates& templates, CardReader& cards,
-                             MrzReader& zones, ReadingHost& host, Prompter& prompter)
-    : form_(form), slots_(slots), settings_(settings), values_(values), templates_(templates), cards_(cards),
-      zones_(zones), host_(host), prompter_(prompter) {}
+                             const AppSettings& values, const DeskState& state,
+                             const CardTemplates& templates, CardReader& cards, MrzReader& zones,
+                             ReadingHost& host, Prompter& prompter)
+    : form_(form), slots_(slots), settings_(settings), values_(values), state_(state), templates_(templates),
+      cards_(cards), zones_(zones), host_(host), prompter_(prompter) {}
 
 void ReadingDriver::setPage(const Words& words, const QString& text) {
     words_ = words;
@@ -201,11 +203,11 @@ void ReadingDriver::route() {
         zoneReadingDone_ = true;
         return;
     }
-    if (values_.autoIdentify && MatchReferenceAreas(false)) {
+    if (state_.autoIdentify && MatchReferenceAreas(false)) {
         ReadCustomDocument();
         return;
     }
-    if (values_.autoIdentify && DetectCardSide()) {
+    if (state_.autoIdentify && DetectCardSide()) {
         if (cardSideKey_ == QLatin1String("NUFUSON")) {
             cards_.ReadCardFront(words_);
         } else {
