@@ -3,6 +3,7 @@
 #include "config/app_settings.h"
 #include "config/settings.h"
 #include "core/edit_names.h"
+#include "core/nationality_birthplace.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "transfer/field_map.h"
@@ -75,13 +76,14 @@ WindowHandle TransferDriver::findTarget() {
 }
 
 void TransferDriver::fillBirthplaceFromNationality() {
-    const QString nationality = p_.form.text(edits::kNationality);
-    if (!p_.values.nationalityIntoBirthplace || nationality.isEmpty() ||
-        !p_.form.text(edits::kBirthPlace).isEmpty()) {
-        return;
+    const std::optional<QString> birthplace = BirthplaceToFill(
+        p_.values.nationalityIntoBirthplace, p_.form.text(edits::kNationality),
+        p_.form.text(edits::kBirthPlace), [this](const QString& nationality, const QString& fallback) {
+            return readSetting(kNationalityReplacementSection, nationality, fallback);
+        });
+    if (birthplace) {
+        p_.form.setText(edits::kBirthPlace, *birthplace);
     }
-    p_.form.setText(edits::kBirthPlace,
-                    readSetting(edits::kNationality + kReplacementSuffix, nationality, nationality));
 }
 
 QString TransferDriver::editNamed(const QString& key) const {

@@ -48,7 +48,7 @@ constexpr QSize kDesignedClientSize(873, 672);
 
 MainWindow::MainWindow(const StartOptions& options, const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), options_(options),
-      dm_(std::make_unique<StartupSequence>(programFolder, *this, form_, slots_)) {
+      startup_(std::make_unique<StartupSequence>(programFolder, *this, form_, slots_)) {
     setObjectName(kMainWindowClass);
     setWindowTitle(kMainWindowCaption);
     windows_ = std::make_unique<DeferredWindowSystem>(CreatePlatformWindowSystem);
@@ -81,7 +81,7 @@ void MainWindow::buildLayout() {
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     editArea_ = new EditArea(form_, slots_, splitter);
-    recordList_ = RecordListView::createFor(dm_->records(), splitter);
+    recordList_ = RecordListView::createFor(startup_->records(), splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     column->addWidget(splitter, 1);
@@ -100,7 +100,7 @@ void MainWindow::buildLayout() {
     databaseState_->setVisible(false);
     bar->addPermanentWidget(databaseState_);
     setStatusBar(bar);
-    RecordStore& store = dm_->records().store();
+    RecordStore& store = startup_->records().store();
     connect(&store, &RecordStore::reopened, databaseState_,
             [this, &store] { databaseState_->setVisible(!store.isOpen()); });
 }
@@ -111,10 +111,10 @@ void MainWindow::bindCommands() {
     connect(command(commands::kReread), &QAction::triggered, this,
             [this] { desk_->session->requestReread(); });
     connect(command(commands::kClose), &QAction::triggered, this, &QWidget::close);
-    RecordCommands& records = dm_->records();
+    RecordCommands& records = startup_->records();
     connect(command(commands::kSave), &QAction::triggered, this, [this] { desk_->session->requestSave(); });
     connect(command(commands::kClear), &QAction::triggered, this,
-            [this] { dm_->records().ClearReadingForm(); });
+            [this] { startup_->records().ClearReadingForm(); });
     connect(command(commands::kOnlyToTransfer), &QAction::toggled, &records,
             &RecordCommands::setSadeceAktarilacaklar);
     connect(command(commands::kColourToTransfer), &QAction::toggled, &records,
@@ -125,10 +125,11 @@ void MainWindow::bindCommands() {
             readingHost_->FitSideViews();
         }
     });
-    records.setScannerInfo([this] { return dm_->values().defaultScanner; },
-                           [this] { return dm_->values().workingResolution; });
-    new HelpCommands(actions_, dm_->settings(), *this, this);
-    registrationCard_ = new RegistrationCardCommands(dm_->settings().programFolder(), records.store(), this);
+    records.setScannerInfo([this] { return startup_->deskState().scannerName; },
+                           [this] { return startup_->deskState().workingResolution; });
+    new HelpCommands(actions_, startup_->settings(), *this, this);
+    registrationCard_ =
+        new RegistrationCardCommands(startup_->settings().programFolder(), records.store(), this);
     registrationCard_->bindTo(command(commands::kPrint), command(commands::kCardDesign));
     connect(command(commands::kFitToScreen), &QAction::triggered, this, [this] {
         if (readingHost_) {
@@ -145,12 +146,16 @@ void MainWindow::bindCommands() {
             [this] { RunShowingErrors(*this, [this] { openTargetForm(); }); });
     connect(command(commands::kFrontOfficeConnection), &QAction::triggered, this, [this] {
         RunShowingErrors(*this, [this] {
-            EditFrontOfficeConnection(this, dm_->settings(), dm_->values(), DefaultSecretKeyFile());
+            if (const auto stored =
+                    EditFrontOfficeConnection(this, startup_->settings(), DefaultSecretKeyFile())) {
+                startup_->takeWrittenSetting(
+                    [&stored](AppSettings& v) { v.frontOfficeConnection = *stored; });
+            }
         });
     });
     connect(command(commands::kAuditTrail), &QAction::triggered, this, [this] {
         RunShowingErrors(*this, [this] {
-            AuditTrailWindow window(dm_->records().store(), this);
+            AuditTrailWindow window(startup_->records().store(), this);
             window.list();
             window.exec();
         });
@@ -166,16 +171,16 @@ void MainWindow::initialize() {
     hotkeys_ = CreatePlatformHotkeyService(this);
     connect(hotkeys_, &HotkeyService::pressed, this, &MainWindow::ScanIdentityCard);
 
-    dm_->loadFieldMapList = [this](const QString& path) { sendList_->loadFrom(path); };
+    startup_->loadFieldMapList = [this](const QString& path) { sendList_->loadFrom(path); };
     scanner_ = new WindowScanner(
-        dm_->settings(), dm_->values(), *this, slots_,
+        startup_->settings(), startup_->deskState(), *this, slots_,
         [this] {
             if (settings_->accessPasswordAccepted()) {
                 settings_->ReloadSettings();
             }
         },
         this);
-    settings_ = new SettingsCommands(*dm_, *this, *scanner_, this, [this](const AppSettings& v) {
+    settings_ = new SettingsCommands(*startup_, *this, *scanner_, this, [this](const AppSettings& v) {
         if (v.windowSize.isValid()) {
             resize(v.windowSize);
         }
@@ -190,9 +195,9 @@ void MainWindow::initialize() {
     });
     // Start-up may copy the database for its weekly backup and load the recognition models.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    dm_->retentionInBackground = true;
-    dm_->create(size());
-    dm_->records().store().watchOtherDesks();
+    startup_->retentionInBackground = true;
+    startup_->create(size());
+    startup_->records().store().watchOtherDesks();
     QApplication::restoreOverrideCursor();
     buildReading();
     connect(command(commands::kFromFile), &QAction::toggled, desk_->session.get(),
@@ -200,8 +205,8 @@ void MainWindow::initialize() {
     connect(command(commands::kSaveOnly), &QAction::toggled, desk_->session.get(), &ScanSession::setSaveOnly);
     desk_->session->setPictureFromFile(command(commands::kFromFile)->isChecked());
     desk_->session->setSaveOnly(command(commands::kSaveOnly)->isChecked());
-    const AppSettings& v = dm_->values();
-    command(commands::kAutoIdentify)->setChecked(v.autoIdentify);
+    const AppSettings& v = startup_->values();
+    command(commands::kAutoIdentify)->setChecked(startup_->deskState().autoIdentify);
     if (v.windowSize.isValid()) {
         resize(v.windowSize);
     }
@@ -217,24 +222,24 @@ void MainWindow::registerHotkey() {
     // The hotkey's id, as a name both sides of the grab agree on.
     hotkeyId_ = static_cast<int>(qHash(QStringLiteral("VizorHotkey4")) & 0xBFFF);
     hotkeyRegistered_ =
-        dm_->values().hotkeyChoice >= 0 && hotkeys_->registerHotkey(dm_->values().hotkeyChoice);
+        startup_->values().hotkeyChoice >= 0 && hotkeys_->registerHotkey(startup_->values().hotkeyChoice);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        QTimer::singleShot(0, this, &MainWindow::FormShow);
+        QTimer::singleShot(0, this, &MainWindow::completeFirstShow);
     }
 }
 
-void MainWindow::FormShow() {
-    databaseState_->setVisible(!dm_->records().store().isOpen());
-    dm_->records().FilterToToday();
-    dm_->records().ClearReadingForm();
+void MainWindow::completeFirstShow() {
+    databaseState_->setVisible(!startup_->records().store().isOpen());
+    startup_->records().FilterToToday();
+    startup_->records().ClearReadingForm();
     // The list's counts took the status line; a definition left out at start is worth more of it.
-    QStringList notes = dm_->startNotes();
-    if (const QString problems = dm_->definitionStatus(); !problems.isEmpty()) {
+    QStringList notes = startup_->startNotes();
+    if (const QString problems = startup_->definitionStatus(); !problems.isEmpty()) {
         notes.prepend(problems);
     }
     if (!notes.isEmpty()) {
@@ -258,7 +263,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     desk_->session->beginClosing();
-    dm_->shutdown();
     hotkeys_->unregisterHotkey();
     hotkeyRegistered_ = false;
     event->accept();
@@ -283,17 +287,21 @@ void MainWindow::ShowError(const QString& text) {
 void MainWindow::openTargetForm() {
     hide();
     {
-        TargetFormWindow window(
-            TargetFormWindow::Parts{dm_->settings(), dm_->values(), *this, *windows_, EditCreationOrder()},
-            this);
+        TargetFormWindow window(TargetFormWindow::Parts{startup_->settings(), startup_->values(), *this,
+                                                        *windows_, EditCreationOrder(),
+                                                        [this](bool on) {
+                                                            startup_->takeWrittenSetting(
+                                                                [on](AppSettings& v) { v.webTransfer = on; });
+                                                        }},
+                                this);
         WidgetPrompter questions(&window, *this);
         window.setPrompter(questions);
         Q_EMIT targetFormOpened(&window);
         window.exec();
     }
     show();
-    sendList_->loadFrom(dm_->values().postInfoFile);
-    AppSettingsReader(dm_->settings(), dm_->values()).readTargetForms();
+    sendList_->loadFrom(startup_->values().postInfoFile);
+    startup_->reloadTargetForms();
 }
 
 void MainWindow::applyState(AppState state) {
@@ -308,11 +316,11 @@ void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
 }
 
 void MainWindow::buildReading() {
-    AppSettings& v = dm_->values();
-    RecordStore& store = dm_->records().store();
+    const AppSettings& v = startup_->values();
+    RecordStore& store = startup_->records().store();
     transfer_ = new TransferDriver(
         TransferDriver::Parts{
-            form_, dm_->settings(), v, *this, *windows_, *sendList_,
+            form_, startup_->settings(), v, *this, *windows_, *sendList_,
             [&store] {
                 if (store.currentId() >= 0) {
                     store.IncrementAktarildi(store.currentId());
@@ -321,24 +329,27 @@ void MainWindow::buildReading() {
             TransferRoutes{[this](WindowHandle) {
                                bool sent = false;
                                RunShowingErrors(*this, [this, &sent] {
-                                   SendRecordToWebPage(dm_->settings(), dm_->values().webAktarimFile, form_);
+                                   SendRecordToWebPage(startup_->settings(),
+                                                       startup_->values().webAktarimFile, form_);
                                    sent = true;
                                });
                                return sent;
                            },
                            [this, &store] {
-                               OpenProfileTransfer(this, dm_->settings(), dm_->values(), *this, store,
-                                                   DefaultSecretKeyFile(), [this](bool designer) {
+                               OpenProfileTransfer(this, startup_->settings(), startup_->values(), *this,
+                                                   store, DefaultSecretKeyFile(), [this](bool designer) {
                                                        SetCardDesignFlag(designer);
                                                        registrationCard_->PrintRegistrationCard();
                                                    });
                            }}},
         this);
     connect(transfer_, &TransferDriver::transferStarted, this, &MainWindow::transferRequested);
-    readingHost_ = std::make_unique<WindowReadingHost>(
-        *dm_, *editArea_, slots_, *this, this, [this] { return command(commands::kQuickMode)->isChecked(); });
-    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
-                                              *readingHost_, *this, *this, *transfer_});
+    readingHost_ = std::make_unique<WindowReadingHost>(*startup_, *editArea_, slots_, *this, this, [this] {
+        return command(commands::kQuickMode)->isChecked();
+    });
+    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, startup_->settings(), v, startup_->deskState(),
+                                              startup_->cardTemplates(), *readingHost_, *this, *this,
+                                              *transfer_});
     ScanSession& session = *desk_->session;
     readingHost_->setReadingUnderWay([&session] { return session.state() == AppState::Recognising; });
     connect(&session, &ScanSession::scanCommandStarted, this, &MainWindow::scanCommandStarted);
@@ -347,10 +358,10 @@ void MainWindow::buildReading() {
     fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
     editArea_->bindFieldChecks(*fieldChecks_, desk_->zones->checkMarks());
     connect(command(commands::kAutoIdentify), &QAction::toggled, this,
-            [this](bool down) { dm_->values().autoIdentify = down; });
+            [this](bool down) { startup_->deskState().autoIdentify = down; });
     teach_ = new TeachMode(
-        TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *desk_->driver, *this,
-                         [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
+        TeachMode::Parts{form_, slots_, *editArea_, startup_->settings(), startup_->values(), *desk_->driver,
+                         *this, [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
                          [this](const QStringList& names) { return readingHost_->AskNameToTeach(names); },
                          *windows_},
         this);
