@@ -165,7 +165,15 @@ bool ScanSession::intake(const QString& path) {
         }
         return true;
     }
-    if (pictureFromFile_) {
+    bool fromFile = pictureFromFile_;
+    if (!fromFile && p_.values.defaultScanner.isEmpty()) {
+        const std::optional<IntakeChoice> choice = p_.screen.ChooseScannerOrPicture();
+        if (choice == IntakeChoice::Cancelled) {
+            return false;
+        }
+        fromFile = choice == IntakeChoice::PictureFile;
+    }
+    if (fromFile) {
         return LoadChosenFile([this] { return p_.screen.ChoosePicture(); }, p_.slots, p_.prompter);
     }
     return p_.screen.AcquireFromScanner();
