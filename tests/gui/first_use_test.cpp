@@ -3,6 +3,7 @@
 #include "modal_helpers.h"
 #include "records/connection_secret.h"
 #include "records/connection_string.h"
+#include "records/record_store.h"
 #include "records/records_test_support.h"
 #include "support/temp_home.h"
 #include "ui/basic_settings_page.h"
@@ -93,6 +94,7 @@ QString requirePasswordFor(const PostgresServer& server) {
         QSqlQuery query(db);
         query.exec(QStringLiteral("DROP ROLE IF EXISTS kasa"));
         if (!query.exec(QStringLiteral("CREATE ROLE kasa LOGIN PASSWORD '%1'").arg(kRolePassword)) ||
+            !query.exec(QStringLiteral("GRANT ALL ON SCHEMA public TO kasa")) ||
             !query.exec(QStringLiteral("SELECT pg_reload_conf()"))) {
             failure = query.lastError().text();
         }
@@ -388,6 +390,15 @@ private Q_SLOTS:
             QVERIFY2(fields->trialText().startsWith(c.says), qPrintable(fields->trialText()));
             QVERIFY(!fields->trialText().contains(c.password));
         }
+        // The record store opens the password as the page stores it, protected.
+        fillServer(fields, server.socketFolder(), kRole, kRolePassword);
+        QVERIFY(fields->connectionString().contains(kProtectedSecretPrefix));
+        const Settings stored(home_->path());
+        stored.WriteSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
+                            QStringLiteral("Connection String"), fields->connectionString());
+        ScriptedPrompter storeMessages;
+        RecordStore store(stored, storeMessages, home_->path());
+        QVERIFY2(store.Connect(), qPrintable(storeMessages.errors.join(u'\n')));
     }
 };
 
