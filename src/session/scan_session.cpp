@@ -9,16 +9,11 @@
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
-#include "reading/reading_driver.h"
+#include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
 #include "transfer/record_transfer.h"
 
 #include <QDir>
-
-namespace {
-const QString kSaveOnlyType = QStringLiteral("Sadece Kaydet !");
-
-} // namespace
 
 ScanSession::ScanSession(Parts parts, QObject* parent) : QObject(parent), p_(parts) {}
 
@@ -71,13 +66,13 @@ void ScanSession::enqueue(Request request) {
 }
 
 void ScanSession::requestScan(const QString& path, Done done) {
-    enqueue({[this, path] { ScanCommand(path); }, std::move(done)});
+    enqueue({[this, path] { scanCommand(path); }, std::move(done)});
 }
 
 void ScanSession::requestReread(Done done) {
     enqueue({[this] {
                  setState(AppState::Recognising);
-                 p_.driver.RereadImages();
+                 p_.reading.rereadImages();
              },
              std::move(done)});
 }
@@ -85,7 +80,7 @@ void ScanSession::requestReread(Done done) {
 void ScanSession::requestSave(Done done) {
     enqueue({[this] {
                  setState(AppState::Saving);
-                 p_.host.SaveRecord();
+                 p_.reading.saveShown();
              },
              std::move(done)});
 }
@@ -103,7 +98,7 @@ void ScanSession::receiveHandOver(const QString& path, Done done, std::function<
                                             QDir::toNativeSeparators(path));
                      return;
                  }
-                 ScanCommand(path);
+                 scanCommand(path);
              },
              std::move(done)});
 }
@@ -112,7 +107,7 @@ void ScanSession::hotkeyPressed() {
     p_.screen.BringToFront();
     // The check belongs to this scan's own reading, so it runs in the same turn of the queue.
     enqueue({[this] {
-                 ScanCommand(QString());
+                 scanCommand(QString());
                  const QString type = p_.form.text(edits::kDocumentType);
                  if (QualifiesForAutoTransfer(p_.values.autoTransferTypes, type)) {
                      // With "Otomatik Forma Gonder" on, the scan command has just transferred it.
@@ -130,7 +125,7 @@ void ScanSession::transfer() {
     p_.transfer.TransferRecord();
 }
 
-void ScanSession::ScanCommand(const QString& path) {
+void ScanSession::scanCommand(const QString& path) {
     Q_EMIT scanCommandStarted(path);
     struct Finished {
         ScanSession* session;
@@ -147,11 +142,11 @@ void ScanSession::ScanCommand(const QString& path) {
     }
     if (saveOnly_) {
         setState(AppState::Saving);
-        SaveOnly();
+        p_.reading.storeOnly();
         return;
     }
     setState(AppState::Recognising);
-    p_.driver.ReadDocument();
+    p_.reading.readDocument();
     if (p_.values.transferAfterScan) {
         transfer();
     }
@@ -169,17 +164,4 @@ bool ScanSession::intake(const QString& path) {
         return LoadChosenFile([this] { return p_.screen.ChoosePicture(); }, p_.slots, p_.prompter);
     }
     return p_.screen.AcquireFromScanner();
-}
-
-// Stores the page as it came, without reading it, on the side the operator has open.
-void ScanSession::SaveOnly() {
-    const bool back = p_.form.activeSide() == FormSide::Back;
-    if (!back) {
-        p_.host.ClearReadingForm();
-    }
-    p_.form.setText(edits::kDocumentType, kSaveOnlyType);
-    const QString path = SaveSideImage(p_.slots.image(ImageSlot::Work), p_.values.archiveFolder);
-    p_.form.setText(back ? edits::kBackImage : edits::kFrontImage, path);
-    CopyImage(p_.slots, ImageSlot::Work, back ? ImageSlot::Back : ImageSlot::Front);
-    SaveWithArchivePicture(p_.form, path, [this] { p_.host.SaveRecord(); });
 }

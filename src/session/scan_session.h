@@ -10,9 +10,8 @@
 struct AppSettings;
 class ImageSlots;
 class Prompter;
-class ReadingDriver;
 class ReadingForm;
-class ReadingHost;
+class ReadingPipeline;
 class RecordTransfer;
 class ScanScreen;
 
@@ -25,8 +24,7 @@ public:
     struct Parts {
         ReadingForm& form;
         ImageSlots& slots;
-        ReadingDriver& driver;
-        ReadingHost& host; // clears the form and saves the record
+        ReadingPipeline& reading;
         Prompter& prompter;
         ScanScreen& screen;
         RecordTransfer& transfer;
@@ -76,10 +74,9 @@ private:
     };
     void enqueue(Request request);
     void setState(AppState state);
-    void ScanCommand(const QString& path);
+    void scanCommand(const QString& path);
     // True when the working image holds the new page.
     bool intake(const QString& path);
-    void SaveOnly();
     void transfer();
 
     Parts p_;

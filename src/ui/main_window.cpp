@@ -15,11 +15,13 @@
 #include "transfer/web_script.h"
 #include "transfer/web_transfer.h"
 #include "ui/audit_trail_window.h"
+#include "ui/document_type_dialog.h"
 #include "ui/edit_area.h"
 #include "ui/field_map_table.h"
 #include "ui/front_office_commands.h"
 #include "ui/help_commands.h"
 #include "ui/hotkey_service.h"
+#include "ui/image_view.h"
 #include "ui/message_boxes.h"
 #include "ui/record_list_view.h"
 #include "ui/registration_card_commands.h"
@@ -28,16 +30,17 @@
 #include "ui/settings_commands.h"
 #include "ui/target_form_window.h"
 #include "ui/teach_mode.h"
-#include "ui/window_reading_host.h"
 #include "ui/window_scanner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -120,21 +123,13 @@ void MainWindow::bindCommands() {
     connect(command(commands::kColourToTransfer), &QAction::toggled, &records,
             &RecordCommands::setAktarRenkli);
     connect(command(commands::kShowDeleted), &QAction::toggled, &records, &RecordCommands::setSilinenler);
-    connect(&records, &RecordCommands::sideViewsLoaded, this, [this] {
-        if (readingHost_) {
-            readingHost_->FitSideViews();
-        }
-    });
+    connect(&records, &RecordCommands::sideViewsLoaded, this, [this] { fitSideViews(); });
     records.setScannerInfo([this] { return dm_->values().defaultScanner; },
                            [this] { return dm_->values().workingResolution; });
     new HelpCommands(actions_, dm_->settings(), *this, this);
     registrationCard_ = new RegistrationCardCommands(dm_->settings().programFolder(), records.store(), this);
     registrationCard_->bindTo(command(commands::kPrint), command(commands::kCardDesign));
-    connect(command(commands::kFitToScreen), &QAction::triggered, this, [this] {
-        if (readingHost_) {
-            readingHost_->FitSideViews();
-        }
-    });
+    connect(command(commands::kFitToScreen), &QAction::triggered, this, [this] { fitSideViews(); });
     connect(command(commands::kRotate), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { sideViews_.rotate(); }); });
     connect(command(commands::kCrop), &QAction::triggered, this,
@@ -307,12 +302,11 @@ void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
     desk_->session->requestScan(path, std::move(done));
 }
 
-void MainWindow::buildReading() {
-    AppSettings& v = dm_->values();
+void MainWindow::buildTransfer() {
     RecordStore& store = dm_->records().store();
     transfer_ = new TransferDriver(
         TransferDriver::Parts{
-            form_, dm_->settings(), v, *this, *windows_, *sendList_,
+            form_, dm_->settings(), dm_->values(), *this, *windows_, *sendList_,
             [&store] {
                 if (store.currentId() >= 0) {
                     store.IncrementAktarildi(store.currentId());
@@ -335,26 +329,67 @@ void MainWindow::buildReading() {
                            }}},
         this);
     connect(transfer_, &TransferDriver::transferStarted, this, &MainWindow::transferRequested);
-    readingHost_ = std::make_unique<WindowReadingHost>(
-        *dm_, *editArea_, slots_, *this, this, [this] { return command(commands::kQuickMode)->isChecked(); });
-    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
-                                              *readingHost_, *this, *this, *transfer_});
+}
+
+void MainWindow::buildReading() {
+    AppSettings& v = dm_->values();
+    buildTransfer();
+    const Recognition recognition =
+        EngineRecognition(dm_->ocr(), v, [this] { return command(commands::kQuickMode)->isChecked(); });
+    desk_ = BuildReadingDesk(ReadingDeskParts{
+        form_, slots_, dm_->settings(), v, dm_->cardTemplates(), recognition, RecordKeepingOf(dm_->records()),
+        ReadingPrompts{[this](const QString& text) { ShowStatus(text); },
+                       [this](const QStringList& names) { return askDocumentType(names); }},
+        *this, *this, *transfer_});
+    ReadingPipeline& reading = *desk_->reading;
     ScanSession& session = *desk_->session;
-    readingHost_->setReadingUnderWay([&session] { return session.state() == AppState::Recognising; });
+    connect(&reading, &ReadingPipeline::pageRecognised, this, &MainWindow::showRecognisedPage);
+    connect(&reading, &ReadingPipeline::sideViewsPlaced, this, &MainWindow::fitSideViews);
     connect(&session, &ScanSession::scanCommandStarted, this, &MainWindow::scanCommandStarted);
     connect(&session, &ScanSession::scanCommandFinished, this, &MainWindow::scanCommandFinished);
     connect(&session, &ScanSession::stateChanged, this, &MainWindow::applyState);
     fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
-    editArea_->bindFieldChecks(*fieldChecks_, desk_->zones->checkMarks());
+    editArea_->bindFieldChecks(*fieldChecks_, reading.checkMarks());
     connect(command(commands::kAutoIdentify), &QAction::toggled, this,
             [this](bool down) { dm_->values().autoIdentify = down; });
     teach_ = new TeachMode(
-        TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *desk_->driver, *this,
-                         [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
-                         [this](const QStringList& names) { return readingHost_->AskNameToTeach(names); },
+        TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), reading, *this,
+                         recognition.area, [this](const QStringList& names) { return askNameToTeach(names); },
                          *windows_},
         this);
     teach_->bindTo(command(commands::kTeachMode));
+}
+
+std::optional<QString> MainWindow::askDocumentType(const QStringList& names) {
+    DocumentTypeDialog dialog(names, slots_.image(ImageSlot::Work), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.chosenText();
+}
+
+std::optional<QString> MainWindow::askNameToTeach(const QStringList& names) {
+    DocumentTypeDialog dialog(names, QImage(), this, DocumentTypeDialog::Use::Teaching);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.chosenText();
+}
+
+void MainWindow::showRecognisedPage(const QString& plainText, const QString& wordListing) {
+    editArea_->plainTextView()->setPlainText(plainText);
+    // A page without words leaves the listing of the last page that had some.
+    if (!wordListing.isEmpty()) {
+        editArea_->wordListMemo()->setPlainText(wordListing);
+    }
+}
+
+void MainWindow::fitSideViews() {
+    for (ImageView* view : editArea_->findChildren<ImageView*>()) {
+        if (view->slot() == ImageSlot::Front || view->slot() == ImageSlot::Back) {
+            view->fitToWindow();
+        }
+    }
 }
 
 std::optional<QString> MainWindow::ChoosePicture() {
