@@ -18,8 +18,9 @@ void clean(GuestRecord& record, const QString& column, const std::function<QStri
 CardReader::CardReader(const CardTemplates& templates, QString dateSeparator)
     : templates_(templates), dateSeparator_(std::move(dateSeparator)) {}
 
-void CardReader::readFront(const Words& words, GuestRecord& record) const {
-    ApplyTemplate(templates_.front, words, record);
+EditTexts CardReader::readFront(const Words& words, GuestRecord& record) const {
+    EditTexts otherEdits;
+    ApplyTemplate(templates_.front, words, record, otherEdits);
 
     clean(record, columns::kBirthDate,
           [this](const QString& t) { return FormatCardDate(CleanDigitText(t), dateSeparator_); });
@@ -35,10 +36,12 @@ void CardReader::readFront(const Words& words, GuestRecord& record) const {
         record.setText(columns::kSex, *gender);
     }
     record.setText(columns::kDocumentType, kCardDocumentType);
+    return otherEdits;
 }
 
-void CardReader::readBack(const Words& words, GuestRecord& record) const {
-    ApplyTemplate(templates_.back, words, record);
+EditTexts CardReader::readBack(const Words& words, GuestRecord& record) const {
+    EditTexts otherEdits;
+    ApplyTemplate(templates_.back, words, record, otherEdits);
 
     // Marital status stays as read; the place names are only put in the card's capitals.
     for (const QString& name :
@@ -51,4 +54,5 @@ void CardReader::readBack(const Words& words, GuestRecord& record) const {
     clean(record, columns::kRegistryFamily, CleanNumber);
     clean(record, columns::kRegistryPerson, CleanNumber);
     record.setText(columns::kDocumentType, kCardDocumentType);
+    return otherEdits;
 }

@@ -2,6 +2,7 @@
 
 #include "ocr/word.h"
 #include "reading/card_templates.h"
+#include "reading/template_alignment.h"
 
 #include <QString>
 #include <functional>
@@ -17,8 +18,9 @@ public:
     // The operator may change the separator in the settings window while the program runs.
     void setDateSeparator(const QString& separator) { dateSeparator_ = separator; }
 
-    void readFront(const Words& words, GuestRecord& record) const;
-    void readBack(const Words& words, GuestRecord& record) const;
+    // Each returns the texts read for edits that show no column (the hidden sink).
+    EditTexts readFront(const Words& words, GuestRecord& record) const;
+    EditTexts readBack(const Words& words, GuestRecord& record) const;
 
 private:
     const CardTemplates& templates_;

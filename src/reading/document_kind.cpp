@@ -110,7 +110,7 @@ DocumentKind DocumentKindFinder::find(const RecognizedPage& page, CardSideScore&
         return *site;
     }
     score = scoreCardSides(page.words, page.text);
-    if (score.score > values_.minimumTypeScore) {
+    if (acceptsCardSide(score)) {
         const bool front = score.key == QLatin1String("NUFUSON");
         return {front ? DocumentReader::CardFront : DocumentReader::CardBack,
                 front ? kCardFrontName : kCardBackName,
@@ -172,6 +172,10 @@ CardSideScore DocumentKindFinder::scoreCardSides(const Words& words, const QStri
         score = {back, QStringLiteral("NUFUSARKA")};
     }
     return score;
+}
+
+bool DocumentKindFinder::acceptsCardSide(const CardSideScore& score) const {
+    return score.score > values_.minimumTypeScore;
 }
 
 QStringList DocumentKindFinder::documentTypeNames() const {

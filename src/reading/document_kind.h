@@ -103,6 +103,8 @@ public:
     std::optional<DocumentKind> matchReferenceAreas(const QString& pageText, bool zoneDefinitions,
                                                     QString& note) const;
     CardSideScore scoreCardSides(const Words& words, const QString& pageText) const;
+    // Above [OCR] "Kimlik Tipi Secimi İçin Min Skor %".
+    bool acceptsCardSide(const CardSideScore& score) const;
     // The document-type dialog's list: the built-in kinds, then the site's definitions.
     QStringList documentTypeNames() const;
     // The kind the operator named in the dialog (a name with its side); a passport whose zone is not

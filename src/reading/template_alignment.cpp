@@ -109,7 +109,7 @@ AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const Words& words) {
 }
 
 void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex, int pointIndex,
-                  GuestRecord& record) {
+                  GuestRecord& record, EditTexts& otherEdits) {
     if (words.empty() || scanInfos.empty() || wordIndex < 0 || pointIndex < 0 ||
         static_cast<std::size_t>(wordIndex) >= words.size() ||
         static_cast<std::size_t>(pointIndex) >= scanInfos.size()) {
@@ -133,7 +133,11 @@ void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex
             }
         }
         if (chosen != nullptr) {
-            record.setText(ColumnOfEditName(point.target), chosen->text);
+            if (const QString column = ColumnOfEditName(point.target); !column.isEmpty()) {
+                record.setText(column, chosen->text);
+            } else {
+                otherEdits.insert(point.target, chosen->text);
+            }
         }
     }
 }
@@ -167,8 +171,9 @@ Words AtFittingScale(const SScanInfos& scanInfos, const Words& words) {
     return fitting;
 }
 
-void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, GuestRecord& record) {
+void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, GuestRecord& record,
+                   EditTexts& otherEdits) {
     const Words fitting = AtFittingScale(scanInfos, words);
     const AlignmentResult anchor = AlignTemplate(scanInfos, fitting);
-    FillTemplate(scanInfos, fitting, anchor.wordIndex, anchor.pointIndex, record);
+    FillTemplate(scanInfos, fitting, anchor.wordIndex, anchor.pointIndex, record, otherEdits);
 }

@@ -82,6 +82,7 @@ void ReadingPipeline::progress(const QString& text) const {
 
 ReadingResult ReadingPipeline::readDocument() {
     lastResult_.reset();
+    otherEdits_.clear();
     cardScore_ = {};
     readingNote_.clear();
     zoneNote_.reset();
@@ -196,7 +197,7 @@ GuestRecord ReadingPipeline::readRecord(const DocumentKind& kind, const Recogniz
         break;
     case DocumentReader::CardFront:
         placeImageForSide(FormSide::Front, record);
-        p_.cards.readFront(page.words, record);
+        otherEdits_ = p_.cards.readFront(page.words, record);
         break;
     case DocumentReader::CardBack:
         readCardBack(page, record);
@@ -244,7 +245,7 @@ void ReadingPipeline::readCardBack(const RecognizedPage& page, GuestRecord& reco
                        QStringLiteral("Arka yüz ayrı kayıt olarak kaydedildi: ekranda ön yüzü yoktu."));
     }
     placeImageForSide(FormSide::Back, record);
-    p_.cards.readBack(page.words, record);
+    otherEdits_ = p_.cards.readBack(page.words, record);
 }
 
 // Site definitions name their side with "-Arka"; each of their rectangles is read on its own.
@@ -330,6 +331,9 @@ void ReadingPipeline::completeRecord(GuestRecord& record) {
 
 void ReadingPipeline::showRecord(const GuestRecord& record) {
     ShowRecordInForm(record, p_.form);
+    for (auto it = otherEdits_.begin(); it != otherEdits_.end(); ++it) {
+        p_.form.setText(it.key(), it.value());
+    }
     if (zoneNote_) {
         QStringList marked;
         for (const QString& column : record.failedColumns()) {

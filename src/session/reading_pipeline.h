@@ -3,6 +3,7 @@
 #include "core/guest_record.h"
 #include "reading/document_kind.h"
 #include "reading/mrz_check_marks.h"
+#include "reading/template_alignment.h"
 #include "records/audit_trail.h"
 #include "session/record_saving.h"
 
@@ -150,4 +151,6 @@ private:
     // The zone reader's check note of this page; set only when a zone reader read it.
     std::optional<QString> zoneNote_;
     std::optional<ReadingResult> lastResult_;
+    // What the card reader read for edits that show no column (the hidden sink).
+    EditTexts otherEdits_;
 };
