@@ -475,6 +475,42 @@ TEST_F(ReadingRoutes, CancelledOrEmptyChoiceStillSavesTheFormWithItsImage) {
     }
 }
 
+// A save the database refuses ends the reading with the store's error after the desk's question; the
+// form keeps what was read, no row or archive picture is left, and the next reading saves normally.
+TEST_F(ReadingRoutes, ARefusedSaveAsksAndLeavesNoPictureBehind) {
+    const int before = recordCount();
+    QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    locker.setDatabaseName(desk().dm.records().store().connectionSpec().databaseName);
+    ASSERT_TRUE(locker.open());
+    ASSERT_TRUE(QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    desk().host.questions.clear();
+    QString told;
+    try {
+        read("card_front.png");
+        ADD_FAILURE() << "a locked database must not report a save";
+    } catch (const EException& e) {
+        told = e.text();
+    }
+    ASSERT_TRUE(QSqlQuery(locker).exec(QStringLiteral("COMMIT")));
+    locker.close();
+    locker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+
+    EXPECT_TRUE(told.startsWith(utf8("Kayıt yazılamadı: "))) << told.toStdString();
+    ASSERT_EQ(desk().host.questions.size(), 1);
+    EXPECT_EQ(desk().host.questions[0], told + QStringLiteral(" Close & Open ?"));
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILDIZ"));
+    EXPECT_TRUE(text("EDIT_KIMLIKID").isEmpty());
+    EXPECT_TRUE(text("EDIT_ONYUZ").isEmpty());
+    EXPECT_FALSE(QFile::exists(pipeline().archiveImagePath()));
+    EXPECT_EQ(recordCount(), before);
+
+    read("card_front.png");
+    EXPECT_GT(savedId(), 0);
+    EXPECT_EQ(recordCount(), before + 1);
+    EXPECT_TRUE(QFile::exists(stored(savedRecord(), "ONYUZ")));
+}
+
 // A clean card side: every template point carries a value that fits its pattern exactly, so the
 // template's average is 1 and each reference word in its band adds 1.
 Words cardFrontWords(int referenceWords) {
