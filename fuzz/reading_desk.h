@@ -23,7 +23,7 @@ class ReadingDesk {
 public:
     ReadingDesk(Words page, QString pageText);
 
-    // One reading of the page: ReadDocument, as a scan does, with its archived image removed after.
+    // One reading of the page: readDocument, as a scan does, with its archived image removed after.
     void ReadPage();
 
     AppSettings values;

@@ -312,7 +312,7 @@ QString MrzReader::zoneLine(int number) const {
     return mrzLines_[static_cast<std::size_t>(number - 1)];
 }
 
-QString MrzReader::ReadMrzField(const QString& documentName, const QString& field) const {
+QString MrzReader::definedField(const QString& documentName, const QString& field) const {
     const QString written = fieldRangeValue(documentName, field);
     if (!ZoneFieldRangeProblem(written).isEmpty()) {
         return {}; // named by ReadMrzDocument
@@ -374,20 +374,20 @@ std::optional<QString> MrzReader::readDefinedZone(const Words& words, const QStr
         return std::nullopt;
     }
     collectZoneLines(words, referenceText);
-    writeName(ReadMrzField(documentName, kMrzNameField), record);
-    record.setText(columns::kDocumentNumber, ReadMrzField(documentName, kMrzNumberField));
-    record.setText(columns::kNationality, ReadMrzField(documentName, kMrzNationalityField));
+    writeName(definedField(documentName, kMrzNameField), record);
+    record.setText(columns::kDocumentNumber, definedField(documentName, kMrzNumberField));
+    record.setText(columns::kNationality, definedField(documentName, kMrzNationalityField));
     record.setText(columns::kBirthDate,
-                   dateText(ReadMrzField(documentName, kMrzBirthField), MrzDateKind::Birth));
-    record.setText(columns::kSex, ReadMrzField(documentName, kMrzSexField));
+                   dateText(definedField(documentName, kMrzBirthField), MrzDateKind::Birth));
+    record.setText(columns::kSex, definedField(documentName, kMrzSexField));
     record.setText(columns::kExpiryDate,
-                   dateText(ReadMrzField(documentName, kMrzExpiryField), MrzDateKind::Expiry));
+                   dateText(definedField(documentName, kMrzExpiryField), MrzDateKind::Expiry));
     // Read only where a definition places it: the general field default would put a piece of some
     // other line into the identity number of every document.
     QString error;
     const auto definitions = IniFile::load(settings_.resolve(definitionsFile_), &error);
     if (definitions && definitions->value(MrzFieldSection(documentName), MrzFieldKey(kMrzIdNumberField))) {
-        record.setText(columns::kIdNumber, ReadMrzField(documentName, kMrzIdNumberField));
+        record.setText(columns::kIdNumber, definedField(documentName, kMrzIdNumberField));
     }
 
     const QString defaults = MrzDefaultsSection(documentName);

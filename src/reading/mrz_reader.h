@@ -61,14 +61,14 @@ public:
                                            GuestRecord& record);
 
     // One field of documentName from the zone lines of the last readDefinedZone.
-    QString ReadMrzField(const QString& documentName, const QString& field) const;
+    QString definedField(const QString& documentName, const QString& field) const;
 
     // The zone of the last readDefinedZone, lines 1 to 4; kept until the next one.
-    const std::array<QString, 4>& MrzLines() const { return mrzLines_; }
+    const std::array<QString, 4>& definedZoneLines() const { return mrzLines_; }
     // The lines of the last document read by readZoneDocument.
-    const QStringList& ZoneDocumentLines() const { return zoneDocumentLines_; }
+    const QStringList& zoneDocumentLines() const { return zoneDocumentLines_; }
     // The two lines of the last passport read by readPassport.
-    const PassportZone& PassportLines() const { return passportLines_; }
+    const PassportZone& passportLines() const { return passportLines_; }
 
 private:
     struct FieldCheck {

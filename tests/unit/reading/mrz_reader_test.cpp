@@ -158,7 +158,7 @@ TEST_F(MrzReaderTest, ReadsTheIcaoPassportSpecimen) {
               QStringLiteral("UTO"));
     // Every check digit holds; the specimen expired in 2012.
     EXPECT_EQ(note, QStringLiteral("Belgenin süresi dolmuş"));
-    EXPECT_EQ(reader.PassportLines()[1], kIcaoTd3Line2);
+    EXPECT_EQ(reader.passportLines()[1], kIcaoTd3Line2);
 }
 
 TEST_F(MrzReaderTest, ReadsPassportVariantsOfRecognisedZones) {
@@ -355,7 +355,7 @@ TEST_F(MrzReaderTest, ReadsTheTurkishIdentityCard) {
     EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("TC KIMLIK KARTI"));
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("TUR"));
     const std::array<QString, 4> lines = {kTurkishCard[0], kTurkishCard[1], kTurkishCard[2], QString()};
-    EXPECT_EQ(reader.MrzLines(), lines);
+    EXPECT_EQ(reader.definedZoneLines(), lines);
     EXPECT_EQ(note, QString());
 }
 
@@ -525,7 +525,7 @@ TEST_F(MrzReaderTest, FindsTheZoneLinesFromTheReferenceWord) {
             QStringLiteral("OZEL"), QStringLiteral("REF"));
         ASSERT_TRUE(
             readDefinedZone(c.words, QStringLiteral("<<<"), QStringLiteral("OZEL"), QStringLiteral("REF")));
-        EXPECT_EQ(reader.MrzLines(), c.lines);
+        EXPECT_EQ(reader.definedZoneLines(), c.lines);
     }
 }
 
