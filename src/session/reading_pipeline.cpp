@@ -168,9 +168,16 @@ QString ReadingPipeline::uprightAndArchive(const QImage& asScanned, const PagePo
 
 DocumentKind ReadingPipeline::documentKind(const RecognizedPage& page) {
     DocumentKind kind = kinds_.find(page, cardScore_, readingNote_);
-    if (kind.reader != DocumentReader::None) {
+    // The name teach mode teaches under stays the last one a zone or a definition gave: a card found by
+    // its score names none.
+    if (kind.reader == DocumentReader::Passport || kind.reader == DocumentReader::ZoneDocument) {
+        documentName_ = kind.name;
+    } else if (kind.reader == DocumentReader::ZoneDefinition ||
+               kind.reader == DocumentReader::SiteDefinition) {
         documentName_ = kind.name;
         referenceText_ = kind.referenceText;
+    }
+    if (kind.reader != DocumentReader::None) {
         return kind;
     }
     documentName_.clear();
