@@ -37,7 +37,7 @@ struct SaveOutcome {
     bool saved() const { return failure == Failure::None; }
 };
 
-// The program's own record database: the connection, the table KIMLIK, saving the reading form into
+// The program's own record database: the connection, the table KIMLIK, saving a guest record into
 // a row, the soft delete, the list query and the table upgrades. The current row is the one the
 // record list has focused, or the row saved last.
 class RecordStore : public QObject {
