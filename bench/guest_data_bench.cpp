@@ -3,6 +3,7 @@
 //   guest_data_bench [ROWS] [DUE] [POSTGRESQL SOCKET FOLDER]
 //   (default 200000 rows with 10000 due on a fresh SQLite file; the desk figure needs the server)
 #include "config/settings.h"
+#include "core/guest_record.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "records/audit_trail.h"
@@ -46,8 +47,7 @@ struct Desk {
         form.setText(QStringLiteral("EDIT_ADI"), name);
         form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("YILMAZ"));
         form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("12345678950"));
-        store.Kaydet(form);
-        return form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
+        return store.save(RecordOfForm(form)).id;
     }
     Settings settings;
     QuietPrompter prompter;

@@ -2,6 +2,7 @@
 // the same database in the same run, in alternating rounds; medians of the rounds are printed.
 //   records_bench [ROWS] [CONNECTION STRING]   (default 200000 rows on a fresh SQLite file)
 #include "config/settings.h"
+#include "core/guest_record.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "records/record_list_model.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
                              QStringLiteral("YILMAZ%1").arg(round * savesPerRound + i));
                 form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("01.02.1990"));
                 form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("12345678901"));
-                store.Kaydet(form);
+                store.save(RecordOfForm(form));
             }
             return msSince(timer) / savesPerRound;
         },

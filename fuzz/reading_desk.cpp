@@ -2,6 +2,7 @@
 
 #include "core/eexception.h"
 #include "fuzz_support.h"
+#include "ocr/recognize_page.h"
 
 #include <QFile>
 #include <QImage>
@@ -26,12 +27,29 @@ ReadingDesk::ReadingDesk(Words page, QString pageText)
     values.minimumTypeScore = 0.5;
     values.nationalityIntoBirthplace = true;
 
-    auto place = [this] { driver_->PlaceImageForSide(); };
-    cards_ = std::make_unique<CardReader>(form_, templates_, place, values.dateSeparator);
-    zones_ = std::make_unique<MrzReader>(form_, settings_, values.barkodluKimlikTanimFile, place, prompter_);
+    cards_ = std::make_unique<CardReader>(templates_, values.dateSeparator);
+    zones_ = std::make_unique<MrzReader>(settings_, values.barkodluKimlikTanimFile);
     zones_->setNationalityIntoBirthplace(values.nationalityIntoBirthplace);
-    driver_ = std::make_unique<ReadingDriver>(form_, slots_, settings_, values, templates_, *cards_, *zones_,
-                                              *this, prompter_);
+    Recognition recognition;
+    recognition.page = [this](const QString&, Words& words, RecognitionSink& sink) {
+        words.insert(words.end(), page_.begin(), page_.end());
+        sink.SetPlainText(pageText_);
+        return PagePose{};
+    };
+    recognition.area = [](const QString&) { return QStringLiteral("ALAN 123"); };
+    RecordKeeping records{[](const GuestRecord&, AuditAction) {
+                              SaveOutcome saved;
+                              saved.id = 1;
+                              return saved;
+                          },
+                          [this] { form_.clear(); },
+                          {}};
+    ReadingPrompts prompts{{}, [](const QStringList& names) {
+                               return names.isEmpty() ? std::nullopt : std::optional<QString>(names.last());
+                           }};
+    reading_ = std::make_unique<ReadingPipeline>(
+        ReadingPipeline::Parts{form_, slots_, settings_, values, templates_, *cards_, *zones_, recognition,
+                               records, prompts, prompter_});
 }
 
 void ReadingDesk::ReadPage() {
@@ -40,30 +58,13 @@ void ReadingDesk::ReadPage() {
     page.fill(255);
     slots_.setImage(ImageSlot::Work, page);
     try {
-        driver_->ReadDocument();
+        reading_->readDocument();
     } catch (const EException&) {
         // The program shows these to the operator and goes on.
     }
-    if (!driver_->ArchiveImagePath().isEmpty()) {
-        QFile::remove(driver_->ArchiveImagePath());
+    if (!reading_->archiveImagePath().isEmpty()) {
+        QFile::remove(reading_->archiveImagePath());
     }
-}
-
-PagePose ReadingDesk::RecognizePage(const QString&, Words& words, QString& pageText) {
-    words.insert(words.end(), page_.begin(), page_.end());
-    pageText = pageText_;
-    return {};
-}
-
-std::optional<QString> ReadingDesk::AskDocumentType(const QStringList& names) {
-    if (names.isEmpty()) {
-        return std::nullopt;
-    }
-    return names.last();
-}
-
-QString ReadingDesk::RecognizeAreaText(const QString&) {
-    return QStringLiteral("ALAN 123");
 }
 
 } // namespace fuzz

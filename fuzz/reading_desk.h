@@ -8,31 +8,25 @@
 #include "reading/card_reader.h"
 #include "reading/card_templates.h"
 #include "reading/mrz_reader.h"
-#include "reading/reading_driver.h"
+#include "records/record_store.h"
+#include "session/reading_pipeline.h"
 
 #include <memory>
 
 namespace fuzz {
 
-// The readers and the reading driver wired as the program wires them, on the run's program folder,
+// The readers and the reading pipeline wired as the program wires them, on the run's program folder,
 // with a recognition that always gives the same page: the definition files decide the rest.
 // A document-type dialog, when asked, picks the last name it is offered (a site definition, when the
-// file has one).
-class ReadingDesk : public ReadingHost {
+// file has one); the record is "saved" without a database.
+class ReadingDesk {
 public:
     ReadingDesk(Words page, QString pageText);
 
-    // One reading of the page: ReadDocument, as a scan does, with its archived image removed after.
+    // One reading of the page: readDocument, as a scan does, with its archived image removed after.
     void ReadPage();
 
     AppSettings values;
-
-    PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override;
-    std::optional<QString> AskDocumentType(const QStringList& names) override;
-    QString RecognizeAreaText(const QString& imageFile) override;
-    void ClearReadingForm() override { form_.clear(); }
-    void SaveRecord() override {}
-    void FitSideViews() override {}
 
 private:
     Words page_;
@@ -44,7 +38,7 @@ private:
     CardTemplates templates_;
     std::unique_ptr<CardReader> cards_;
     std::unique_ptr<MrzReader> zones_;
-    std::unique_ptr<ReadingDriver> driver_;
+    std::unique_ptr<ReadingPipeline> reading_;
 };
 
 } // namespace fuzz

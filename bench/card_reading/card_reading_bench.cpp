@@ -2,6 +2,7 @@
 // 300 dpi, recognised by the OCR layer and read into the form. Prints, per variant and per field, the
 // share of fields that came out exactly as printed.
 //   card_reading_bench [COUNT_PER_SIDE] [--full]     (--full: recognition without fast mode)
+#include "core/guest_record.h"
 #include "core/reading_form.h"
 #include "documents.h"
 #include "field_tally.h"
@@ -60,9 +61,11 @@ int main(int argc, char** argv) {
                 int resolution = 300;
                 StringRecognitionSink sink;
                 RecognizePage(engine, file, words, resolution, fast, sink);
+                const CardReader reader(templates);
+                GuestRecord record;
+                static_cast<void>(front ? reader.readFront(words, record) : reader.readBack(words, record));
                 ReadingForm form;
-                CardReader reader(form, templates, {});
-                front ? reader.ReadCardFront(words) : reader.ReadCardBack(words);
+                ShowRecordInForm(record, form);
                 for (const PlacedText& value : doc.values) {
                     if (value.field == QLatin1String("EDIT_NULL")) {
                         continue;

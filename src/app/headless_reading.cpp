@@ -1,8 +1,8 @@
 #include "app/headless_reading.h"
 
 #include "core/date_rules.h"
-#include "core/edit_names.h"
 #include "core/eexception.h"
+#include "core/guest_record.h"
 #include "core/image_slots.h"
 #include "core/kimlik_columns.h"
 #include "core/prompter.h"
@@ -10,9 +10,10 @@
 #include "ocr/recognize_in_background.h"
 #include "ocr/time_limited_work.h"
 #include "reading/mrz_reader.h"
-#include "reading/reading_driver.h"
 #include "records/record_commands.h"
+#include "records/record_store.h"
 #include "session/reading_desk.h"
+#include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
 #include "session/scan_session.h"
 #include "session/startup_sequence.h"
@@ -29,12 +30,10 @@
 
 namespace {
 
-// Messages go to stderr; questions are answered No, the document-type dialog as cancelled; there is
-// no scanner and no chooser, only the files named on the command line.
-class HeadlessHost : public Prompter, public ReadingHost, public ScanScreen {
+// Without a window: messages go to stderr, questions are answered No; there is no scanner and no
+// chooser, only the files named on the command line.
+class StderrPrompter : public Prompter {
 public:
-    explicit HeadlessHost(StartupSequence*& dm) : startup_(dm) {}
-
     void ShowStatus(const QString&) override {}
     bool Confirm(const QString&) override { return false; }
     void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
@@ -43,38 +42,15 @@ public:
         failed = true;
     }
 
-    PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
-        StringRecognitionSink sink;
-        int resolution = static_cast<int>(startup_->deskState().workingResolution);
-        PagePose pose;
-        pose.orientation = RecognizePageInBackground(startup_->ocr(), imageFile, words, resolution, true,
-                                                     sink, &pose.slant, timeLimit());
-        startup_->deskState().workingResolution = resolution;
-        pageText = sink.plainText;
-        return pose;
-    }
-    std::optional<QString> AskDocumentType(const QStringList&) override { return std::nullopt; }
-    QString RecognizeAreaText(const QString& imageFile) override {
-        return RecognizeAreaInBackground(startup_->ocr(), imageFile,
-                                         static_cast<int>(startup_->deskState().workingResolution),
-                                         timeLimit());
-    }
-    void ClearReadingForm() override { startup_->records().ClearReadingForm(); }
-    void SaveRecord() override { startup_->records().Kaydet(AuditAction::Read); }
-    void FitSideViews() override {}
+    bool failed = false;
+};
 
+class NoScreen : public ScanScreen {
+public:
     bool AcquireFromScanner() override { return false; }
     std::optional<QString> ChoosePicture() override { return std::nullopt; }
     void BringToFront() override {}
     void Minimise() override {}
-
-    bool failed = false;
-
-private:
-    std::chrono::seconds timeLimit() const {
-        return std::chrono::seconds(startup_->values().recognitionTimeLimitSeconds);
-    }
-    StartupSequence*& startup_;
 };
 
 QJsonObject recordAsJson(const QSqlRecord& record) {
@@ -99,12 +75,63 @@ QJsonObject recordAsJson(const QSqlRecord& record) {
 // Beside the columns: the columns whose zone check digit failed even after look-alike mending.
 const QString kFailedChecksKey = QStringLiteral("kontrol_hanesi_tutmayan");
 
-QJsonArray ColumnsOfEdits(const QStringList& edits) {
-    QJsonArray columns;
-    for (const QString& edit : edits) {
-        columns.append(edit.section(QLatin1Char('_'), 1));
+// The columns whose zone check digit failed even after look-alike mending, in the order checked.
+QJsonArray CheckDigitFailures(const GuestRecord& record) {
+    QJsonArray failed;
+    for (const QString& column : record.failedColumns()) {
+        if (record.failedChecks().value(column) == kCheckDigitFails) {
+            failed.append(column);
+        }
     }
-    return columns;
+    return failed;
+}
+
+// What the files made: the records saved, in the order first saved, with their failed checks.
+struct SavedRecords {
+    QList<qint64> ids;
+    QHash<qint64, QJsonArray> failedChecks;
+    bool anyFailed = false;
+};
+
+// A file that cannot be read or saved must not hide the records the other files made: every saved
+// record is kept, the failures are named on stderr.
+SavedRecords ReadFiles(ReadingDesk& desk, const QStringList& files) {
+    SavedRecords saved;
+    for (const QString& file : files) {
+        std::optional<ReadingResult> result;
+        desk.session->requestScan(file, [&](const QString& error) {
+            if (error.isEmpty()) {
+                result = desk.reading->lastResult();
+            }
+        });
+        if (!result || result->record.id() <= 0) {
+            std::fprintf(stderr, "%s: kayıt yapılamadı.\n", qPrintable(file));
+            saved.anyFailed = true;
+            continue;
+        }
+        const qint64 id = result->record.id();
+        if (!saved.ids.contains(id)) {
+            saved.ids << id;
+        }
+        // A back joining its front's record keeps what the front's zone failed.
+        if (const QJsonArray failed = CheckDigitFailures(result->record); !failed.isEmpty()) {
+            saved.failedChecks[id] = failed;
+        }
+    }
+    return saved;
+}
+
+// One record per line, as it stands after the last file (a card's back joins its front's record).
+void PrintRecords(RecordStore& store, const SavedRecords& saved) {
+    for (const qint64 id : saved.ids) {
+        QJsonObject record = recordAsJson(store.recordById(id));
+        if (saved.failedChecks.contains(id)) {
+            record.insert(kFailedChecksKey, saved.failedChecks.value(id));
+        }
+        const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
+        std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+        std::fputc('\n', stdout);
+    }
 }
 
 } // namespace
@@ -112,58 +139,29 @@ QJsonArray ColumnsOfEdits(const QStringList& edits) {
 int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
     ReadingForm form;
     ImageSlots slots;
-    StartupSequence* dmPointer = nullptr;
-    HeadlessHost host(dmPointer);
-    StartupSequence dm(programFolder, host, form, slots);
-    dmPointer = &dm;
-    dm.create(QSize(873, 672));
-    if (host.failed) {
+    StderrPrompter prompter;
+    NoScreen screen;
+    StartupSequence startup(programFolder, prompter, form, slots);
+    startup.create(QSize(873, 672));
+    if (prompter.failed) {
         return 2;
     }
-    for (const QString& problem : dm.definitionProblems()) {
+    for (const QString& problem : startup.definitionProblems()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
     }
     NoTargetTransfer transfer;
-    const std::unique_ptr<ReadingDesk> desk =
-        BuildReadingDesk(ReadingDeskParts{form, slots, dm.settings(), dm.values(), dm.deskState(),
-                                          dm.cardTemplates(), host, host, host, transfer});
-    dm.records().ClearReadingForm();
+    // The document-type question is answered as cancelled.
+    const std::unique_ptr<ReadingDesk> desk = BuildReadingDesk(ReadingDeskParts{
+        form, slots, startup.settings(), startup.values(), startup.deskState(), startup.cardTemplates(),
+        EngineRecognition(startup.ocr(), startup.values(), startup.deskState(), [] { return true; }),
+        RecordKeepingOf(startup.records()),
+        ReadingPrompts{{}, [](const QStringList&) { return std::optional<QString>(); }}, prompter, screen,
+        transfer});
+    startup.records().ClearReadingForm();
 
-    // A file that cannot be read or saved must not hide the records the other files made: every
-    // saved record is printed, the failures are named on stderr and make the exit code non-zero.
-    QList<qint64> savedIds;
-    QHash<qint64, QJsonArray> failedChecks;
-    bool anyFailed = false;
-    for (const QString& file : files) {
-        bool fileFailed = false;
-        desk->zones->ForgetChecks();
-        desk->session->requestScan(file,
-                                   [&fileFailed](const QString& error) { fileFailed = !error.isEmpty(); });
-        const qint64 id = form.text(edits::kRecordId).toLongLong();
-        if (fileFailed || id <= 0) {
-            std::fprintf(stderr, "%s: kayıt yapılamadı.\n", qPrintable(file));
-            anyFailed = true;
-        } else {
-            if (!savedIds.contains(id)) {
-                savedIds << id;
-            }
-            // A back joining its front's record keeps what the front's zone failed.
-            if (!desk->zones->failedChecks().isEmpty()) {
-                failedChecks[id] = ColumnsOfEdits(desk->zones->failedChecks());
-            }
-        }
-    }
-    // One record per line, as it stands after the last file (a card's back joins its front's record).
-    for (const qint64 id : savedIds) {
-        QJsonObject record = recordAsJson(dm.records().store().recordById(id));
-        if (failedChecks.contains(id)) {
-            record.insert(kFailedChecksKey, failedChecks.value(id));
-        }
-        const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
-        std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
-        std::fputc('\n', stdout);
-    }
-    const int exitCode = anyFailed ? 1 : 0;
+    const SavedRecords saved = ReadFiles(*desk, files);
+    PrintRecords(startup.records().store(), saved);
+    const int exitCode = saved.anyFailed ? 1 : 0;
     if (AbandonedWorksRunning() > 0) {
         // A recognition that ran past its limit still holds the engine and may never end; the records
         // are committed and printed, so the program ends without waiting for it.

@@ -64,30 +64,12 @@ int runHeadless(int argc, char** argv) {
     return RunHeadlessReading(programFolder, options.readFiles);
 }
 
-int main(int argc, char** argv) {
-    // Everything the program writes (settings, records, pictures, backups) is the guests' data.
-    MakeNewFilesPrivate();
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    const ParsedCommandLine parsed = ParseCommandLine(arguments);
-    if (!parsed.options) {
-        std::fprintf(
-            stderr,
-            "%s\nKullanım: vizor [--home KLASÖR] [RESİM] | vizor [--home KLASÖR] --read RESİM ... --json\n",
-            qPrintable(parsed.error));
-        return 2;
-    }
-    if (!parsed.options->readFiles.isEmpty()) {
-        return runHeadless(argc, argv);
-    }
-
+// The desk's window; a picture given when another instance runs is handed over to it instead.
+int runWindow(int& argc, char** argv, const StartOptions& options) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizor"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     LoadQtTranslations(app);
-    const StartOptions& options = *parsed.options;
     const QString programFolder =
         ResolveProgramFolder(options, QApplication::applicationDirPath(), QDir::homePath());
     prepareProgramFolder(programFolder, showPlainMessage);
@@ -126,4 +108,26 @@ int main(int argc, char** argv) {
         std::_Exit(exitCode);
     }
     return exitCode;
+}
+
+int main(int argc, char** argv) {
+    // Everything the program writes (settings, records, pictures, backups) is the guests' data.
+    MakeNewFilesPrivate();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    if (!parsed.options) {
+        std::fprintf(
+            stderr,
+            "%s\nKullanım: vizor [--home KLASÖR] [RESİM] | vizor [--home KLASÖR] --read RESİM ... --json\n",
+            qPrintable(parsed.error));
+        return 2;
+    }
+    if (!parsed.options->readFiles.isEmpty()) {
+        return runHeadless(argc, argv);
+    }
+
+    return runWindow(argc, argv, *parsed.options);
 }

@@ -21,7 +21,15 @@ QString GuestRecord::backImagePath() const {
 }
 
 void GuestRecord::markFailed(const QString& column, const QString& reason) {
+    if (!failed_.contains(column)) {
+        failedOrder_ << column;
+    }
     failed_.insert(column, reason);
+}
+
+void GuestRecord::clearFailed(const QString& column) {
+    failed_.remove(column);
+    failedOrder_.removeAll(column);
 }
 
 GuestRecord RecordOfForm(const ReadingForm& form) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class ReadingForm;
 
@@ -29,8 +30,10 @@ public:
     // A column whose text failed its check (a check digit, a date), with the reason the operator
     // is shown; a later pass of the same check clears it.
     void markFailed(const QString& column, const QString& reason);
-    void clearFailed(const QString& column) { failed_.remove(column); }
+    void clearFailed(const QString& column);
     const QHash<QString, QString>& failedChecks() const { return failed_; }
+    // The failed columns in the order their checks ran.
+    const QStringList& failedColumns() const { return failedOrder_; }
 
     bool operator==(const GuestRecord& other) const = default;
 
@@ -38,6 +41,7 @@ private:
     qint64 id_ = -1;
     QHash<QString, QString> texts_;
     QHash<QString, QString> failed_;
+    QStringList failedOrder_;
 };
 
 // The record the form's edits show: every edit that shows a column; the row's number from its

@@ -2,62 +2,59 @@
 
 #include "core/date_rules.h"
 #include "core/edit_names.h"
-#include "core/reading_form.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "reading/card_cleaning.h"
 #include "reading/document_types.h"
 #include "reading/gender_keys.h"
 #include "reading/template_alignment.h"
 
-CardReader::CardReader(ReadingForm& form, const CardTemplates& templates,
-                       PlaceImageForSideFn placeImageForSide, QString dateSeparator)
-    : form_(form), templates_(templates), placeImageForSide_(std::move(placeImageForSide)),
-      dateSeparator_(std::move(dateSeparator)) {}
+namespace {
 
-void CardReader::clean(const QString& field, const std::function<QString(const QString&)>& rule) {
-    form_.setText(field, rule(form_.text(field)));
+void clean(GuestRecord& record, const QString& column, const std::function<QString(const QString&)>& rule) {
+    record.setText(column, rule(record.text(column)));
 }
 
-void CardReader::ReadCardFront(const Words& words) {
-    form_.setActiveSide(FormSide::Front);
-    if (placeImageForSide_) {
-        placeImageForSide_();
-    }
-    ApplyTemplate(templates_.front, words, form_);
+} // namespace
 
-    clean(edits::kBirthDate,
+CardReader::CardReader(const CardTemplates& templates, QString dateSeparator)
+    : templates_(templates), dateSeparator_(std::move(dateSeparator)) {}
+
+EditTexts CardReader::readFront(const Words& words, GuestRecord& record) const {
+    EditTexts otherEdits;
+    ApplyTemplate(templates_.front, words, record, otherEdits);
+
+    clean(record, columns::kBirthDate,
           [this](const QString& t) { return FormatCardDate(CleanDigitText(t), dateSeparator_); });
-    clean(edits::kIdNumber, [](const QString& t) { return IdentityNumberFrom(CleanDigitText(t)); });
-    clean(edits::kSeries, CleanSeries);
-    for (const QLatin1StringView name :
-         {edits::kSurname, edits::kGivenNames, edits::kFatherName, edits::kMotherName, edits::kBirthPlace}) {
-        clean(name, CardCapitals);
+    clean(record, columns::kIdNumber, [](const QString& t) { return IdentityNumberFrom(CleanDigitText(t)); });
+    clean(record, columns::kSeries, CleanSeries);
+    for (const QString& name : {columns::kSurname, columns::kGivenNames, columns::kFatherName,
+                                columns::kMotherName, columns::kBirthPlace}) {
+        clean(record, name, CardCapitals);
     }
-    clean(edits::kSerialNumber, CleanNumber);
-    form_.setText(edits::kNationality, QStringLiteral("TC"));
-    if (const auto gender = GenderFromFirstName(form_.text(edits::kGivenNames))) {
-        form_.setText(edits::kSex, *gender);
+    clean(record, columns::kSerialNumber, CleanNumber);
+    record.setText(columns::kNationality, QStringLiteral("TC"));
+    if (const auto gender = GenderFromFirstName(record.text(columns::kGivenNames))) {
+        record.setText(columns::kSex, *gender);
     }
-    // Written last, after the identity number: the number's check therefore judges it under whatever
-    // type the form held before this card.
-    form_.setText(edits::kDocumentType, kCardDocumentType);
+    record.setText(columns::kDocumentType, kCardDocumentType);
+    return otherEdits;
 }
 
-void CardReader::ReadCardBack(const Words& words) {
-    form_.setActiveSide(FormSide::Back);
-    if (placeImageForSide_) {
-        placeImageForSide_();
-    }
-    ApplyTemplate(templates_.back, words, form_);
+EditTexts CardReader::readBack(const Words& words, GuestRecord& record) const {
+    EditTexts otherEdits;
+    ApplyTemplate(templates_.back, words, record, otherEdits);
 
     // Marital status stays as read; the place names are only put in the card's capitals.
-    for (const QLatin1StringView name :
-         {edits::kRegistryProvince, edits::kRegistryDistrict, edits::kRegistryQuarter}) {
-        clean(name, CardCapitals);
+    for (const QString& name :
+         {columns::kRegistryProvince, columns::kRegistryDistrict, columns::kRegistryQuarter}) {
+        clean(record, name, CardCapitals);
     }
-    clean(edits::kBloodGroup, CardBloodGroup);
+    clean(record, columns::kBloodGroup, CardBloodGroup);
     // The registry numbers are digits only: a dot or dash beside one is print or noise.
-    clean(edits::kRegistryVolume, CleanNumber);
-    clean(edits::kRegistryFamily, CleanNumber);
-    clean(edits::kRegistryPerson, CleanNumber);
-    form_.setText(edits::kDocumentType, kCardDocumentType);
+    clean(record, columns::kRegistryVolume, CleanNumber);
+    clean(record, columns::kRegistryFamily, CleanNumber);
+    clean(record, columns::kRegistryPerson, CleanNumber);
+    record.setText(columns::kDocumentType, kCardDocumentType);
+    return otherEdits;
 }

@@ -17,51 +17,62 @@ bool Compatible(QChar classChar, QChar c) {
 
 enum class Move : unsigned char { Diagonal, Up, Left };
 
-} // namespace
+// The move taken into each cell of the alignment of m classes with n characters.
+struct MoveTable {
+    std::size_t width;
+    std::vector<Move> moves;
 
-QString AlignToClasses(const QString& classes, const QString& text) {
+    std::size_t at(qsizetype i, qsizetype j) const {
+        return static_cast<std::size_t>(i) * width + static_cast<std::size_t>(j);
+    }
+};
+
+// Only the weights and the move taken into each cell are kept; following the moves back gives the same
+// pair of aligned strings as carrying them along in every cell.
+MoveTable BestMoves(const QString& classes, const QString& text) {
     const qsizetype m = classes.size();
     const qsizetype n = text.size();
-    const auto width = static_cast<std::size_t>(n + 1);
-    auto at = [width](qsizetype i, qsizetype j) {
-        return static_cast<std::size_t>(i) * width + static_cast<std::size_t>(j);
-    };
-
-    // Only the weights and the move taken into each cell are kept; following the moves back gives
-    // the same pair of aligned strings as carrying them along in every cell.
-    std::vector<int> weight(static_cast<std::size_t>(m + 1) * width, 0);
-    std::vector<Move> move(weight.size(), Move::Diagonal);
+    MoveTable table{static_cast<std::size_t>(n + 1), {}};
+    std::vector<int> weight(static_cast<std::size_t>(m + 1) * table.width, 0);
+    table.moves.assign(weight.size(), Move::Diagonal);
     for (qsizetype i = 1; i <= m; ++i) {
-        move[at(i, 0)] = Move::Up;
+        table.moves[table.at(i, 0)] = Move::Up;
     }
     for (qsizetype j = 1; j <= n; ++j) {
-        move[at(0, j)] = Move::Left;
+        table.moves[table.at(0, j)] = Move::Left;
     }
     for (qsizetype j = 1; j <= n; ++j) {
         for (qsizetype i = 1; i <= m; ++i) {
-            const int diag = weight[at(i - 1, j - 1)] +
+            const int diag = weight[table.at(i - 1, j - 1)] +
                              (Compatible(classes[i - 1], text[j - 1]) ? kCompatible : kIncompatible);
-            const int left = weight[at(i, j - 1)] + kGap;
-            const int up = weight[at(i - 1, j)] + kGap;
+            const int left = weight[table.at(i, j - 1)] + kGap;
+            const int up = weight[table.at(i - 1, j)] + kGap;
+            const std::size_t cell = table.at(i, j);
             if (diag >= left && diag >= up) {
-                weight[at(i, j)] = diag;
-                move[at(i, j)] = Move::Diagonal;
+                weight[cell] = diag;
+                table.moves[cell] = Move::Diagonal;
             } else if (up >= left) {
-                weight[at(i, j)] = up;
-                move[at(i, j)] = Move::Up;
+                weight[cell] = up;
+                table.moves[cell] = Move::Up;
             } else {
-                weight[at(i, j)] = left;
-                move[at(i, j)] = Move::Left;
+                weight[cell] = left;
+                table.moves[cell] = Move::Left;
             }
         }
     }
+    return table;
+}
 
+} // namespace
+
+QString AlignToClasses(const QString& classes, const QString& text) {
+    const MoveTable table = BestMoves(classes, text);
     QString a;
     QString b;
-    qsizetype i = m;
-    qsizetype j = n;
+    qsizetype i = classes.size();
+    qsizetype j = text.size();
     while (i > 0 || j > 0) {
-        switch (move[at(i, j)]) {
+        switch (table.moves[table.at(i, j)]) {
         case Move::Diagonal:
             a.prepend(classes[--i]);
             b.prepend(text[--j]);

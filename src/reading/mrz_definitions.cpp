@@ -43,30 +43,32 @@ void AddDefault(std::vector<MrzDefinitionKey>& keys, const QString& document, co
     keys.push_back({MrzDefaultsSection(document), QString::fromLatin1(key), value});
 }
 
-std::vector<MrzDefinitionKey> BuildDefaults() {
-    const QString german = QStringLiteral("ALMAN KIMLIK");
-    const QString belgian = QStringLiteral("BELCIKA KIMLIK");
-    const QString turkish = kTurkishIdCardDocument;
-    std::vector<MrzDefinitionKey> keys;
+const QString kGermanCard = QStringLiteral("ALMAN KIMLIK");
+const QString kBelgianCard = QStringLiteral("BELCIKA KIMLIK");
 
+// The reference texts that find each kind, and the character classes of its zone lines.
+void AddRecognitionKeys(std::vector<MrzDefinitionKey>& keys) {
+    const QString& turkish = kTurkishIdCardDocument;
     AddReference(keys, kPassportDocument, "P<");
-    AddReference(keys, german, "IDD<<");
-    AddReference(keys, belgian, "IDB<<");
+    AddReference(keys, kGermanCard, "IDD<<");
+    AddReference(keys, kBelgianCard, "IDB<<");
     AddReference(keys, turkish, "I<TUR");
 
     AddPatterns(
         keys, kPassportDocument,
         {"DEDDDDEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE", "FFFFFFFFFBDDDBBBBBBBEBBBBBBBCCGGGGGGGGGGGGCB"});
-    AddPatterns(keys, german,
+    AddPatterns(keys, kGermanCard,
                 {"DDDAAEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE", "BBBBBBBBBBDAABBBBBBBABBBBBBBAAAAAAAB"});
-    AddPatterns(keys, belgian,
+    AddPatterns(keys, kBelgianCard,
                 {"DDDDDBBBBBBBBBCCCCCCCCCCCCCCCC", "BBBBBBBDBBBBBBBDDDCCCCCCCCCCCC",
                  "EEEEEEEEEEEEEEEEEEEEEEEEEEEEEE"});
     // Document number of letters and digits, its check digit, then the identity number.
     AddPatterns(keys, turkish,
                 {"DEDDDFFFFFFFFFBABBBBBBBBBBBAAA", "BBBBBBBEBBBBBBBDDDCCCCCCCCCCCB",
                  "EEEEEEEEEEEEEEEEEEEEEEEEEEEEEE"});
+}
 
+void AddPassportFields(std::vector<MrzDefinitionKey>& keys) {
     AddField(keys, kPassportDocument, kMrzNameField, "1,6,44");
     AddField(keys, kPassportDocument, kMrzNumberField, "2,1,9");
     AddField(keys, kPassportDocument, kMrzNationalityField, "2,11,13");
@@ -74,27 +76,32 @@ std::vector<MrzDefinitionKey> BuildDefaults() {
     AddField(keys, kPassportDocument, kMrzExpiryField, "2,22,27");
     AddField(keys, kPassportDocument, kMrzBirthField, "2,14,19");
     AddDefault(keys, kPassportDocument, "BELGE TIPI", kPassportDocument);
+}
 
-    // The two cards carry no nationality where the general field default would look, so their
-    // nationality range is empty and the nationality of their defaults applies.
-    AddField(keys, german, kMrzNameField, "1,6,44");
-    AddField(keys, german, kMrzNumberField, "2,1,9");
-    AddField(keys, german, kMrzNationalityField, "1,1,0");
-    AddField(keys, german, kMrzSexField, "2,21,21");
-    AddField(keys, german, kMrzExpiryField, "2,22,27");
-    AddField(keys, german, kMrzBirthField, "2,14,19");
-    AddDefault(keys, german, "UYRUK", QStringLiteral("DEU"));
-    AddDefault(keys, german, "BELGE TIPI", QStringLiteral("ALMAN KIMLIGI"));
+// The two cards carry no nationality where the general field default would look, so their nationality
+// range is empty and the nationality of their defaults applies.
+void AddGermanAndBelgianFields(std::vector<MrzDefinitionKey>& keys) {
+    AddField(keys, kGermanCard, kMrzNameField, "1,6,44");
+    AddField(keys, kGermanCard, kMrzNumberField, "2,1,9");
+    AddField(keys, kGermanCard, kMrzNationalityField, "1,1,0");
+    AddField(keys, kGermanCard, kMrzSexField, "2,21,21");
+    AddField(keys, kGermanCard, kMrzExpiryField, "2,22,27");
+    AddField(keys, kGermanCard, kMrzBirthField, "2,14,19");
+    AddDefault(keys, kGermanCard, "UYRUK", QStringLiteral("DEU"));
+    AddDefault(keys, kGermanCard, "BELGE TIPI", QStringLiteral("ALMAN KIMLIGI"));
 
-    AddField(keys, belgian, kMrzNameField, "3,1,40");
-    AddField(keys, belgian, kMrzNumberField, "1,6,14");
-    AddField(keys, belgian, kMrzNationalityField, "1,1,0");
-    AddField(keys, belgian, kMrzSexField, "2,8,8");
-    AddField(keys, belgian, kMrzExpiryField, "2,9,14");
-    AddField(keys, belgian, kMrzBirthField, "2,1,6");
-    AddDefault(keys, belgian, "UYRUK", QStringLiteral("BEL"));
-    AddDefault(keys, belgian, "BELGE TIPI", QStringLiteral("BELCIKA KIMLIGI"));
+    AddField(keys, kBelgianCard, kMrzNameField, "3,1,40");
+    AddField(keys, kBelgianCard, kMrzNumberField, "1,6,14");
+    AddField(keys, kBelgianCard, kMrzNationalityField, "1,1,0");
+    AddField(keys, kBelgianCard, kMrzSexField, "2,8,8");
+    AddField(keys, kBelgianCard, kMrzExpiryField, "2,9,14");
+    AddField(keys, kBelgianCard, kMrzBirthField, "2,1,6");
+    AddDefault(keys, kBelgianCard, "UYRUK", QStringLiteral("BEL"));
+    AddDefault(keys, kBelgianCard, "BELGE TIPI", QStringLiteral("BELCIKA KIMLIGI"));
+}
 
+void AddTurkishCardFields(std::vector<MrzDefinitionKey>& keys) {
+    const QString& turkish = kTurkishIdCardDocument;
     AddField(keys, turkish, kMrzNameField, "3,1,30");
     AddField(keys, turkish, kMrzNumberField, "1,6,14");
     AddField(keys, turkish, kMrzIdNumberField, "1,17,27");
@@ -104,6 +111,15 @@ std::vector<MrzDefinitionKey> BuildDefaults() {
     AddField(keys, turkish, kMrzBirthField, "2,1,6");
     AddDefault(keys, turkish, "UYRUK", QStringLiteral("TUR"));
     AddDefault(keys, turkish, "BELGE TIPI", kTurkishIdCardDocument);
+}
+
+// In the order a new definitions file is written.
+std::vector<MrzDefinitionKey> BuildDefaults() {
+    std::vector<MrzDefinitionKey> keys;
+    AddRecognitionKeys(keys);
+    AddPassportFields(keys);
+    AddGermanAndBelgianFields(keys);
+    AddTurkishCardFields(keys);
     return keys;
 }
 

@@ -5,9 +5,9 @@
 #include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "core/nationality_birthplace.h"
-#include "core/prompter.h"
-#include "core/reading_form.h"
 #include "ocr/zone_decoder.h"
 #include "reading/definition_checks.h"
 #include "reading/mrz_definitions.h"
@@ -18,11 +18,6 @@
 
 namespace {
 
-const QString kNumberEdit = edits::kDocumentNumber;
-const QString kBirthEdit = edits::kBirthDate;
-const QString kExpiryEdit = edits::kExpiryDate;
-const QString kNationalityEdit = edits::kNationality;
-
 QString StripLeadingUnderscores(const QString& text) {
     qsizetype lead = 0;
     while (lead < text.size() && text[lead] == QLatin1Char('_')) {
@@ -32,14 +27,14 @@ QString StripLeadingUnderscores(const QString& text) {
 }
 
 // The operator reads these in the status bar, so they name the fields as people call them.
-QString CheckedFieldName(const QString& edit) {
-    if (edit == kNumberEdit) {
+QString CheckedFieldName(const QString& column) {
+    if (column == columns::kDocumentNumber) {
         return QStringLiteral("Belge No");
     }
-    if (edit == kBirthEdit) {
+    if (column == columns::kBirthDate) {
         return QStringLiteral("Doğum Tarihi");
     }
-    if (edit == edits::kPersonalNumber) {
+    if (column == columns::kPersonalNumber) {
         return QStringLiteral("Kişisel No");
     }
     return QStringLiteral("Son Geçerlilik");
@@ -47,121 +42,136 @@ QString CheckedFieldName(const QString& edit) {
 
 } // namespace
 
-MrzReader::MrzReader(ReadingForm& form, const Settings& settings, QString definitionsFile,
-                     PlaceImageForSideFn placeImageForSide, Prompter& prompter)
-    : form_(form), settings_(settings), definitionsFile_(std::move(definitionsFile)),
-      placeImageForSide_(std::move(placeImageForSide)), prompter_(prompter), checkMarks_(form) {}
-
-void MrzReader::placeImage() {
-    if (placeImageForSide_) {
-        placeImageForSide_();
-    }
-}
+MrzReader::MrzReader(const Settings& settings, QString definitionsFile, ProgressSink progress)
+    : settings_(settings), definitionsFile_(std::move(definitionsFile)), progress_(std::move(progress)) {}
 
 QString MrzReader::dateText(const QString& yymmdd, MrzDateKind kind) const {
     return MrzDateToText(yymmdd, kind, dateSeparator_, today_());
 }
 
-void MrzReader::writeName(const QString& nameField) {
-    const MrzName name = SplitMrzName(nameField);
-    form_.setText(edits::kGivenNames, name.givenNames);
-    form_.setText(edits::kSurname, name.surname);
+QString MrzReader::fieldText(const QString& column, const QString& value) const {
+    if (column == columns::kBirthDate) {
+        return dateText(value, MrzDateKind::Birth);
+    }
+    if (column == columns::kExpiryDate) {
+        return dateText(value, MrzDateKind::Expiry);
+    }
+    return QString(value).remove(QLatin1Char('<'));
 }
 
-void MrzReader::applyBirthplaceRule() {
+void MrzReader::writeName(const QString& nameField, GuestRecord& record) {
+    const MrzName name = SplitMrzName(nameField);
+    record.setText(columns::kGivenNames, name.givenNames);
+    record.setText(columns::kSurname, name.surname);
+}
+
+void MrzReader::applyBirthplaceRule(GuestRecord& record) const {
     if (!nationalityIntoBirthplace_) {
         return;
     }
-    form_.setText(edits::kBirthPlace,
-                  BirthplaceForNationality(form_.text(kNationalityEdit), [this](const QString& nationality,
-                                                                                const QString& fallback) {
-                      return settings_.ReadSetting(kMainSettings, kNationalityReplacementSection, nationality,
-                                                   fallback);
-                  }));
+    record.setText(columns::kBirthPlace,
+                   BirthplaceForNationality(record.text(columns::kNationality),
+                                            [this](const QString& nationality, const QString& fallback) {
+                                                return settings_.ReadSetting(kMainSettings,
+                                                                             kNationalityReplacementSection,
+                                                                             nationality, fallback);
+                                            }));
 }
 
-void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words& words, bool mendLookAlikes) {
-    QStringList failed;
-    QStringList marked;
-    QStringList names;
-    QStringList notes;
-    for (const FieldCheck& check : checks) {
-        const MrzCheck result = CheckMrzField(check.line, check.first, check.last, check.documentNumber);
-        if (result == MrzCheck::NotChecked) {
-            continue;
-        }
-        const QString zoneValue = MrzRange(check.line, check.first, check.last);
-        const QChar checkDigit = check.line[check.last];
-        const bool date = check.edit == kBirthEdit || check.edit == kExpiryEdit;
-        const std::optional<QString> printed = PrintedValuePassing(words, zoneValue, checkDigit, date);
-        const QString mended = result == MrzCheck::Fails && !printed && mendLookAlikes
-                                   ? MendCheckedField(MrzRange(check.line, check.first, check.last + 1), date,
-                                                      check.documentNumber)
-                                   : QString();
-        if (!mended.isEmpty()) {
-            // One or two look-alikes read for the printed symbols; the check digit tells which.
-            const QString value = mended.chopped(1);
-            form_.setText(check.edit, date ? dateText(value, check.edit == kBirthEdit ? MrzDateKind::Birth
-                                                                                      : MrzDateKind::Expiry)
-                                           : QString(value).remove(QLatin1Char('<')));
-        } else if (result == MrzCheck::Fails && printed) {
-            // The printed field passes the zone's check digit where the zone's own reading does not.
-            form_.setText(check.edit, date
-                                          ? dateText(*printed, check.edit == kBirthEdit ? MrzDateKind::Birth
-                                                                                        : MrzDateKind::Expiry)
-                                          : QString(*printed).remove(QLatin1Char('<')));
-        } else if (result == MrzCheck::Fails) {
-            failed << check.edit;
-            names << CheckedFieldName(check.edit);
-        } else if (printed && *printed != zoneValue && !date) {
-            // Both pass and they differ. Dates are left out: an issue date printed beside the expiry
-            // date may pass the same check digit.
-            marked << check.edit;
-            notes << CheckedFieldName(check.edit) + QStringLiteral(" sayfada farklı basılmış");
-        }
-        if (check.edit == kExpiryEdit && (result == MrzCheck::Holds || printed || !mended.isEmpty())) {
-            const QString yymmdd = !mended.isEmpty()           ? mended.chopped(1)
-                                   : result == MrzCheck::Fails ? *printed
-                                                               : zoneValue;
-            const QDate expiry =
-                ParseShortDate(MrzDateToText(yymmdd, MrzDateKind::Expiry, QStringLiteral("."), today_()))
-                    .date();
-            if (expiry.isValid() && expiry < today_()) {
-                marked << check.edit;
-                notes << QStringLiteral("Belgenin süresi dolmuş");
-            }
+QString MrzReader::expiryWarning(const QString& yymmdd) const {
+    const QDate expiry =
+        ParseShortDate(MrzDateToText(yymmdd, MrzDateKind::Expiry, QStringLiteral("."), today_())).date();
+    return expiry.isValid() && expiry < today_() ? QStringLiteral("Belgenin süresi dolmuş") : QString();
+}
+
+MrzReader::CheckResult MrzReader::checkField(const FieldCheck& check, const Words& words,
+                                             bool mendLookAlikes) const {
+    CheckResult found;
+    const MrzCheck result = CheckMrzField(check.line, check.first, check.last, check.documentNumber);
+    if (result == MrzCheck::NotChecked) {
+        return found;
+    }
+    const QString zoneValue = MrzRange(check.line, check.first, check.last);
+    const QChar checkDigit = check.line[check.last];
+    const bool date = check.column == columns::kBirthDate || check.column == columns::kExpiryDate;
+    const std::optional<QString> printed = PrintedValuePassing(words, zoneValue, checkDigit, date);
+    const QString mended =
+        result == MrzCheck::Fails && !printed && mendLookAlikes
+            ? MendCheckedField(MrzRange(check.line, check.first, check.last + 1), date, check.documentNumber)
+            : QString();
+    if (!mended.isEmpty()) {
+        // One or two look-alikes read for the printed symbols; the check digit tells which.
+        found.replacement = fieldText(check.column, mended.chopped(1));
+    } else if (result == MrzCheck::Fails && printed) {
+        // The printed field passes the zone's check digit where the zone's own reading does not.
+        found.replacement = fieldText(check.column, *printed);
+    } else if (result == MrzCheck::Fails) {
+        found.failed = true;
+    } else if (printed && *printed != zoneValue && !date) {
+        // Both pass and they differ. Dates are left out: an issue date printed beside the expiry
+        // date may pass the same check digit.
+        found.warning = CheckedFieldName(check.column) + QStringLiteral(" sayfada farklı basılmış");
+    }
+    if (check.column == columns::kExpiryDate && (result == MrzCheck::Holds || printed || !mended.isEmpty())) {
+        const QString yymmdd = !mended.isEmpty()           ? mended.chopped(1)
+                               : result == MrzCheck::Fails ? *printed
+                                                           : zoneValue;
+        if (const QString expired = expiryWarning(yymmdd); !expired.isEmpty()) {
+            found.warning = expired;
         }
     }
-    checkMarks_.setFailed(failed + marked);
-    failedChecks_ = failed;
-    checkNote_.clear();
+    return found;
+}
+
+QString MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words& words,
+                                GuestRecord& record, bool mendLookAlikes) const {
+    QStringList failed;
+    QStringList names;
+    QStringList notes;
+    QList<std::pair<QString, QString>> warned;
+    for (const FieldCheck& check : checks) {
+        const CheckResult result = checkField(check, words, mendLookAlikes);
+        if (!result.replacement.isEmpty()) {
+            record.setText(check.column, result.replacement);
+        }
+        if (result.failed) {
+            failed << check.column;
+            names << CheckedFieldName(check.column);
+        }
+        if (!result.warning.isEmpty()) {
+            warned.append({check.column, result.warning});
+            notes << result.warning;
+        }
+    }
+    for (const QString& column : failed) {
+        record.markFailed(column, kCheckDigitFails);
+    }
+    for (const auto& [column, warning] : warned) {
+        record.markFailed(column, warning);
+    }
     if (!failed.isEmpty()) {
         notes.prepend(QStringLiteral("Kontrol hanesi tutmayan alanlar: ") + names.join(QStringLiteral(", ")));
     }
-    checkNote_ = notes.join(QStringLiteral("; "));
-    if (!checkNote_.isEmpty()) {
-        prompter_.ShowStatus(checkNote_);
+    const QString note = notes.join(QStringLiteral("; "));
+    if (!note.isEmpty() && progress_) {
+        progress_(note);
     }
+    return note;
 }
 
-void MrzReader::ForgetChecks() {
-    checkMarks_.setFailed({});
-    failedChecks_.clear();
-    checkNote_.clear();
-}
-
-bool MrzReader::ReadPassport(const Words& words, QString& documentName) {
+std::optional<PassportZone> MrzReader::findPassport(const Words& words) {
     const auto found = std::find_if(words.begin(), words.end(), [](const Word& word) {
         return word.text.contains(QStringLiteral("<<<<<"));
     });
     if (found == words.end() || !found->text.startsWith(QLatin1Char('P'))) {
-        return false;
+        return std::nullopt;
     }
-    QString line1 = found->text;
-    QString line2 = std::next(found) != words.end() ? std::next(found)->text : QString();
+    return PassportZone{found->text, std::next(found) != words.end() ? std::next(found)->text : QString()};
+}
 
-    documentName = kPassportDocument;
-    placeImage();
+QString MrzReader::readPassport(const PassportZone& zone, const Words& words, GuestRecord& record) {
+    QString line1 = zone[0];
+    QString line2 = zone[1];
     line1.remove(QLatin1Char(' '));
     line2.remove(QLatin1Char(' '));
     passportLines_ = {line1, line2};
@@ -170,15 +180,15 @@ bool MrzReader::ReadPassport(const Words& words, QString& documentName) {
     if (name.startsWith(QStringLiteral("P<"))) {
         name = name.mid(5);
     }
-    writeName(name);
-    form_.setText(kNumberEdit, CutMrzField(line2, 1, 9));
+    writeName(name, record);
+    record.setText(columns::kDocumentNumber, CutMrzField(line2, 1, 9));
     QString nationality = CutMrzField(line2, 11, 13);
     if (nationality.isEmpty()) {
         nationality = CutMrzField(line1, 3, 5); // the issuing state
     }
-    form_.setText(kNationalityEdit, nationality);
-    form_.setText(kBirthEdit, dateText(CutMrzField(line2, 14, 19), MrzDateKind::Birth));
-    form_.setText(kExpiryEdit, dateText(CutMrzField(line2, 22, 27), MrzDateKind::Expiry));
+    record.setText(columns::kNationality, nationality);
+    record.setText(columns::kBirthDate, dateText(CutMrzField(line2, 14, 19), MrzDateKind::Birth));
+    record.setText(columns::kExpiryDate, dateText(CutMrzField(line2, 22, 27), MrzDateKind::Expiry));
 
     // A sex letter one place off its column is common in recognised zones.
     QString sex;
@@ -191,16 +201,15 @@ bool MrzReader::ReadPassport(const Words& words, QString& documentName) {
             }
         }
     }
-    form_.setText(edits::kSex, sex);
-    form_.setText(edits::kPersonalNumber, CutMrzField(line2, 29, 42));
-    form_.setText(edits::kDocumentType, kPassportDocument);
-    applyBirthplaceRule();
-    reportChecks({{kNumberEdit, line2, 1, 9, true},
-                  {kBirthEdit, line2, 14, 19, false},
-                  {kExpiryEdit, line2, 22, 27, false},
-                  {edits::kPersonalNumber, line2, 29, 42, false}},
-                 words);
-    return true;
+    record.setText(columns::kSex, sex);
+    record.setText(columns::kPersonalNumber, CutMrzField(line2, 29, 42));
+    record.setText(columns::kDocumentType, kPassportDocument);
+    applyBirthplaceRule(record);
+    return reportChecks({{columns::kDocumentNumber, line2, 1, 9, true},
+                         {columns::kBirthDate, line2, 14, 19, false},
+                         {columns::kExpiryDate, line2, 22, 27, false},
+                         {columns::kPersonalNumber, line2, 29, 42, false}},
+                        words, record);
 }
 
 bool MrzReader::definitionNames(const QString& firstLine) const {
@@ -219,18 +228,24 @@ bool MrzReader::definitionNames(const QString& firstLine) const {
     return false;
 }
 
-bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
+std::optional<QStringList> MrzReader::findUnnamedZone(const Words& words) const {
     const QStringList zone = FindZone(words);
     if (zone.isEmpty() || definitionNames(zone[0])) {
-        return false;
+        return std::nullopt;
     }
+    return zone;
+}
+
+QString MrzReader::zoneDocumentName(const QStringList& zone) {
+    return DocumentTypeText(zone);
+}
+
+QString MrzReader::readZoneDocument(const QStringList& zone, const Words& words, GuestRecord& record) {
     const ZoneFieldPositions p = FieldPositionsOf(ZoneFormatOf(zone));
     const auto cut = [&zone](const ZonePosition& at) {
         return at.line < 1 ? QString() : CutMrzField(zone[at.line - 1], at.first, at.last);
     };
     const auto line = [&zone](const ZonePosition& at) { return zone[at.line - 1]; };
-    documentName = DocumentTypeText(zone);
-    placeImage();
     zoneDocumentLines_ = zone;
 
     QString nameField = MrzRange(line(p.name), p.name.first, p.name.last);
@@ -243,7 +258,7 @@ bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
             QStringLiteral("<<") + MrzRange(line(p.givenNames), p.givenNames.first, p.givenNames.last)
                                        .replace(QStringLiteral("<<"), QStringLiteral("<"));
     }
-    writeName(nameField);
+    writeName(nameField, record);
     // A number longer than nine places goes on in the optional data, up to its check digit.
     QString number = cut(p.number);
     QString personalNumber = cut(p.personalNumber);
@@ -254,33 +269,34 @@ bool MrzReader::ReadZoneDocument(const Words& words, QString& documentName) {
         number += rest.left(rest.size() - 1);
         personalNumber.clear();
     }
-    form_.setText(kNumberEdit, number);
+    record.setText(columns::kDocumentNumber, number);
     QString nationality = cut(p.nationality);
     if (nationality.isEmpty()) {
         nationality = cut(p.issuer);
     }
-    form_.setText(kNationalityEdit, nationality);
-    form_.setText(kBirthEdit, dateText(cut(p.birth), MrzDateKind::Birth));
-    form_.setText(kExpiryEdit, p.expiry.line < 1 ? QString() : dateText(cut(p.expiry), MrzDateKind::Expiry));
+    record.setText(columns::kNationality, nationality);
+    record.setText(columns::kBirthDate, dateText(cut(p.birth), MrzDateKind::Birth));
+    record.setText(columns::kExpiryDate,
+                   p.expiry.line < 1 ? QString() : dateText(cut(p.expiry), MrzDateKind::Expiry));
     const QString sex = cut(p.sex);
-    form_.setText(edits::kSex,
-                  sex == QLatin1String("M") || sex == QLatin1String("F") || sex == QLatin1String("X")
-                      ? sex
-                      : QString());
-    form_.setText(edits::kPersonalNumber, personalNumber);
-    form_.setText(edits::kDocumentType, documentName);
-    applyBirthplaceRule();
-    std::vector<FieldCheck> checks{{kNumberEdit, line(p.number), p.number.first, p.number.last, true},
-                                   {kBirthEdit, line(p.birth), p.birth.first, p.birth.last, false}};
+    record.setText(columns::kSex,
+                   sex == QLatin1String("M") || sex == QLatin1String("F") || sex == QLatin1String("X")
+                       ? sex
+                       : QString());
+    record.setText(columns::kPersonalNumber, personalNumber);
+    record.setText(columns::kDocumentType, zoneDocumentName(zone));
+    applyBirthplaceRule(record);
+    std::vector<FieldCheck> checks{
+        {columns::kDocumentNumber, line(p.number), p.number.first, p.number.last, true},
+        {columns::kBirthDate, line(p.birth), p.birth.first, p.birth.last, false}};
     if (p.expiry.line > 0) {
-        checks.push_back({kExpiryEdit, line(p.expiry), p.expiry.first, p.expiry.last, false});
+        checks.push_back({columns::kExpiryDate, line(p.expiry), p.expiry.first, p.expiry.last, false});
     }
     if (ZoneFormatOf(zone) == ZoneFormat::Td3) {
-        checks.push_back({edits::kPersonalNumber, line(p.personalNumber), p.personalNumber.first,
+        checks.push_back({columns::kPersonalNumber, line(p.personalNumber), p.personalNumber.first,
                           p.personalNumber.last, false});
     }
-    reportChecks(checks, words);
-    return true;
+    return reportChecks(checks, words, record);
 }
 
 QString MrzReader::fieldRangeValue(const QString& documentName, const QString& field) const {
@@ -296,7 +312,7 @@ QString MrzReader::zoneLine(int number) const {
     return mrzLines_[static_cast<std::size_t>(number - 1)];
 }
 
-QString MrzReader::ReadMrzField(const QString& documentName, const QString& field) const {
+QString MrzReader::definedField(const QString& documentName, const QString& field) const {
     const QString written = fieldRangeValue(documentName, field);
     if (!ZoneFieldRangeProblem(written).isEmpty()) {
         return {}; // named by ReadMrzDocument
@@ -312,18 +328,7 @@ QString MrzReader::ReadMrzField(const QString& documentName, const QString& fiel
     return StripLeadingUnderscores(text);
 }
 
-bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, const QString& documentName,
-                                const QString& referenceText) {
-    if (documentName.isEmpty()) {
-        RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
-    }
-    prompter_.ShowStatus(documentName + QStringLiteral(" Göre Yerleştiriliyor..."));
-    placeImage();
-    if (!pageText.contains(QStringLiteral("<<<"))) {
-        ForgetChecks();
-        return false;
-    }
-
+void MrzReader::collectZoneLines(const Words& words, const QString& referenceText) {
     mrzLines_ = {};
     bool stop = false;
     for (std::size_t i = 0; i < words.size() && !stop; ++i) {
@@ -339,42 +344,11 @@ bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, con
             mrzLines_[k] = words[i + k].text;
         }
     }
+}
 
-    writeName(ReadMrzField(documentName, kMrzNameField));
-    form_.setText(kNumberEdit, ReadMrzField(documentName, kMrzNumberField));
-    form_.setText(kNationalityEdit, ReadMrzField(documentName, kMrzNationalityField));
-    form_.setText(kBirthEdit, dateText(ReadMrzField(documentName, kMrzBirthField), MrzDateKind::Birth));
-    form_.setText(edits::kSex, ReadMrzField(documentName, kMrzSexField));
-    form_.setText(kExpiryEdit, dateText(ReadMrzField(documentName, kMrzExpiryField), MrzDateKind::Expiry));
-    // Read only where a definition places it: the general field default would put a piece of some
-    // other line into the identity number of every document.
-    QString error;
-    const auto definitions = IniFile::load(settings_.resolve(definitionsFile_), &error);
-    if (definitions && definitions->value(MrzFieldSection(documentName), MrzFieldKey(kMrzIdNumberField))) {
-        form_.setText(edits::kIdNumber, ReadMrzField(documentName, kMrzIdNumberField));
-    }
-
-    const QString defaults = MrzDefaultsSection(documentName);
-    form_.setText(
-        edits::kDocumentType,
-        settings_.ReadSetting(definitionsFile_, defaults, QStringLiteral("BELGE TIPI"), kPassportDocument));
-    if (form_.text(kNationalityEdit).isEmpty()) {
-        form_.setText(kNationalityEdit,
-                      settings_.ReadSetting(definitionsFile_, defaults, QStringLiteral("UYRUK"), QString()));
-    }
-    applyBirthplaceRule();
-
-    std::vector<FieldCheck> checks;
-    const std::pair<QString, QString> checked[] = {
-        {kNumberEdit, kMrzNumberField}, {kBirthEdit, kMrzBirthField}, {kExpiryEdit, kMrzExpiryField}};
-    for (const auto& [edit, field] : checked) {
-        const MrzFieldRange range = ParseMrzFieldRange(fieldRangeValue(documentName, field));
-        checks.push_back({edit, zoneLine(range.line), range.first, range.last, edit == kNumberEdit});
-    }
-    // A site's ranges need not end before a check digit: its fields are not mended.
-    reportChecks(checks, words, false);
-    // A field whose range could never be right is left empty; the status line says which and where.
+QStringList MrzReader::definitionRangeProblems(const QString& documentName) const {
     QStringList problems;
+    QString error;
     const auto ini = IniFile::load(settings_.resolve(definitionsFile_), &error);
     for (const QString& field : {kMrzNameField, kMrzNumberField, kMrzNationalityField, kMrzBirthField,
                                  kMrzSexField, kMrzExpiryField, kMrzIdNumberField}) {
@@ -387,10 +361,62 @@ bool MrzReader::ReadMrzDocument(const Words& words, const QString& pageText, con
                                               key + u' ' + problem);
         }
     }
-    if (!problems.isEmpty()) {
-        checkNote_ +=
-            (checkNote_.isEmpty() ? QString() : QStringLiteral("; ")) + problems.join(QStringLiteral("; "));
-        prompter_.ShowStatus(checkNote_);
+    return problems;
+}
+
+std::optional<QString> MrzReader::readDefinedZone(const Words& words, const QString& pageText,
+                                                  const QString& documentName, const QString& referenceText,
+                                                  GuestRecord& record) {
+    if (documentName.isEmpty()) {
+        RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
     }
-    return true;
+    if (!pageText.contains(QStringLiteral("<<<"))) {
+        return std::nullopt;
+    }
+    collectZoneLines(words, referenceText);
+    writeName(definedField(documentName, kMrzNameField), record);
+    record.setText(columns::kDocumentNumber, definedField(documentName, kMrzNumberField));
+    record.setText(columns::kNationality, definedField(documentName, kMrzNationalityField));
+    record.setText(columns::kBirthDate,
+                   dateText(definedField(documentName, kMrzBirthField), MrzDateKind::Birth));
+    record.setText(columns::kSex, definedField(documentName, kMrzSexField));
+    record.setText(columns::kExpiryDate,
+                   dateText(definedField(documentName, kMrzExpiryField), MrzDateKind::Expiry));
+    // Read only where a definition places it: the general field default would put a piece of some
+    // other line into the identity number of every document.
+    QString error;
+    const auto definitions = IniFile::load(settings_.resolve(definitionsFile_), &error);
+    if (definitions && definitions->value(MrzFieldSection(documentName), MrzFieldKey(kMrzIdNumberField))) {
+        record.setText(columns::kIdNumber, definedField(documentName, kMrzIdNumberField));
+    }
+
+    const QString defaults = MrzDefaultsSection(documentName);
+    record.setText(
+        columns::kDocumentType,
+        settings_.ReadSetting(definitionsFile_, defaults, QStringLiteral("BELGE TIPI"), kPassportDocument));
+    if (record.text(columns::kNationality).isEmpty()) {
+        record.setText(columns::kNationality,
+                       settings_.ReadSetting(definitionsFile_, defaults, QStringLiteral("UYRUK"), QString()));
+    }
+    applyBirthplaceRule(record);
+
+    std::vector<FieldCheck> checks;
+    const std::pair<QString, QString> checked[] = {{columns::kDocumentNumber, kMrzNumberField},
+                                                   {columns::kBirthDate, kMrzBirthField},
+                                                   {columns::kExpiryDate, kMrzExpiryField}};
+    for (const auto& [column, field] : checked) {
+        const MrzFieldRange range = ParseMrzFieldRange(fieldRangeValue(documentName, field));
+        checks.push_back(
+            {column, zoneLine(range.line), range.first, range.last, column == columns::kDocumentNumber});
+    }
+    // A site's ranges need not end before a check digit: its fields are not mended.
+    QString note = reportChecks(checks, words, record, false);
+    // A field whose range could never be right is left empty; the status line says which and where.
+    if (const QStringList problems = definitionRangeProblems(documentName); !problems.isEmpty()) {
+        note += (note.isEmpty() ? QString() : QStringLiteral("; ")) + problems.join(QStringLiteral("; "));
+        if (progress_) {
+            progress_(note);
+        }
+    }
+    return note;
 }

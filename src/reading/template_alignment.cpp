@@ -1,7 +1,8 @@
 #include "reading/template_alignment.h"
 
 #include "core/edit_names.h"
-#include "core/reading_form.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "reading/card_captions.h"
 #include "reading/word_grid.h"
 
@@ -108,7 +109,7 @@ AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const Words& words) {
 }
 
 void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex, int pointIndex,
-                  ReadingForm& form) {
+                  GuestRecord& record, EditTexts& otherEdits) {
     if (words.empty() || scanInfos.empty() || wordIndex < 0 || pointIndex < 0 ||
         static_cast<std::size_t>(wordIndex) >= words.size() ||
         static_cast<std::size_t>(pointIndex) >= scanInfos.size()) {
@@ -132,7 +133,11 @@ void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex
             }
         }
         if (chosen != nullptr) {
-            form.setText(point.target, chosen->text);
+            if (const QString column = ColumnOfEditName(point.target); !column.isEmpty()) {
+                record.setText(column, chosen->text);
+            } else {
+                otherEdits.insert(point.target, chosen->text);
+            }
         }
     }
 }
@@ -166,8 +171,9 @@ Words AtFittingScale(const SScanInfos& scanInfos, const Words& words) {
     return fitting;
 }
 
-void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, ReadingForm& form) {
+void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, GuestRecord& record,
+                   EditTexts& otherEdits) {
     const Words fitting = AtFittingScale(scanInfos, words);
     const AlignmentResult anchor = AlignTemplate(scanInfos, fitting);
-    FillTemplate(scanInfos, fitting, anchor.wordIndex, anchor.pointIndex, form);
+    FillTemplate(scanInfos, fitting, anchor.wordIndex, anchor.pointIndex, record, otherEdits);
 }

@@ -3,7 +3,13 @@
 #include "ocr/word.h"
 #include "reading/scan_info.h"
 
-class ReadingForm;
+#include <QHash>
+#include <QString>
+
+class GuestRecord;
+
+// Texts read for labelled edits that show no column of the record (the hidden sink), by edit name.
+using EditTexts = QHash<QString, QString>;
 
 struct AlignmentResult {
     double average = 0; // sum of pattern scores of every (word, point) pair / number of points
@@ -15,10 +21,11 @@ struct AlignmentResult {
 // greatest score sum.
 AlignmentResult AlignTemplate(const SScanInfos& scanInfos, const Words& words);
 
-// Writes the word that falls on a point into the point's field; of several, the one its pattern scores
-// best, the last in list order on a tie. A point without a word leaves its field alone.
+// Writes the word that falls on a point into the column its field shows; of several, the one its pattern
+// scores best, the last in list order on a tie. A point without a word leaves its column alone; a point
+// whose field shows no column gives its text to otherEdits.
 void FillTemplate(const SScanInfos& scanInfos, const Words& words, int wordIndex, int pointIndex,
-                  ReadingForm& form);
+                  GuestRecord& record, EditTexts& otherEdits);
 
 // A page whose file states no resolution, or a wrong one, gives words at another scale than the template's
 // grid. The words scaled (between kSmallestScale and kLargestScale) so that the template fits them best; as
@@ -32,8 +39,9 @@ inline constexpr double kScaleMargin = 1.2;
 inline constexpr double kGoodFit = 0.6;
 Words AtFittingScale(const SScanInfos& scanInfos, const Words& words);
 
-// Aligns the template on the words at their fitting scale and fills the form.
-void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, ReadingForm& form);
+// Aligns the template on the words at their fitting scale and fills the record.
+void ApplyTemplate(const SScanInfos& scanInfos, const Words& words, GuestRecord& record,
+                   EditTexts& otherEdits);
 
 // A word takes a point when the point lies strictly inside the word's box widened by this many grid
 // units (1/15 inch) on each side.

@@ -6,6 +6,7 @@
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
+#include "core/kimlik_columns.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
 
@@ -177,8 +178,8 @@ void RecordCommands::ShowRecord() {
                 columns << record.fieldName(i).toUpper();
             }
             for (const QString& edit : form_.names()) {
-                const QString column = ColumnOfEdit(edit, columns);
-                if (column.isEmpty()) {
+                const QString column = ColumnOfEditName(edit);
+                if (!columns.contains(column)) {
                     continue;
                 }
                 const QVariant value = record.value(columns.indexOf(column));
@@ -222,8 +223,8 @@ void RecordCommands::ClearReadingForm() {
     Q_EMIT formCleared();
 }
 
-void RecordCommands::Kaydet(AuditAction action) {
-    store_.Kaydet(form_, action);
+SaveOutcome RecordCommands::save(const GuestRecord& record, AuditAction action) {
+    return store_.save(record, action);
 }
 
 void RecordCommands::KayitSilveyaGeriAl() {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+class GuestRecord;
 class ImageSlots;
 class Prompter;
 class ReadingForm;
@@ -54,9 +55,9 @@ public:
 
     void ShowRecord();
     void ClearReadingForm();
-    // "Kaydet" (SBKaydet, Ctrl+F2), or the save that ends a reading; throws EException when the row
-    // cannot be written.
-    void Kaydet(AuditAction action = AuditAction::Save);
+    // "Kaydet" (SBKaydet, Ctrl+F2), or the save that ends a reading: the store's outcome, asking
+    // nothing.
+    SaveOutcome save(const GuestRecord& record, AuditAction action = AuditAction::Save);
     void KayitSilveyaGeriAl();
     void ReopenRecords();
     // "Kaydı Sil / Geri Al" from the list, with its error shown.

@@ -7,9 +7,10 @@
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "core/picture_paths.h"
 #include "core/prompter.h"
-#include "core/reading_form.h"
 #include "records/connection_secret.h"
 #include "records/sqlite_functions.h"
 
@@ -32,8 +33,8 @@ const QString kStatementTimeoutKey = QStringLiteral("Sorgu Zaman Aşımı (sn)")
 const QStringList kPictureColumns{QStringLiteral("ONYUZ"), QStringLiteral("ARKAYUZ")};
 
 // The name a message gives a field: the caption the operator reads beside the edit.
-QString fieldCaption(const QString& edit, const QString& column) {
-    const FieldInfo* info = FindLabelledEdit(edit);
+QString fieldCaption(const QString& column) {
+    const FieldInfo* info = FindLabelledEdit(EditOfColumn(column));
     const QString caption = info != nullptr ? info->caption.trimmed() : QString();
     return caption.size() > 1 ? caption : column;
 }
@@ -45,27 +46,25 @@ QString storedText(const KimlikColumn& column, const QVariant& value) {
     return column.type == ColumnType::DateTime ? DateTextOfValue(value) : value.toString().trimmed();
 }
 
-} // namespace
-
-QString ColumnOfEdit(const QString& editName, const QStringList& columns) {
-    if (editName == edits::kPhone) {
-        return columns.contains(QStringLiteral("TEL")) ? QStringLiteral("TEL") : QString();
+// The record's columns in the order the form shows them, then those no edit shows in the table's order:
+// the notes of one save read from the top of the window down.
+QStringList SavedColumnOrder(const GuestRecord& record) {
+    QStringList order;
+    for (const QString& edit : EditCreationOrder()) {
+        const QString column = ColumnOfEditName(edit);
+        if (!column.isEmpty() && record.texts().contains(column)) {
+            order << column;
+        }
     }
-    const int first = editName.indexOf(u'_');
-    if (first < 0) {
-        return {};
+    for (const KimlikColumn& column : KimlikColumns()) {
+        if (record.texts().contains(column.name) && !order.contains(column.name)) {
+            order << column.name;
+        }
     }
-    QString name = editName.mid(first + 1).toUpper();
-    if (columns.contains(name)) {
-        return name;
-    }
-    const int second = name.indexOf(u'_');
-    if (second < 0) {
-        return {};
-    }
-    name = name.mid(second + 1);
-    return columns.contains(name) ? name : QString();
+    return order;
 }
+
+} // namespace
 
 RecordStore::RecordStore(const Settings& settings, Prompter& prompter, QString programFolder, QObject* parent)
     : QObject(parent), settings_(settings), prompter_(prompter), programFolder_(std::move(programFolder)),
@@ -655,153 +654,162 @@ QSqlRecord RecordStore::currentRecord() const {
     return recordById(currentId_);
 }
 
-bool RecordStore::BeginRecordSave(ReadingForm& form) {
+bool RecordStore::openForSaving() {
     if (!open_ || !isConnected()) {
         OpenRecords();
     }
     if (!open_ || !isConnected()) {
-        RaiseError(QStringLiteral("Kimlik veritabanı açık değil; kayıt yapılamadı."));
+        return false;
     }
     reconnectIfDropped();
-    if (currentId_ < 0 || form.text(edits::kRecordId) != QString::number(currentId_)) {
+    return true;
+}
+
+bool RecordStore::savesNewRow(const GuestRecord& record) const {
+    if (currentId_ < 0 || record.id() != currentId_) {
         return true;
     }
-    // The shown row may have gone meanwhile (another desk); then a new row takes the edits.
+    // The shown row may have gone meanwhile (another desk); then a new row takes the record.
     return currentRecord().isEmpty();
 }
 
-void RecordStore::WriteEditsToRecord(ReadingForm& form, bool inserting, AuditAction action) {
-    QStringList columns;
-    QVariantList values;
-    auto set = [&](const QString& column, const QVariant& value) {
-        const qsizetype at = columns.indexOf(column);
-        if (at >= 0) {
-            values[at] = value;
-        } else {
-            columns << column;
-            values << value;
-        }
-    };
-    if (inserting) {
-        TKIMLIKNewRecord(columns, values);
+void RecordStore::RowValues::set(const QString& column, const QVariant& value) {
+    const qsizetype at = columns.indexOf(column);
+    if (at >= 0) {
+        values[at] = value;
+    } else {
+        columns << column;
+        values << value;
     }
-    // What the operator sees on screen but the row will not hold, and why.
+}
+
+RecordStore::RowValues RecordStore::newRowDefaults() const {
+    const QDateTime now = QDateTime::currentDateTime();
+    RowValues row;
+    row.columns << QStringLiteral("KAYITZAMANI") << QStringLiteral("TARIH") << QStringLiteral("SAAT")
+                << QStringLiteral("SILINDI") << QStringLiteral("AKTARILDI");
+    // A time of day alone is stored on the day the Windows databases use for it.
+    row.values << now << QDateTime(now.date(), QTime(0, 0)) << QDateTime(QDate(1899, 12, 30), now.time())
+               << dialect_.boolValue(false) << 0;
+    return row;
+}
+
+QStringList RecordStore::columnValues(const GuestRecord& record, const QSqlRecord& stored,
+                                      RowValues& row) const {
     QStringList notSaved;
-    const QSqlRecord stored = inserting ? QSqlRecord() : currentRecord();
-    for (const QString& edit : form.names()) {
-        const QString name = ColumnOfEdit(edit, columns_);
-        const KimlikColumn* column = name.isEmpty() ? nullptr : FindKimlikColumn(name);
-        if (column == nullptr || column->type == ColumnType::AutoIncrement ||
-            column->type == ColumnType::Boolean) {
+    for (const QString& name : SavedColumnOrder(record)) {
+        const KimlikColumn* column = FindKimlikColumn(name);
+        if (column == nullptr || !columns_.contains(column->name) ||
+            column->type == ColumnType::AutoIncrement || column->type == ColumnType::Boolean) {
             continue;
         }
         const QString text = kPictureColumns.contains(column->name)
-                                 ? StoredPicturePath(programFolder_, form.text(edit))
-                                 : form.text(edit);
-        const QString caption = fieldCaption(edit, column->name);
-        if (text.trimmed().isEmpty()) {
-            const QString old = storedText(*column, stored.value(column->name));
-            if (!old.isEmpty()) {
-                notSaved
-                    << QStringLiteral("%1: boş bırakıldı; kayıttaki \"%2\" silinmedi.").arg(caption, old);
-            }
-            continue;
-        }
-        switch (column->type) {
-        case ColumnType::Text: {
-            const int size = textSize(*column);
-            // A one-character column holds a code: its first letter ("E" of "EVLİ") is the value.
-            if (text.size() > size && size > 1) {
-                notSaved << QStringLiteral("%1: %2 karakter; yalnızca ilk %3 karakteri kaydedildi.")
-                                .arg(caption)
-                                .arg(text.size())
-                                .arg(size);
-            }
-            set(column->name, text.left(size));
-            break;
-        }
-        case ColumnType::Integer: {
-            bool isInt = false;
-            const int value = text.trimmed().toInt(&isInt);
-            set(column->name, isInt ? value : 0);
-            break;
-        }
-        case ColumnType::DateTime: {
-            const QDateTime value = ParseShortDate(text);
-            if (!value.isValid()) {
-                notSaved << QStringLiteral("%1: \"%2\" geçerli bir tarih değil (gg.aa.yyyy); kaydedilmedi.")
-                                .arg(caption, text);
-                break;
-            }
-            set(column->name, value);
-            break;
-        }
-        case ColumnType::AutoIncrement:
-        case ColumnType::Boolean:
-            break;
+                                 ? StoredPicturePath(programFolder_, record.text(column->name))
+                                 : record.text(column->name);
+        const QString note = columnValue(*column, text, storedText(*column, stored.value(column->name)), row);
+        if (!note.isEmpty()) {
+            notSaved << note;
         }
     }
+    return notSaved;
+}
 
+QString RecordStore::columnValue(const KimlikColumn& column, const QString& text, const QString& old,
+                                 RowValues& row) const {
+    const QString caption = fieldCaption(column.name);
+    if (text.trimmed().isEmpty()) {
+        return old.isEmpty()
+                   ? QString()
+                   : QStringLiteral("%1: boş bırakıldı; kayıttaki \"%2\" silinmedi.").arg(caption, old);
+    }
+    switch (column.type) {
+    case ColumnType::Text: {
+        const int size = textSize(column);
+        row.set(column.name, text.left(size));
+        // A one-character column holds a code: its first letter ("E" of "EVLİ") is the value.
+        if (text.size() > size && size > 1) {
+            return QStringLiteral("%1: %2 karakter; yalnızca ilk %3 karakteri kaydedildi.")
+                .arg(caption)
+                .arg(text.size())
+                .arg(size);
+        }
+        return {};
+    }
+    case ColumnType::Integer: {
+        bool isInt = false;
+        const int value = text.trimmed().toInt(&isInt);
+        row.set(column.name, isInt ? value : 0);
+        return {};
+    }
+    case ColumnType::DateTime: {
+        const QDateTime value = ParseShortDate(text);
+        if (!value.isValid()) {
+            return QStringLiteral("%1: \"%2\" geçerli bir tarih değil (gg.aa.yyyy); kaydedilmedi.")
+                .arg(caption, text);
+        }
+        row.set(column.name, value);
+        return {};
+    }
+    case ColumnType::AutoIncrement:
+    case ColumnType::Boolean:
+        break;
+    }
+    return {};
+}
+
+qint64 RecordStore::writeRow(const RowValues& row, bool inserting, AuditAction action) {
     qint64 id = currentId_;
-    try {
-        writeSaving([&] {
-            if (inserting) {
-                const QVariant newId = execCompleted(dialect_.insertReturningId(columns), values);
-                if (!newId.isValid() || newId.toLongLong() <= 0) {
-                    RaiseError(QStringLiteral("Yeni kaydın numarası alınamadı."));
-                }
-                id = newId.toLongLong();
-            } else if (!columns.isEmpty()) {
-                QStringList assignments;
-                for (const QString& column : columns) {
-                    assignments << column + QStringLiteral("=?");
-                }
-                execCompleted(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" WHERE KIMLIKID=?"),
-                              values + QVariantList{id});
+    writeSaving([&] {
+        if (inserting) {
+            const QVariant newId = execCompleted(dialect_.insertReturningId(row.columns), row.values);
+            if (!newId.isValid() || newId.toLongLong() <= 0) {
+                RaiseError(QStringLiteral("Yeni kaydın numarası alınamadı."));
             }
-            writeAudit(action, id);
-        });
+            id = newId.toLongLong();
+        } else if (!row.columns.isEmpty()) {
+            QStringList assignments;
+            for (const QString& column : row.columns) {
+                assignments << column + QStringLiteral("=?");
+            }
+            execCompleted(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE KIMLIKID=?"),
+                          row.values + QVariantList{id});
+        }
+        writeAudit(action, id);
+    });
+    return id;
+}
+
+QString RecordStore::writeFailurePlace() const {
+    return connectionSpec_.isFile() ? QDir::toNativeSeparators(connectionSpec_.dataSource) +
+                                          QStringLiteral(" (disk dolu veya dosya yazılamaz olabilir)")
+                                    : QStringLiteral("veritabanı sunucusu");
+}
+
+SaveOutcome RecordStore::save(const GuestRecord& record, AuditAction action) {
+    SaveOutcome outcome;
+    if (!openForSaving()) {
+        outcome.failure = SaveOutcome::Failure::NotOpen;
+        outcome.error = QStringLiteral("Kimlik veritabanı açık değil; kayıt yapılamadı.");
+        return outcome;
+    }
+    const bool inserting = savesNewRow(record);
+    RowValues row = inserting ? newRowDefaults() : RowValues{};
+    const QStringList notSaved = columnValues(record, inserting ? QSqlRecord() : currentRecord(), row);
+    try {
+        outcome.id = writeRow(row, inserting, action);
     } catch (const EException& e) {
         // What was not done and where first; the driver's own words after it.
-        const QString where = connectionSpec_.isFile()
-                                  ? QDir::toNativeSeparators(connectionSpec_.dataSource) +
-                                        QStringLiteral(" (disk dolu veya dosya yazılamaz olabilir)")
-                                  : QStringLiteral("veritabanı sunucusu");
-        TKIMLIKPostError(QStringLiteral("Kayıt yazılamadı: ") + where + QStringLiteral(".\n") +
-                         e.text().left(500));
+        outcome.failure = SaveOutcome::Failure::WriteFailed;
+        outcome.error = QStringLiteral("Kayıt yazılamadı: ") + writeFailurePlace() + QStringLiteral(".\n") +
+                        e.text().left(500);
+        return outcome;
     }
-    currentId_ = id;
-    form.setText(edits::kRecordId, QString::number(id));
-    Q_EMIT rowSaved(id);
-    Q_EMIT currentChanged(id);
-    if (!notSaved.isEmpty()) {
-        prompter_.ShowMessage(QStringLiteral("%1 numaralı kayıt kaydedildi, ancak şu alanlar ekrandaki gibi "
-                                             "kaydedilmedi:\n")
-                                  .arg(id) +
-                              notSaved.join(u'\n'));
-    }
-}
-
-void RecordStore::TKIMLIKNewRecord(QStringList& columns, QVariantList& values) const {
-    const QDateTime now = QDateTime::currentDateTime();
-    columns << QStringLiteral("KAYITZAMANI") << QStringLiteral("TARIH") << QStringLiteral("SAAT")
-            << QStringLiteral("SILINDI") << QStringLiteral("AKTARILDI");
-    // A time of day alone is stored on the day the Windows databases use for it.
-    values << now << QDateTime(now.date(), QTime(0, 0)) << QDateTime(QDate(1899, 12, 30), now.time())
-           << dialect_.boolValue(false) << 0;
-}
-
-void RecordStore::TKIMLIKPostError(const QString& message) {
-    if (prompter_.Confirm(message + QStringLiteral(" Close & Open ?"))) {
-        ReopenRecords();
-    }
-    RaiseError(message);
-}
-
-void RecordStore::Kaydet(ReadingForm& form, AuditAction action) {
-    const bool inserting = BeginRecordSave(form);
-    WriteEditsToRecord(form, inserting, action);
+    outcome.notSaved = notSaved;
+    currentId_ = outcome.id;
+    Q_EMIT rowSaved(outcome.id);
+    Q_EMIT currentChanged(outcome.id);
+    return outcome;
 }
 
 void RecordStore::KayitSilveyaGeriAl() {

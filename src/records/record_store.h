@@ -15,11 +15,29 @@
 #include <QVariantList>
 #include <functional>
 
+class GuestRecord;
 class Prompter;
-class ReadingForm;
 class Settings;
 
-// The program's own record database: the connection, the table KIMLIK, saving the reading form into
+// What saving a record did: the row's number and the fields the row does not hold as the record shows
+// them (one Turkish line each); or why nothing was written, in the words the operator reads.
+struct SaveOutcome {
+    enum class Failure {
+        None,
+        // The record database is not open; nothing was tried.
+        NotOpen,
+        // The statement or its commit failed; the desk may close and open the list again.
+        WriteFailed,
+    };
+    qint64 id = -1;
+    QStringList notSaved;
+    Failure failure = Failure::None;
+    QString error;
+
+    bool saved() const { return failure == Failure::None; }
+};
+
+// The program's own record database: the connection, the table KIMLIK, saving a guest record into
 // a row, the soft delete, the list query and the table upgrades. The current row is the one the
 // record list has focused, or the row saved last.
 class RecordStore : public QObject {
@@ -57,9 +75,10 @@ public:
     QString listWhere() const;
     QString listQuery() const;
 
-    // The "Kaydet" command: BeginRecordSave and WriteEditsToRecord; the audit row names the action (a
-    // reading's own save, or the operator's).
-    void Kaydet(ReadingForm& form, AuditAction action = AuditAction::Save);
+    // Writes a record: a new row, or the current row when the record is the one shown from it. The
+    // audit row names the action (a reading's own save, or the operator's). Asks nothing; a write the
+    // database refused is the outcome's failure, with no row changed.
+    SaveOutcome save(const GuestRecord& record, AuditAction action = AuditAction::Save);
     // Toggles SILINDI of the current row after asking.
     void KayitSilveyaGeriAl();
     // Counts one completed transfer of a row.
@@ -125,13 +144,27 @@ private:
     // One Turkish sentence naming the file or server that could not be opened, then the driver's text.
     QString openFailure(const QString& driverText) const;
     QString errorText(const QString& driverText) const;
+    // The columns of one row's write with their values, in the order first set.
+    struct RowValues {
+        QStringList columns;
+        QVariantList values;
+        void set(const QString& column, const QVariant& value);
+    };
+    // Opens the list when it is not; false when the database stays closed.
+    bool openForSaving();
     // Whether the save makes a new row (true) or edits the current one.
-    bool BeginRecordSave(ReadingForm& form);
-    void WriteEditsToRecord(ReadingForm& form, bool inserting, AuditAction action);
+    bool savesNewRow(const GuestRecord& record) const;
     // The defaults of a new row.
-    void TKIMLIKNewRecord(QStringList& columns, QVariantList& values) const;
-    // The question after a failed write; always ends with the error.
-    [[noreturn]] void TKIMLIKPostError(const QString& message);
+    RowValues newRowDefaults() const;
+    // The record's texts as the columns' values; returns what the row will not hold as shown.
+    QStringList columnValues(const GuestRecord& record, const QSqlRecord& stored, RowValues& row) const;
+    // One column's text as its value; a note for the operator when it is not written as shown.
+    QString columnValue(const KimlikColumn& column, const QString& text, const QString& old,
+                        RowValues& row) const;
+    // The INSERT or UPDATE with its audit row in one transaction; the row's number.
+    qint64 writeRow(const RowValues& row, bool inserting, AuditAction action);
+    // Where a failed write went: the file (with its likely causes) or the server.
+    QString writeFailurePlace() const;
     qint64 lastRowId() const;
 
     const Settings& settings_;
@@ -155,7 +188,3 @@ private:
     QTimer changeSeen_;
     QVariant lastChangeCounter_;
 };
-
-// Column of an edit: the name after the first "_", else after the second; EDIT_TELEFON is TEL.
-// Empty when neither names a column of `columns` (upper case).
-QString ColumnOfEdit(const QString& editName, const QStringList& columns);

@@ -3,7 +3,6 @@
 #include "config/app_settings.h"
 #include "reading/card_reader.h"
 #include "reading/mrz_reader.h"
-#include "reading/reading_driver.h"
 #include "session/scan_session.h"
 
 ReadingDesk::ReadingDesk() = default;
@@ -11,17 +10,15 @@ ReadingDesk::~ReadingDesk() = default;
 
 std::unique_ptr<ReadingDesk> BuildReadingDesk(const ReadingDeskParts& p) {
     auto desk = std::make_unique<ReadingDesk>();
-    ReadingDesk* built = desk.get();
-    auto place = [built] { built->driver->PlaceImageForSide(); };
-    desk->cards = std::make_unique<CardReader>(p.form, p.templates, place, p.values.dateSeparator);
+    desk->cards = std::make_unique<CardReader>(p.templates, p.values.dateSeparator);
     desk->zones =
-        std::make_unique<MrzReader>(p.form, p.settings, p.values.barkodluKimlikTanimFile, place, p.prompter);
+        std::make_unique<MrzReader>(p.settings, p.values.barkodluKimlikTanimFile, p.prompts.progress);
     desk->zones->setDateSeparator(p.values.dateSeparator);
     desk->zones->setNationalityIntoBirthplace(p.values.nationalityIntoBirthplace);
-    desk->driver =
-        std::make_unique<ReadingDriver>(p.form, p.slots, p.settings, p.values, p.state, p.templates,
-                                        *desk->cards, *desk->zones, p.host, p.prompter);
+    desk->reading = std::make_unique<ReadingPipeline>(
+        ReadingPipeline::Parts{p.form, p.slots, p.settings, p.values, p.state, p.templates, *desk->cards,
+                               *desk->zones, p.recognition, p.records, p.prompts, p.prompter});
     desk->session = std::make_unique<ScanSession>(ScanSession::Parts{
-        p.form, p.slots, *desk->driver, p.host, p.prompter, p.screen, p.transfer, p.values, p.state});
+        p.form, p.slots, *desk->reading, p.prompter, p.screen, p.transfer, p.values, p.state});
     return desk;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/reading_pipeline.h"
+
 #include <memory>
 
 struct AppSettings;
@@ -9,20 +11,18 @@ class CardReader;
 class ImageSlots;
 class MrzReader;
 class Prompter;
-class ReadingDriver;
 class ReadingForm;
-class ReadingHost;
 class RecordTransfer;
 class ScanScreen;
 class ScanSession;
 class Settings;
 
-// The readers, the reading driver and the scan session, wired one way for every desk: the main
+// The readers, the reading pipeline and the scan session, wired one way for every desk: the main
 // window, reading without a window, and the tests.
 struct ReadingDesk {
     std::unique_ptr<CardReader> cards;
     std::unique_ptr<MrzReader> zones;
-    std::unique_ptr<ReadingDriver> driver;
+    std::unique_ptr<ReadingPipeline> reading;
     std::unique_ptr<ScanSession> session;
 
     ReadingDesk();
@@ -36,7 +36,10 @@ struct ReadingDeskParts {
     const AppSettings& values;
     const DeskState& state;
     const CardTemplates& templates;
-    ReadingHost& host;
+    Recognition recognition;
+    RecordKeeping records;
+    // Status texts and the document-type question.
+    ReadingPrompts prompts;
     Prompter& prompter;
     ScanScreen& screen;
     RecordTransfer& transfer;

@@ -10,8 +10,7 @@
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
-#include "reading/document_types.h"
-#include "reading/reading_driver.h"
+#include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
 #include "transfer/record_transfer.h"
 
@@ -68,13 +67,13 @@ void ScanSession::enqueue(Request request) {
 }
 
 void ScanSession::requestScan(const QString& path, Done done) {
-    enqueue({[this, path] { ScanCommand(path); }, std::move(done)});
+    enqueue({[this, path] { scanCommand(path); }, std::move(done)});
 }
 
 void ScanSession::requestReread(Done done) {
     enqueue({[this] {
                  setState(AppState::Recognising);
-                 p_.driver.RereadImages();
+                 p_.reading.rereadImages();
              },
              std::move(done)});
 }
@@ -82,7 +81,7 @@ void ScanSession::requestReread(Done done) {
 void ScanSession::requestSave(Done done) {
     enqueue({[this] {
                  setState(AppState::Saving);
-                 p_.host.SaveRecord();
+                 p_.reading.saveShown();
              },
              std::move(done)});
 }
@@ -100,7 +99,7 @@ void ScanSession::receiveHandOver(const QString& path, Done done, std::function<
                                             QDir::toNativeSeparators(path));
                      return;
                  }
-                 ScanCommand(path);
+                 scanCommand(path);
              },
              std::move(done)});
 }
@@ -109,7 +108,7 @@ void ScanSession::hotkeyPressed() {
     p_.screen.BringToFront();
     // The check belongs to this scan's own reading, so it runs in the same turn of the queue.
     enqueue({[this] {
-                 ScanCommand(QString());
+                 scanCommand(QString());
                  const QString type = p_.form.text(edits::kDocumentType);
                  if (QualifiesForAutoTransfer(p_.values.autoTransferTypes, type)) {
                      // With "Otomatik Forma Gonder" on, the scan command has just transferred it.
@@ -127,7 +126,7 @@ void ScanSession::transfer() {
     p_.transfer.TransferRecord();
 }
 
-void ScanSession::ScanCommand(const QString& path) {
+void ScanSession::scanCommand(const QString& path) {
     Q_EMIT scanCommandStarted(path);
     struct Finished {
         ScanSession* session;
@@ -144,11 +143,11 @@ void ScanSession::ScanCommand(const QString& path) {
     }
     if (saveOnly_) {
         setState(AppState::Saving);
-        SaveOnly();
+        p_.reading.storeOnly();
         return;
     }
     setState(AppState::Recognising);
-    p_.driver.ReadDocument();
+    p_.reading.readDocument();
     if (p_.values.transferAfterScan) {
         transfer();
     }
@@ -174,17 +173,4 @@ bool ScanSession::intake(const QString& path) {
         return LoadChosenFile([this] { return p_.screen.ChoosePicture(); }, p_.slots, p_.prompter);
     }
     return p_.screen.AcquireFromScanner();
-}
-
-// Stores the page as it came, without reading it, on the side the operator has open.
-void ScanSession::SaveOnly() {
-    const bool back = p_.form.activeSide() == FormSide::Back;
-    if (!back) {
-        p_.host.ClearReadingForm();
-    }
-    p_.form.setText(edits::kDocumentType, kSaveOnlyDocumentType);
-    const QString path = SaveSideImage(p_.slots.image(ImageSlot::Work), p_.values.archiveFolder);
-    p_.form.setText(back ? edits::kBackImage : edits::kFrontImage, path);
-    CopyImage(p_.slots, ImageSlot::Work, back ? ImageSlot::Back : ImageSlot::Front);
-    SaveWithArchivePicture(p_.form, path, [this] { p_.host.SaveRecord(); });
 }

@@ -11,9 +11,8 @@ struct AppSettings;
 struct DeskState;
 class ImageSlots;
 class Prompter;
-class ReadingDriver;
 class ReadingForm;
-class ReadingHost;
+class ReadingPipeline;
 class RecordTransfer;
 class ScanScreen;
 
@@ -26,8 +25,7 @@ public:
     struct Parts {
         ReadingForm& form;
         ImageSlots& slots;
-        ReadingDriver& driver;
-        ReadingHost& host; // clears the form and saves the record
+        ReadingPipeline& reading;
         Prompter& prompter;
         ScanScreen& screen;
         RecordTransfer& transfer;
@@ -78,10 +76,9 @@ private:
     };
     void enqueue(Request request);
     void setState(AppState state);
-    void ScanCommand(const QString& path);
+    void scanCommand(const QString& path);
     // True when the working image holds the new page.
     bool intake(const QString& path);
-    void SaveOnly();
     void transfer();
 
     Parts p_;

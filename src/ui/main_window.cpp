@@ -15,6 +15,7 @@
 #include "transfer/web_script.h"
 #include "transfer/web_transfer.h"
 #include "ui/audit_trail_window.h"
+#include "ui/document_type_dialog.h"
 #include "ui/edit_area.h"
 #include "ui/empty_screen_hint.h"
 #include "ui/field_map_table.h"
@@ -32,16 +33,17 @@
 #include "ui/settings_commands.h"
 #include "ui/target_form_window.h"
 #include "ui/teach_mode.h"
-#include "ui/window_reading_host.h"
 #include "ui/window_scanner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -124,22 +126,14 @@ void MainWindow::bindCommands() {
     connect(command(commands::kColourToTransfer), &QAction::toggled, &records,
             &RecordCommands::setAktarRenkli);
     connect(command(commands::kShowDeleted), &QAction::toggled, &records, &RecordCommands::setSilinenler);
-    connect(&records, &RecordCommands::sideViewsLoaded, this, [this] {
-        if (readingHost_) {
-            readingHost_->FitSideViews();
-        }
-    });
+    connect(&records, &RecordCommands::sideViewsLoaded, this, [this] { fitSideViews(); });
     records.setScannerInfo([this] { return startup_->deskState().scannerName; },
                            [this] { return startup_->deskState().workingResolution; });
     new HelpCommands(actions_, startup_->settings(), *this, this);
     registrationCard_ =
         new RegistrationCardCommands(startup_->settings().programFolder(), records.store(), this);
     registrationCard_->bindTo(command(commands::kPrint), command(commands::kCardDesign));
-    connect(command(commands::kFitToScreen), &QAction::triggered, this, [this] {
-        if (readingHost_) {
-            readingHost_->FitSideViews();
-        }
-    });
+    connect(command(commands::kFitToScreen), &QAction::triggered, this, [this] { fitSideViews(); });
     connect(command(commands::kRotate), &QAction::triggered, this,
             [this] { RunShowingErrors(*this, [this] { sideViews_.rotate(); }); });
     connect(command(commands::kCrop), &QAction::triggered, this,
@@ -324,12 +318,11 @@ void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
     desk_->session->requestScan(path, std::move(done));
 }
 
-void MainWindow::buildReading() {
-    const AppSettings& v = startup_->values();
+void MainWindow::buildTransfer() {
     RecordStore& store = startup_->records().store();
     transfer_ = new TransferDriver(
         TransferDriver::Parts{
-            form_, startup_->settings(), v, *this, *windows_, *sendList_,
+            form_, startup_->settings(), startup_->values(), *this, *windows_, *sendList_,
             [&store] {
                 if (store.currentId() >= 0) {
                     store.IncrementAktarildi(store.currentId());
@@ -353,28 +346,69 @@ void MainWindow::buildReading() {
                            }}},
         this);
     connect(transfer_, &TransferDriver::transferStarted, this, &MainWindow::transferRequested);
-    readingHost_ = std::make_unique<WindowReadingHost>(*startup_, *editArea_, slots_, *this, this, [this] {
+}
+
+void MainWindow::buildReading() {
+    const AppSettings& v = startup_->values();
+    buildTransfer();
+    const Recognition recognition = EngineRecognition(startup_->ocr(), v, startup_->deskState(), [this] {
         return command(commands::kQuickMode)->isChecked();
     });
-    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, startup_->settings(), v, startup_->deskState(),
-                                              startup_->cardTemplates(), *readingHost_, *this, *this,
-                                              *transfer_});
+    desk_ = BuildReadingDesk(
+        ReadingDeskParts{form_, slots_, startup_->settings(), v, startup_->deskState(),
+                         startup_->cardTemplates(), recognition, RecordKeepingOf(startup_->records()),
+                         ReadingPrompts{[this](const QString& text) { ShowStatus(text); },
+                                        [this](const QStringList& names) { return askDocumentType(names); }},
+                         *this, *this, *transfer_});
+    ReadingPipeline& reading = *desk_->reading;
     ScanSession& session = *desk_->session;
-    readingHost_->setReadingUnderWay([&session] { return session.state() == AppState::Recognising; });
+    connect(&reading, &ReadingPipeline::pageRecognised, this, &MainWindow::showRecognisedPage);
+    connect(&reading, &ReadingPipeline::sideViewsPlaced, this, &MainWindow::fitSideViews);
     connect(&session, &ScanSession::scanCommandStarted, this, &MainWindow::scanCommandStarted);
     connect(&session, &ScanSession::scanCommandFinished, this, &MainWindow::scanCommandFinished);
     connect(&session, &ScanSession::stateChanged, this, &MainWindow::applyState);
     fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
-    editArea_->bindFieldChecks(*fieldChecks_, desk_->zones->checkMarks());
+    editArea_->bindFieldChecks(*fieldChecks_, reading.checkMarks());
     connect(command(commands::kAutoIdentify), &QAction::toggled, this,
             [this](bool down) { startup_->deskState().autoIdentify = down; });
     teach_ = new TeachMode(
-        TeachMode::Parts{form_, slots_, *editArea_, startup_->settings(), startup_->values(), *desk_->driver,
-                         *this, [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
-                         [this](const QStringList& names) { return readingHost_->AskNameToTeach(names); },
+        TeachMode::Parts{form_, slots_, *editArea_, startup_->settings(), startup_->values(), reading, *this,
+                         recognition.area, [this](const QStringList& names) { return askNameToTeach(names); },
                          *windows_},
         this);
     teach_->bindTo(command(commands::kTeachMode));
+}
+
+std::optional<QString> MainWindow::askDocumentType(const QStringList& names) {
+    DocumentTypeDialog dialog(names, slots_.image(ImageSlot::Work), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.chosenText();
+}
+
+std::optional<QString> MainWindow::askNameToTeach(const QStringList& names) {
+    DocumentTypeDialog dialog(names, QImage(), this, DocumentTypeDialog::Use::Teaching);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.chosenText();
+}
+
+void MainWindow::showRecognisedPage(const QString& plainText, const QString& wordListing) {
+    editArea_->plainTextView()->setPlainText(plainText);
+    // A page without words leaves the listing of the last page that had some.
+    if (!wordListing.isEmpty()) {
+        editArea_->wordListMemo()->setPlainText(wordListing);
+    }
+}
+
+void MainWindow::fitSideViews() {
+    for (ImageView* view : editArea_->findChildren<ImageView*>()) {
+        if (view->slot() == ImageSlot::Front || view->slot() == ImageSlot::Back) {
+            view->fitToWindow();
+        }
+    }
 }
 
 std::optional<QString> MainWindow::ChoosePicture() {

@@ -3,8 +3,8 @@
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
-#include "reading/reading_driver.h"
 #include "session/reading_desk.h"
+#include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
 #include "session/scan_session.h"
 #include "session/start_options.h"
@@ -32,7 +32,6 @@ class RegistrationCardCommands;
 class Ribbon;
 class SettingsCommands;
 class TeachMode;
-class WindowReadingHost;
 class WindowScanner;
 
 // The main window (object name TFZidizaZodo3, the rendezvous of a second start): ribbon, image and
@@ -65,7 +64,7 @@ public:
     // The registration card's print and design; the front-office window's "Yazdır" calls its
     // PrintRegistrationCard.
     RegistrationCardCommands& registrationCard() { return *registrationCard_; }
-    ReadingDriver& readingDriver() { return *desk_->driver; }
+    ReadingPipeline& readingPipeline() { return *desk_->reading; }
     ScanSession& scanSession() { return *desk_->session; }
     // The other programs' windows, reached on first use.
     DeferredWindowSystem& windowSystem() { return *windows_; }
@@ -99,7 +98,16 @@ private:
     // "Gönderilecek Form": the main window steps aside while the target form is defined.
     void openTargetForm();
 
+    // The transfer to the target software, then the readers, the reading pipeline and the scan session.
+    void buildTransfer();
     void buildReading();
+    // The document-type dialog with the page; in its free-typing form, without the page, for teach mode.
+    std::optional<QString> askDocumentType(const QStringList& names);
+    std::optional<QString> askNameToTeach(const QStringList& names);
+    // The debug views take the recognised page's texts.
+    void showRecognisedPage(const QString& plainText, const QString& wordListing);
+    // Both side views fitted to their windows.
+    void fitSideViews();
     // ScanScreen
     bool AcquireFromScanner() override;
     std::optional<QString> ChoosePicture() override;
@@ -121,7 +129,6 @@ private:
     std::unique_ptr<DeferredWindowSystem> windows_;
     FieldMap* sendList_ = nullptr;
     TransferDriver* transfer_ = nullptr;
-    std::unique_ptr<WindowReadingHost> readingHost_;
     std::unique_ptr<ReadingDesk> desk_;
     FieldChecks* fieldChecks_ = nullptr;
     TeachMode* teach_ = nullptr;

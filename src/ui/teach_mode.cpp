@@ -8,7 +8,8 @@
 #include "core/eexception.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
-#include "reading/reading_driver.h"
+#include "reading/card_cleaning.h"
+#include "session/reading_pipeline.h"
 #include "ui/edit_area.h"
 #include "ui/image_view.h"
 
@@ -66,12 +67,12 @@ void TeachMode::bbTanitClick(bool down) {
     teaching_ = down;
     parts_.editArea.setFieldVisible(kReferenceEdit, down);
     if (!down) {
-        parts_.driver.setDocumentName(QString());
+        parts_.reading.setDocumentName(QString());
         return;
     }
-    const std::optional<QString> chosen = parts_.askDocumentName(parts_.driver.DocumentTypeNames());
+    const std::optional<QString> chosen = parts_.askDocumentName(parts_.reading.kinds().documentTypeNames());
     if (chosen && !chosen->trimmed().isEmpty()) {
-        parts_.driver.setDocumentName(
+        parts_.reading.setDocumentName(
             DocumentNameWithSide(chosen->trimmed(), SidePageCaption(parts_.form.activeSide())));
     }
 }
@@ -197,7 +198,7 @@ void TeachMode::storeRectangle(QWidget* target) {
     if (name.isEmpty()) {
         return;
     }
-    const QString& document = parts_.driver.DocumentName();
+    const QString& document = parts_.reading.documentName();
     if (document.isEmpty()) {
         // Without a name the rectangle would land in a nameless section no reading can find.
         RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));

@@ -17,7 +17,7 @@ class ImageView;
 class Prompter;
 class QRubberBand;
 class QWidget;
-class ReadingDriver;
+class ReadingPipeline;
 class ReadingForm;
 class Settings;
 
@@ -35,7 +35,7 @@ public:
         EditArea& editArea;
         const Settings& settings;
         const AppSettings& values;
-        ReadingDriver& driver;
+        ReadingPipeline& reading;
         Prompter& prompter;
         // Recognises a small image file as one line of text.
         std::function<QString(const QString& imageFile)> recognizeArea;

@@ -1,6 +1,6 @@
-// The reading driver's routes on the committed sample images: the program's data module on a throw-away
-// program folder, real recognition, the readers and the record store, a scripted document-type dialog and
-// no window. One data module serves every test; each test starts from a cleared form.
+// The reading pipeline's routes on the committed sample images: the program's data module on a throw-away
+// program folder, real recognition, the readers and the record store, a scripted document-type question
+// and no window. One data module serves every test; each test starts from a cleared form.
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
@@ -12,12 +12,13 @@
 #include "documents.h"
 #include "ocr/recognize_page.h"
 #include "page_conditions.h"
+#include "reading/document_kind.h"
 #include "reading/mrz_definitions.h"
 #include "reading/qstring_printer.h"
-#include "reading/reading_driver.h"
 #include "records/record_commands.h"
 #include "records/record_store.h"
 #include "session/reading_desk.h"
+#include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
 #include "session/startup_sequence.h"
 #include "support/temp_home.h"
@@ -43,66 +44,77 @@ QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// The main window's part in a reading, with the document-type dialog answered from a script.
-class ScriptedHost : public Prompter, public ReadingHost, public ScanScreen {
+// What a desk gives the reading: the status texts kept, the document-type question answered from a
+// script, messages and questions kept (questions answered No).
+class ScriptedDesk : public Prompter, public ScanScreen {
 public:
     void ShowStatus(const QString& text) override { lastStatus = text; }
-    bool Confirm(const QString&) override { return false; }
+    bool Confirm(const QString& text) override {
+        questions << text;
+        return false;
+    }
     void ShowMessage(const QString& text) override { messages << text; }
     void ShowError(const QString& text) override { messages << text; }
-
-    PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
-        StringRecognitionSink sink;
-        int resolution = static_cast<int>(dm->deskState().workingResolution);
-        PagePose pose;
-        pose.orientation = ::RecognizePage(dm->ocr(), imageFile, words, resolution, true, sink, &pose.slant);
-        dm->deskState().workingResolution = resolution;
-        pageText = sink.plainText;
-        return pose;
-    }
-    std::optional<QString> AskDocumentType(const QStringList& names) override {
-        offered.push_back(names);
-        return answer;
-    }
-    QString RecognizeAreaText(const QString& imageFile) override {
-        ++areasRecognised;
-        return RecognizeAreaFile(dm->ocr(), imageFile, static_cast<int>(dm->deskState().workingResolution));
-    }
-    void ClearReadingForm() override { dm->records().ClearReadingForm(); }
-    void SaveRecord() override { dm->records().Kaydet(); }
-    void FitSideViews() override {}
     bool AcquireFromScanner() override { return false; }
     std::optional<QString> ChoosePicture() override { return std::nullopt; }
     void BringToFront() override {}
     void Minimise() override {}
 
+    ReadingPrompts prompts() {
+        return {[this](const QString& text) { lastStatus = text; },
+                [this](const QStringList& names) {
+                    offered.push_back(names);
+                    return answer;
+                }};
+    }
+    // The real engine on the calling thread; areas counted.
+    Recognition recognition() {
+        Recognition engine;
+        engine.page = [this](const QString& imageFile, Words& words, RecognitionSink& sink) {
+            int resolution = static_cast<int>(dm->deskState().workingResolution);
+            PagePose pose;
+            pose.orientation =
+                ::RecognizePage(dm->ocr(), imageFile, words, resolution, true, sink, &pose.slant);
+            dm->deskState().workingResolution = resolution;
+            return pose;
+        };
+        engine.area = [this](const QString& imageFile) {
+            ++areasRecognised;
+            return RecognizeAreaFile(dm->ocr(), imageFile,
+                                     static_cast<int>(dm->deskState().workingResolution));
+        };
+        return engine;
+    }
+
     StartupSequence* dm = nullptr;
-    // The dialog's reply: a chosen or typed name, or nothing for "Vazgeç".
+    // The question's reply: a chosen or typed name, or nothing for "Vazgeç".
     std::optional<QString> answer;
     std::vector<QStringList> offered;
     int areasRecognised = 0;
     QStringList messages;
+    QStringList questions;
     QString lastStatus;
 };
 
-// The data module, readers and driver as the program wires them, on their own program folder.
+// The data module, readers and pipeline as the program wires them, on their own program folder.
 struct Desk {
     Desk() : dm(home.path(), host, form, slots) {
         host.dm = &dm;
         dm.create(QSize(873, 672));
-        reading = BuildReadingDesk(ReadingDeskParts{form, slots, dm.settings(), dm.values(), dm.deskState(),
-                                                    dm.cardTemplates(), host, host, host, transfer});
-        driver = reading->driver.get();
+        reading = BuildReadingDesk(ReadingDeskParts{
+            form, slots, dm.settings(), dm.values(), dm.deskState(), dm.cardTemplates(), host.recognition(),
+            RecordKeepingOf(dm.records()), host.prompts(), host, host, transfer});
+        pipeline = reading->reading.get();
     }
 
     TempHome home;
     ReadingForm form;
     ImageSlots slots;
-    ScriptedHost host;
+    ScriptedDesk host;
     NoTargetTransfer transfer;
     StartupSequence dm;
     std::unique_ptr<ReadingDesk> reading;
-    ReadingDriver* driver = nullptr;
+    ReadingPipeline* pipeline = nullptr;
 };
 
 // A site's taught definition of the site document's front: the fixture's value areas in pixels at 300 dpi.
@@ -156,13 +168,13 @@ protected:
 
     static Desk& desk() { return *desk_; }
     static ReadingForm& form() { return desk_->form; }
-    static ReadingDriver& driver() { return *desk_->driver; }
+    static ReadingPipeline& pipeline() { return *desk_->pipeline; }
     static QString text(const char* edit) { return form().text(QString::fromLatin1(edit)); }
 
     // Loads the picture as the scan command does and reads it.
     static void read(const char* picture) {
         ASSERT_TRUE(LoadGivenFile(sample(QString::fromLatin1(picture)), desk().slots)) << picture;
-        desk().driver->ReadDocument();
+        desk().pipeline->readDocument();
     }
 
     static qint64 savedId() { return text("EDIT_KIMLIKID").toLongLong(); }
@@ -240,7 +252,7 @@ TEST_F(ReadingRoutes, CardOnAFlatbedPageAndItsBackPhotographedByHand) {
     ASSERT_TRUE(HandheldPhoto(RenderCardBack(back, 300).image, 300, 1002).save(photo, "JPG", 90));
 
     ASSERT_TRUE(LoadGivenFile(flatbed, desk().slots));
-    driver().ReadDocument();
+    pipeline().readDocument();
     const qint64 id = savedId();
     ASSERT_GT(id, 0);
     expectEdits({{"EDIT_TCNO", "12345678950"},
@@ -251,7 +263,7 @@ TEST_F(ReadingRoutes, CardOnAFlatbedPageAndItsBackPhotographedByHand) {
 
     form().setActiveSide(FormSide::Back);
     ASSERT_TRUE(LoadGivenFile(photo, desk().slots));
-    driver().ReadDocument();
+    pipeline().readDocument();
     EXPECT_EQ(savedId(), id);
     expectEdits({{"EDIT_NKO_IL", "BURSA"},
                  {"EDIT_NKO_ILCE", "NİLÜFER"},
@@ -283,7 +295,7 @@ TEST_F(ReadingRoutes, PassportIsReadWithoutADialog) {
                  {"EDIT_PASS_UYRUK", "UTO"},
                  {"EDIT_DOGUMTARIHI", "12.08.1974"}},
                 "passport");
-    EXPECT_EQ(driver().DocumentName(), QStringLiteral("PASAPORT"));
+    EXPECT_EQ(pipeline().documentName(), QStringLiteral("PASAPORT"));
     EXPECT_TRUE(desk().host.offered.empty());
     EXPECT_EQ(stored(savedRecord(), "BELGETIPI"), QStringLiteral("PASAPORT"));
     // The sample passport ran out in 2012; the card read next is not said to have.
@@ -323,8 +335,8 @@ TEST_F(ReadingRoutes, ZoneDefinitionReadsTheCardWithAndWithoutAutomaticIdentific
                      {"EDIT_PASS_CINSIYET", "F"},
                      {"EDIT_DOGUMTARIHI", "12.08.1974"}},
                     "td1");
-        EXPECT_EQ(driver().DocumentName(), name);
-        EXPECT_EQ(driver().ReferenceText(), QStringLiteral("I<UTO"));
+        EXPECT_EQ(pipeline().documentName(), name);
+        EXPECT_EQ(pipeline().referenceText(), QStringLiteral("I<UTO"));
         EXPECT_TRUE(desk().host.offered.empty());
         EXPECT_GT(savedId(), 0);
     }
@@ -345,8 +357,8 @@ TEST_F(ReadingRoutes, SiteDefinitionReadsByReferenceTextAndByChosenName) {
 
     read("site_document_1.png");
     EXPECT_TRUE(desk().host.offered.empty());
-    EXPECT_EQ(driver().DocumentName(), kSiteName);
-    EXPECT_EQ(driver().ReferenceText(), kSiteReference);
+    EXPECT_EQ(pipeline().documentName(), kSiteName);
+    EXPECT_EQ(pipeline().referenceText(), kSiteReference);
     expectEdits({{"EDIT_SOYADI", "KOÇ"},
                  {"EDIT_ADI", "MUSTAFA"},
                  {"EDIT_DOGUMTARIHI", "14.10.2001"},
@@ -368,7 +380,7 @@ TEST_F(ReadingRoutes, SiteDefinitionReadsByReferenceTextAndByChosenName) {
     desk().host.answer = kSiteReference;
     read("site_document_2.png");
     ASSERT_EQ(desk().host.offered.size(), 1U);
-    EXPECT_EQ(driver().DocumentName(), kSiteName);
+    EXPECT_EQ(pipeline().documentName(), kSiteName);
     expectEdits({{"EDIT_SOYADI", "ÖZTÜRK"},
                  {"EDIT_ADI", "AYŞE"},
                  {"EDIT_DOGUMTARIHI", "07.01.2007"},
@@ -412,7 +424,7 @@ TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
         read("table.png");
         ASSERT_EQ(desk().host.offered.size(), 1U);
         EXPECT_EQ(desk().host.offered.front(), offered);
-        EXPECT_EQ(driver().DocumentName(), c.documentName);
+        EXPECT_EQ(pipeline().documentName(), c.documentName);
         EXPECT_EQ(form().activeSide(), c.sideAfter);
         EXPECT_EQ(text("EDIT_BELGETIPI"), utf8(c.belgeTipi));
         EXPECT_EQ(!text("EDIT_ONYUZ").isEmpty(), c.frontPlaced);
@@ -439,10 +451,10 @@ TEST_F(ReadingRoutes, CancelledOrEmptyChoiceStillSavesTheFormWithItsImage) {
         const int before = recordCount();
         read("site_document_1.png");
         ASSERT_EQ(desk().host.offered.size(), 1U);
-        EXPECT_TRUE(driver().DocumentName().isEmpty());
+        EXPECT_TRUE(pipeline().documentName().isEmpty());
         EXPECT_EQ(desk().host.areasRecognised, 0);
         EXPECT_FALSE(desk().slots.isEmpty(ImageSlot::Front));
-        EXPECT_EQ(text("EDIT_ONYUZ"), driver().ArchiveImagePath());
+        EXPECT_EQ(text("EDIT_ONYUZ"), pipeline().archiveImagePath());
         EXPECT_TRUE(text("EDIT_SOYADI").isEmpty());
         EXPECT_TRUE(text("EDIT_BELGETIPI").isEmpty());
         const QDate today = QDate::currentDate();
@@ -461,6 +473,42 @@ TEST_F(ReadingRoutes, CancelledOrEmptyChoiceStillSavesTheFormWithItsImage) {
                 << section.toStdString();
         }
     }
+}
+
+// A save the database refuses ends the reading with the store's error after the desk's question; the
+// form keeps what was read, no row or archive picture is left, and the next reading saves normally.
+TEST_F(ReadingRoutes, ARefusedSaveAsksAndLeavesNoPictureBehind) {
+    const int before = recordCount();
+    QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    locker.setDatabaseName(desk().dm.records().store().connectionSpec().databaseName);
+    ASSERT_TRUE(locker.open());
+    ASSERT_TRUE(QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    desk().host.questions.clear();
+    QString told;
+    try {
+        read("card_front.png");
+        ADD_FAILURE() << "a locked database must not report a save";
+    } catch (const EException& e) {
+        told = e.text();
+    }
+    ASSERT_TRUE(QSqlQuery(locker).exec(QStringLiteral("COMMIT")));
+    locker.close();
+    locker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+
+    EXPECT_TRUE(told.startsWith(utf8("Kayıt yazılamadı: "))) << told.toStdString();
+    ASSERT_EQ(desk().host.questions.size(), 1);
+    EXPECT_EQ(desk().host.questions[0], told + QStringLiteral(" Close & Open ?"));
+    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILDIZ"));
+    EXPECT_TRUE(text("EDIT_KIMLIKID").isEmpty());
+    EXPECT_TRUE(text("EDIT_ONYUZ").isEmpty());
+    EXPECT_FALSE(QFile::exists(pipeline().archiveImagePath()));
+    EXPECT_EQ(recordCount(), before);
+
+    read("card_front.png");
+    EXPECT_GT(savedId(), 0);
+    EXPECT_EQ(recordCount(), before + 1);
+    EXPECT_TRUE(QFile::exists(stored(savedRecord(), "ONYUZ")));
 }
 
 // A clean card side: every template point carries a value that fits its pattern exactly, so the
@@ -519,15 +567,15 @@ TEST_F(ReadingRoutes, CardSideNeedsAScoreAboveTheMinimum) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        driver().setPage(c.words, utf8(c.pageText));
+        const DocumentKindFinder& kinds = pipeline().kinds();
+        const CardSideScore score = kinds.scoreCardSides(c.words, utf8(c.pageText));
+        EXPECT_DOUBLE_EQ(score.score, c.score);
+        EXPECT_EQ(score.key, QString::fromLatin1(c.key));
         const int percent = static_cast<int>(c.score * 100);
         setMinimum(percent);
-        EXPECT_FALSE(driver().DetectCardSide());
-        EXPECT_DOUBLE_EQ(driver().bestScore(), c.score);
-        EXPECT_EQ(driver().cardSideKey(), QString::fromLatin1(c.key));
+        EXPECT_FALSE(kinds.acceptsCardSide(score));
         setMinimum(percent - 1);
-        EXPECT_TRUE(driver().DetectCardSide());
-        EXPECT_DOUBLE_EQ(driver().bestScore(), c.score);
+        EXPECT_TRUE(kinds.acceptsCardSide(score));
     }
     setMinimum(65);
 }

@@ -169,7 +169,7 @@ private Q_SLOTS:
                 dialog->findChild<QPushButton*>(QStringLiteral("SBOk"))->click();
             });
             window.command(QStringLiteral("bbTanit"))->trigger();
-            QCOMPARE(window.readingDriver().DocumentName(), kTaughtName);
+            QCOMPARE(window.readingPipeline().documentName(), kTaughtName);
             QVERIFY(teaching.edit(QStringLiteral("ERef"))->isVisible());
 
             const struct {
@@ -215,7 +215,7 @@ private Q_SLOTS:
             QVERIFY(window.imageSlots().selection(ImageSlot::Front).isEmpty());
 
             window.command(QStringLiteral("bbTanit"))->trigger();
-            QVERIFY(window.readingDriver().DocumentName().isEmpty());
+            QVERIFY(window.readingPipeline().documentName().isEmpty());
             QVERIFY(!teaching.edit(QStringLiteral("ERef"))->isVisible());
         }
 
@@ -263,7 +263,7 @@ private Q_SLOTS:
         window.imageSlots().setImage(ImageSlot::Front, QImage(sample("site_document_1.png")));
         whenModalShows<DocumentTypeDialog>([](DocumentTypeDialog* dialog) { dialog->reject(); });
         window.command(QStringLiteral("bbTanit"))->trigger();
-        QVERIFY(window.readingDriver().DocumentName().isEmpty());
+        QVERIFY(window.readingPipeline().documentName().isEmpty());
 
         QString error;
         whenModalShows<QMessageBox>([&error](QMessageBox* box) {

@@ -1,6 +1,7 @@
 // The card readers on the generated fixture cards, with the word list a perfect recognition would
 // give: every printed value with its ink box. This ties the templates to the card layout the fixtures
 // (and the real cards they copy) use.
+#include "core/guest_record.h"
 #include "core/reading_form.h"
 #include "documents.h"
 #include "qstring_printer.h"
@@ -45,7 +46,11 @@ TEST(CardFixtures, FrontFieldsLandInTheirEdits) {
         const CardFront card = SampleCardFront(seed);
         const Words words = PerfectWordList(RenderCardFront(card, 300));
         ReadingForm form;
-        CardReader(form, templates, {}).ReadCardFront(words);
+        {
+            GuestRecord record;
+            CardReader(templates).readFront(words, record);
+            ShowRecordInForm(record, form);
+        }
         const std::pair<const char*, QString> expected[] = {
             {"EDIT_TCNO", card.tcNo},
             {"EDIT_SOYADI", card.soyadi},
@@ -71,7 +76,11 @@ TEST(CardFixtures, BackFieldsLandInTheirEdits) {
         const CardBack card = SampleCardBack(seed);
         const Words words = PerfectWordList(RenderCardBack(card, 300));
         ReadingForm form;
-        CardReader(form, templates, {}).ReadCardBack(words);
+        {
+            GuestRecord record;
+            CardReader(templates).readBack(words, record);
+            ShowRecordInForm(record, form);
+        }
         const std::pair<const char*, QString> expected[] = {
             {"EDIT_NKO_IL", card.il},
             {"EDIT_NKO_ILCE", card.ilce},

@@ -1,4 +1,5 @@
-#include "core/reading_form.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "qstring_printer.h"
 #include "reading/card_reader.h"
 
@@ -16,12 +17,21 @@ Word At(const SScanInfos& scanInfos, int point, const QString& text, int left = 
 
 class CardReaderTest : public ::testing::Test {
 protected:
-    QString text(const char* field) const { return form.text(QString::fromLatin1(field)); }
+    // The record's text of the column an edit shows; the sink's for an edit that shows none.
+    QString text(const char* edit) const {
+        const QString column = ColumnOfEditName(QString::fromLatin1(edit));
+        return column.isEmpty() ? otherEdits.value(QString::fromLatin1(edit)) : record.text(column);
+    }
+    void setText(const char* edit, const QString& text) {
+        record.setText(ColumnOfEditName(QString::fromLatin1(edit)), text);
+    }
+    void readFront(const Words& words) { otherEdits = reader.readFront(words, record); }
+    void readBack(const Words& words) { otherEdits = reader.readBack(words, record); }
 
-    ReadingForm form;
+    GuestRecord record;
+    EditTexts otherEdits;
     const CardTemplates templates = BuildCardTemplates();
-    std::vector<FormSide> placedSides;
-    CardReader reader{form, templates, [this] { placedSides.push_back(form.activeSide()); }};
+    CardReader reader{templates};
 };
 
 TEST_F(CardReaderTest, ReadsAndCleansEveryFieldOfTheFront) {
@@ -35,7 +45,7 @@ TEST_F(CardReaderTest, ReadsAndCleansEveryFieldOfTheFront) {
         At(t, 4, QStringLiteral("AYŞE")),        At(t, 5, QStringLiteral("ANKARA")),
         At(t, 6, QStringLiteral("I2 O3 I985")),
     };
-    reader.ReadCardFront(words);
+    readFront(words);
     EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("12345678905"));
     EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILMAZ"));
     EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("MEHMET ALİ"));
@@ -48,12 +58,11 @@ TEST_F(CardReaderTest, ReadsAndCleansEveryFieldOfTheFront) {
     EXPECT_EQ(text("EDIT_PASS_UYRUK"), QStringLiteral("TC"));
     EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QStringLiteral("M"));
     EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("NÜFUS CUZDANI"));
-    EXPECT_EQ(placedSides, std::vector<FormSide>{FormSide::Front});
 }
 
 TEST_F(CardReaderTest, ReadsTheBackAndCleansItsNumbersAndBloodGroup) {
     const SScanInfos& t = templates.back;
-    form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("YILMAZ")); // read from the front before
+    setText("EDIT_SOYADI", QStringLiteral("YILMAZ")); // read from the front before
     const Words words = {
         At(t, 1, QStringLiteral("lSTANBUL")), At(t, 2, QStringLiteral("KADIKÖY")),
         At(t, 3, QStringLiteral("MODA MAh")), At(t, 4, QStringLiteral("OO12")),
@@ -62,7 +71,7 @@ TEST_F(CardReaderTest, ReadsTheBackAndCleansItsNumbersAndBloodGroup) {
         At(t, 8, QStringLiteral("ORH*")),     At(t, 9, QStringLiteral("IL")),
         At(t, 10, QStringLiteral("ILCE")),    At(t, 11, QStringLiteral("123")),
     };
-    reader.ReadCardBack(words);
+    readBack(words);
     EXPECT_EQ(text("EDIT_NKO_IL"), QStringLiteral("LSTANBUL")); // capitals, but no guess at the letter
     EXPECT_EQ(text("EDIT_NKO_ILCE"), QStringLiteral("KADIKÖY"));
     EXPECT_EQ(text("EDIT_NKO_MAHALLEKOY"), QStringLiteral("MODA MAH"));
@@ -75,7 +84,6 @@ TEST_F(CardReaderTest, ReadsTheBackAndCleansItsNumbersAndBloodGroup) {
     EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("NÜFUS CUZDANI"));
     EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILMAZ")); // a back side adds to the record
     EXPECT_EQ(text("EDIT_PASS_UYRUK"), QString());
-    EXPECT_EQ(placedSides, std::vector<FormSide>{FormSide::Back});
 }
 
 TEST_F(CardReaderTest, WritesAWordOnTwoPointsIntoBothAndTheLastOfTwoWordsIntoOne) {
@@ -85,7 +93,7 @@ TEST_F(CardReaderTest, WritesAWordOnTwoPointsIntoBothAndTheLastOfTwoWordsIntoOne
     const Words words = {At(t, 0, QStringLiteral("12345678905")), At(t, 1, QStringLiteral("YILMAZ")),
                          At(t, 2, QStringLiteral("AYŞE")),        At(t, 2, QStringLiteral("ZEYNEP")),
                          At(t, 3, QStringLiteral("HASAN")),       birth};
-    reader.ReadCardFront(words);
+    readFront(words);
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("ANKARA 12.03.1985"));
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.03.1985")); // the letters clean away
     EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("ZEYNEP"));
@@ -93,12 +101,12 @@ TEST_F(CardReaderTest, WritesAWordOnTwoPointsIntoBothAndTheLastOfTwoWordsIntoOne
 }
 
 TEST_F(CardReaderTest, CleansAndFillsFixedValuesEvenWithoutWords) {
-    form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("TC 1234567890S"));
-    form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("12 03 1985"));
-    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("GÜL"));
-    form.setText(QStringLiteral("EDIT_PASS_CINSIYET"), QStringLiteral("F"));
-    form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("KAYA"));
-    reader.ReadCardFront({});
+    setText("EDIT_TCNO", QStringLiteral("TC 1234567890S"));
+    setText("EDIT_DOGUMTARIHI", QStringLiteral("12 03 1985"));
+    setText("EDIT_ADI", QStringLiteral("GÜL"));
+    setText("EDIT_PASS_CINSIYET", QStringLiteral("F"));
+    setText("EDIT_SOYADI", QStringLiteral("KAYA"));
+    readFront({});
     EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("12345678905"));
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.03.1985"));
     EXPECT_EQ(text("EDIT_SERI"), QStringLiteral("___"));
@@ -108,25 +116,9 @@ TEST_F(CardReaderTest, CleansAndFillsFixedValuesEvenWithoutWords) {
     EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("NÜFUS CUZDANI"));
 }
 
-TEST_F(CardReaderTest, ChoosesTheSideBeforePlacingTheImageAndFillsAfterIt) {
-    // The placement may clear the form on a front side; what the template reads must survive that.
-    CardReader clearing{form, templates, [this] {
-                            placedSides.push_back(form.activeSide());
-                            form.clear();
-                        }};
-    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
-    form.setActiveSide(FormSide::Back);
-    clearing.ReadCardFront({At(templates.front, 1, QStringLiteral("YILMAZ"))});
-    EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILMAZ"));
-    EXPECT_EQ(text("EDIT_ADI"), QString());
-    clearing.ReadCardBack({At(templates.back, 4, QStringLiteral("0012"))});
-    EXPECT_EQ(text("EDIT_NKO_CILTNO"), QStringLiteral("0012"));
-    EXPECT_EQ(placedSides, (std::vector<FormSide>{FormSide::Front, FormSide::Back}));
-}
-
 TEST_F(CardReaderTest, UsesTheDateSeparatorItWasLastGiven) {
     reader.setDateSeparator(QStringLiteral("/"));
-    reader.ReadCardFront({At(templates.front, 6, QStringLiteral("12.03.1985"))});
+    readFront({At(templates.front, 6, QStringLiteral("12.03.1985"))});
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12/03/1985"));
 }
 

@@ -1,6 +1,7 @@
 // The card readers on real recognition: generated cards rendered at 300 dpi, recognised by the OCR
 // layer, read into the form.
 #include "core/date_rules.h"
+#include "core/guest_record.h"
 #include "core/reading_form.h"
 #include "documents.h"
 #include "ocr/ocr_engine.h"
@@ -114,7 +115,11 @@ TEST(CardRecognition, FillsEveryFieldOfCleanFrontsFromTheWordPrintedThere) {
         const RenderedDocument doc = RenderCardFront(SampleCardFront(seed), 300);
         const Words words = Recognise(doc);
         ReadingForm form;
-        CardReader(form, templates, {}).ReadCardFront(words);
+        {
+            GuestRecord record;
+            CardReader(templates).readFront(words, record);
+            ShowRecordInForm(record, form);
+        }
         ExpectEveryValueInItsEdit(doc, words, form, seed);
         EXPECT_GT(AlignTemplate(templates.front, words).average,
                   AlignTemplate(templates.back, words).average);
@@ -127,7 +132,11 @@ TEST(CardRecognition, FillsEveryFieldOfCleanBacksFromTheWordPrintedThere) {
         const RenderedDocument doc = RenderCardBack(SampleCardBack(seed), 300);
         const Words words = Recognise(doc);
         ReadingForm form;
-        CardReader(form, templates, {}).ReadCardBack(words);
+        {
+            GuestRecord record;
+            CardReader(templates).readBack(words, record);
+            ShowRecordInForm(record, form);
+        }
         ExpectEveryValueInItsEdit(doc, words, form, seed);
         EXPECT_GT(AlignTemplate(templates.back, words).average,
                   AlignTemplate(templates.front, words).average);
@@ -144,7 +153,11 @@ TEST(CardRecognition, ReadsA200DpiFrontWhateverResolutionItsFileStates) {
         doc.image = StatingResolution(doc.image, stated);
         const Words words = Recognise(doc, 300);
         ReadingForm form;
-        CardReader(form, templates, {}).ReadCardFront(words);
+        {
+            GuestRecord record;
+            CardReader(templates).readFront(words, record);
+            ShowRecordInForm(record, form);
+        }
         EXPECT_EQ(form.text(QStringLiteral("EDIT_TCNO")), card.tcNo) << stated << '\n'
                                                                      << Listing(words).toStdString();
         EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), card.soyadi) << stated;

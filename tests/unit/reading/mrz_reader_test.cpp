@@ -1,9 +1,11 @@
 #include "config/ini_file.h"
 #include "config/settings.h"
 #include "core/eexception.h"
-#include "core/prompter.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "core/reading_form.h"
 #include "qstring_printer.h"
+#include "reading/mrz_check_marks.h"
 #include "reading/mrz_definitions.h"
 #include "reading/mrz_reader.h"
 
@@ -36,15 +38,6 @@ Words WordsOf(const QStringList& texts) {
     return words;
 }
 
-class RecordingPrompter : public Prompter {
-public:
-    void ShowStatus(const QString& text) override { statuses << text; }
-    bool Confirm(const QString&) override { return false; }
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    QStringList statuses;
-};
-
 class MrzReaderTest : public ::testing::Test {
 protected:
     MrzReaderTest() {
@@ -52,7 +45,63 @@ protected:
         reader.setClock([] { return QDate(2026, 12, 16); });
     }
 
-    QString text(const char* field) const { return form.text(QString::fromLatin1(field)); }
+    // The record's text of the column an edit shows.
+    QString text(const char* edit) const { return record.text(ColumnOfEditName(QString::fromLatin1(edit))); }
+    void setText(const char* edit, const QString& text) {
+        record.setText(ColumnOfEditName(QString::fromLatin1(edit)), text);
+    }
+    // Whether the record marks the column an edit shows as failing a check or warned of.
+    bool marked(const char* edit) const {
+        return record.failedChecks().contains(ColumnOfEditName(QString::fromLatin1(edit)));
+    }
+    QStringList checkDigitFailures() const {
+        QStringList failed;
+        for (const QString& column : record.failedColumns()) {
+            if (record.failedChecks().value(column) == kCheckDigitFails) {
+                failed << column;
+            }
+        }
+        return failed;
+    }
+
+    // A passport found and read into the record as it stands; the record's marks start afresh, as a
+    // reading's record starts from the form, which holds none.
+    bool readPassport(const QStringList& texts) {
+        const Words words = WordsOf(texts);
+        const auto zone = MrzReader::findPassport(words);
+        if (!zone) {
+            return false;
+        }
+        record = withoutMarks(record);
+        note = reader.readPassport(*zone, words, record);
+        return true;
+    }
+    bool readZoneDocument(const QStringList& texts) {
+        const Words words = WordsOf(texts);
+        const auto zone = reader.findUnnamedZone(words);
+        if (!zone) {
+            return false;
+        }
+        documentName = MrzReader::zoneDocumentName(*zone);
+        record = withoutMarks(record);
+        note = reader.readZoneDocument(*zone, words, record);
+        return true;
+    }
+    bool readDefinedZone(const QStringList& texts, const QString& pageText, const QString& name,
+                         const QString& reference) {
+        record = withoutMarks(record);
+        const std::optional<QString> read =
+            reader.readDefinedZone(WordsOf(texts), pageText, name, reference, record);
+        note = read.value_or(QString());
+        return read.has_value();
+    }
+    static GuestRecord withoutMarks(const GuestRecord& marked) {
+        GuestRecord plain;
+        for (auto it = marked.texts().begin(); it != marked.texts().end(); ++it) {
+            plain.setText(it.key(), it.value());
+        }
+        return plain;
+    }
 
     // Looks into a file without writing anything back.
     static std::optional<QString> Stored(const QString& path, const QString& section, const QString& key) {
@@ -76,25 +125,24 @@ protected:
     bool readDocument(const QStringList& lines, const QString& name, const QString& reference) {
         QStringList words = {QStringLiteral("KIMLIK")};
         words << lines << QStringLiteral("0123");
-        return reader.ReadMrzDocument(WordsOf(words), words.join(QLatin1Char('\n')), name, reference);
+        return readDefinedZone(words, words.join(QLatin1Char('\n')), name, reference);
     }
 
     QTemporaryDir dir;
     Settings settings{dir.path()};
     QString definitions = dir.path() + QStringLiteral("/Config/BarkodluKimlikTanim.cfg");
-    ReadingForm form;
-    RecordingPrompter prompter;
-    int placed = 0;
-    MrzReader reader{form, settings, definitions, [this] { ++placed; }, prompter};
+    GuestRecord record;
+    QStringList statuses;
+    MrzReader reader{settings, definitions, [this](const QString& status) { statuses << status; }};
     QString documentName = QStringLiteral("EARLIER");
+    // The check note of the last reading.
+    QString note;
 };
 
 TEST_F(MrzReaderTest, ReadsTheIcaoPassportSpecimen) {
-    ASSERT_TRUE(reader.ReadPassport(WordsOf({QStringLiteral("PASSPORT"), QStringLiteral("UTOPIA"),
-                                             kIcaoTd3Line1, kIcaoTd3Line2, QStringLiteral("9")}),
-                                    documentName));
-    EXPECT_EQ(documentName, QStringLiteral("PASAPORT"));
-    EXPECT_EQ(placed, 1);
+    ASSERT_TRUE(readPassport({QStringLiteral("PASSPORT"), QStringLiteral("UTOPIA"), kIcaoTd3Line1,
+                              kIcaoTd3Line2, QStringLiteral("9")}));
+    EXPECT_EQ(documentName, QStringLiteral("EARLIER")) << "the reader names no document; its caller does";
     EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("ERIKSSON"));
     EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("ANNA MARIA"));
     EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("L898902C3"));
@@ -109,8 +157,8 @@ TEST_F(MrzReaderTest, ReadsTheIcaoPassportSpecimen) {
     EXPECT_EQ(storedSetting(QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"), QStringLiteral("UTO")),
               QStringLiteral("UTO"));
     // Every check digit holds; the specimen expired in 2012.
-    EXPECT_EQ(reader.checkNote(), QStringLiteral("Belgenin süresi dolmuş"));
-    EXPECT_EQ(reader.PassportLines()[1], kIcaoTd3Line2);
+    EXPECT_EQ(note, QStringLiteral("Belgenin süresi dolmuş"));
+    EXPECT_EQ(reader.passportLines()[1], kIcaoTd3Line2);
 }
 
 TEST_F(MrzReaderTest, ReadsPassportVariantsOfRecognisedZones) {
@@ -143,18 +191,18 @@ TEST_F(MrzReaderTest, ReadsPassportVariantsOfRecognisedZones) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.clear();
+        record = GuestRecord();
         QStringList words = {QStringLiteral("PASSPORT"), c.line1};
         if (!c.line2.isNull()) {
             words << c.line2;
         }
-        ASSERT_TRUE(reader.ReadPassport(WordsOf(words), documentName));
-        EXPECT_EQ(form.text(QString::fromLatin1(c.field)), QString::fromLatin1(c.expected));
+        ASSERT_TRUE(readPassport(words));
+        EXPECT_EQ(text(c.field), QString::fromLatin1(c.expected));
     }
 }
 
 TEST_F(MrzReaderTest, LeavesEverythingAloneWhenTheFirstZoneLineIsNoPassport) {
-    form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("KEPT"));
+    setText("EDIT_SOYADI", QStringLiteral("KEPT"));
     const QStringList pages[] = {
         kIcaoTd1, // the first word with "<<<<<" begins with "I", though a passport line follows
         {kIcaoTd1[0], kIcaoTd3Line1, kIcaoTd3Line2},
@@ -162,50 +210,62 @@ TEST_F(MrzReaderTest, LeavesEverythingAloneWhenTheFirstZoneLineIsNoPassport) {
         {},
     };
     for (const QStringList& page : pages) {
-        EXPECT_FALSE(reader.ReadPassport(WordsOf(page), documentName))
-            << page.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(readPassport(page)) << page.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(documentName, QStringLiteral("EARLIER"));
-    EXPECT_EQ(placed, 0);
     EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("KEPT"));
     EXPECT_FALSE(QFile::exists(settings.resolve(kMainSettings)));
 }
 
 TEST_F(MrzReaderTest, MarksFieldsWhoseCheckDigitFailsUntilTheyChange) {
     reader.setClock([] { return QDate(2011, 6, 1); }); // while the specimen was valid
+    ReadingForm form;
+    MrzCheckMarks marks(form);
     std::vector<std::pair<QString, bool>> changes;
-    QObject::connect(
-        &reader.checkMarks(), &MrzCheckMarks::markChanged,
-        [&changes](const QString& field, bool warning) { changes.emplace_back(field, warning); });
+    QObject::connect(&marks, &MrzCheckMarks::markChanged, [&changes](const QString& field, bool warning) {
+        changes.emplace_back(field, warning);
+    });
+    // As a reading shows a zone's record: its texts in the form, then the marks of its failed checks.
+    const auto show = [&] {
+        ShowRecordInForm(record, form);
+        QStringList edits;
+        for (const QString& column : record.failedColumns()) {
+            edits << EditOfColumn(column);
+        }
+        marks.setFailed(edits);
+    };
 
     // Number "L898902C3" misread as "L898902G3", birth month 08 as 09.
-    ASSERT_TRUE(reader.ReadPassport(
-        WordsOf({kIcaoTd3Line1, QStringLiteral("L898902G36UTO7409122F1204159ZE184226B<<<<<10")}),
-        documentName));
-    EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_NO")));
-    EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
-    EXPECT_FALSE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_EXPIRE")));
-    EXPECT_EQ(reader.checkNote(), QStringLiteral("Kontrol hanesi tutmayan alanlar: Belge No, Doğum Tarihi"));
-    EXPECT_EQ(reader.failedChecks(),
-              (QStringList{QStringLiteral("EDIT_PASS_NO"), QStringLiteral("EDIT_DOGUMTARIHI")}));
-    EXPECT_EQ(prompter.statuses.value(prompter.statuses.size() - 1), reader.checkNote());
+    ASSERT_TRUE(
+        readPassport({kIcaoTd3Line1, QStringLiteral("L898902G36UTO7409122F1204159ZE184226B<<<<<10")}));
+    show();
+    EXPECT_TRUE(marks.isWarning(QStringLiteral("EDIT_PASS_NO")));
+    EXPECT_TRUE(marks.isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
+    EXPECT_FALSE(marks.isWarning(QStringLiteral("EDIT_PASS_EXPIRE")));
+    EXPECT_EQ(note, QStringLiteral("Kontrol hanesi tutmayan alanlar: Belge No, Doğum Tarihi"));
+    EXPECT_EQ(checkDigitFailures(), (QStringList{QStringLiteral("PASS_NO"), QStringLiteral("DOGUMTARIHI")}));
+    EXPECT_EQ(statuses.value(statuses.size() - 1), note);
     // Nothing is blocked: the fields hold what the zone says.
-    EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("L898902G3"));
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_PASS_NO")), QStringLiteral("L898902G3"));
 
     form.setText(QStringLiteral("EDIT_PASS_NO"), QStringLiteral("L898902C3")); // the operator corrects it
-    EXPECT_FALSE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_NO")));
-    EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
+    EXPECT_FALSE(marks.isWarning(QStringLiteral("EDIT_PASS_NO")));
+    EXPECT_TRUE(marks.isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
 
     // A zone with a wrong check digit but the same date, then the right one: the date's text does not
     // change, yet the clean reading must end its mark.
-    ASSERT_TRUE(reader.ReadPassport(
-        WordsOf({kIcaoTd3Line1, QStringLiteral("L898902C36UTO7408123F1204159ZE184226B<<<<<10")}),
-        documentName));
-    ASSERT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
+    record = RecordOfForm(form);
+    ASSERT_TRUE(
+        readPassport({kIcaoTd3Line1, QStringLiteral("L898902C36UTO7408123F1204159ZE184226B<<<<<10")}));
+    show();
+    ASSERT_TRUE(marks.isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
     changes.clear();
-    ASSERT_TRUE(reader.ReadPassport(WordsOf({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
-    EXPECT_FALSE(reader.checkMarks().isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
-    EXPECT_EQ(reader.checkNote(), QString());
+    record = RecordOfForm(form);
+    ASSERT_TRUE(readPassport({kIcaoTd3Line1, kIcaoTd3Line2}));
+    show();
+    EXPECT_FALSE(marks.isWarning(QStringLiteral("EDIT_DOGUMTARIHI")));
+    EXPECT_EQ(note, QString());
+    EXPECT_TRUE(record.failedChecks().isEmpty());
     const std::vector<std::pair<QString, bool>> expected = {{QStringLiteral("EDIT_DOGUMTARIHI"), false}};
     EXPECT_EQ(changes, expected);
 }
@@ -250,34 +310,31 @@ TEST_F(MrzReaderTest, WeighsTheZoneAgainstThePrintedFieldsAndWarnsOfExpiry) {
          false},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(
-            reader.ReadPassport(WordsOf(c.printed + QStringList{kIcaoTd3Line1, c.line2}), documentName));
+        ASSERT_TRUE(readPassport(c.printed + QStringList{kIcaoTd3Line1, c.line2}));
         EXPECT_EQ(text(c.field), QString::fromLatin1(c.value))
             << c.printed.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(reader.checkMarks().isWarning(QString::fromLatin1(c.field)), c.warned)
-            << c.printed.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(marked(c.field), c.warned) << c.printed.join(QLatin1Char(' ')).toStdString();
     }
-    EXPECT_EQ(reader.checkNote(), QString());
-    ASSERT_TRUE(reader.ReadPassport(WordsOf({QStringLiteral("L038902C3"), kIcaoTd3Line1, kIcaoTd3Line2}),
-                                    documentName));
-    EXPECT_EQ(reader.checkNote(), QStringLiteral("Belge No sayfada farklı basılmış"));
+    EXPECT_EQ(note, QString());
+    ASSERT_TRUE(readPassport({QStringLiteral("L038902C3"), kIcaoTd3Line1, kIcaoTd3Line2}));
+    EXPECT_EQ(note, QStringLiteral("Belge No sayfada farklı basılmış"));
 
     reader.setClock([] { return QDate(2012, 4, 16); });
-    ASSERT_TRUE(reader.ReadPassport(WordsOf({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
-    EXPECT_TRUE(reader.checkMarks().isWarning(QStringLiteral("EDIT_PASS_EXPIRE")));
-    EXPECT_EQ(reader.checkNote(), QStringLiteral("Belgenin süresi dolmuş"));
-    EXPECT_EQ(prompter.statuses.value(prompter.statuses.size() - 1), reader.checkNote());
+    ASSERT_TRUE(readPassport({kIcaoTd3Line1, kIcaoTd3Line2}));
+    EXPECT_TRUE(marked("EDIT_PASS_EXPIRE"));
+    EXPECT_EQ(note, QStringLiteral("Belgenin süresi dolmuş"));
+    EXPECT_EQ(statuses.value(statuses.size() - 1), note);
 }
 
 TEST_F(MrzReaderTest, TakesTheBirthplaceFromTheSitesNationalityTable) {
     settings.WriteSetting(kMainSettings, QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"),
                           QStringLiteral("UTO"), QStringLiteral("Utopya"));
-    ASSERT_TRUE(reader.ReadPassport(WordsOf({kIcaoTd3Line1, kIcaoTd3Line2}), documentName));
+    ASSERT_TRUE(readPassport({kIcaoTd3Line1, kIcaoTd3Line2}));
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("Utopya"));
 
     reader.setNationalityIntoBirthplace(false);
     CompleteMrzDefinitions(settings, definitions);
-    form.setText(QStringLiteral("EDIT_DOGUMYERI"), QStringLiteral("ANKARA"));
+    setText("EDIT_DOGUMYERI", QStringLiteral("ANKARA"));
     ASSERT_TRUE(readDocument(kTurkishCard, kTurkishIdCardDocument, QStringLiteral("I<TUR")));
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("ANKARA"));
     EXPECT_EQ(storedSetting(QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"), QStringLiteral("TUR")),
@@ -287,8 +344,6 @@ TEST_F(MrzReaderTest, TakesTheBirthplaceFromTheSitesNationalityTable) {
 TEST_F(MrzReaderTest, ReadsTheTurkishIdentityCard) {
     CompleteMrzDefinitions(settings, definitions);
     ASSERT_TRUE(readDocument(kTurkishCard, kTurkishIdCardDocument, QStringLiteral("I<TUR")));
-    EXPECT_EQ(prompter.statuses.value(0), QStringLiteral("TC KIMLIK KARTI Göre Yerleştiriliyor..."));
-    EXPECT_EQ(placed, 1);
     EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("10000000146"));
     EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("A12Z34567"));
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("05.12.1992"));
@@ -300,8 +355,8 @@ TEST_F(MrzReaderTest, ReadsTheTurkishIdentityCard) {
     EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("TC KIMLIK KARTI"));
     EXPECT_EQ(text("EDIT_DOGUMYERI"), QStringLiteral("TUR"));
     const std::array<QString, 4> lines = {kTurkishCard[0], kTurkishCard[1], kTurkishCard[2], QString()};
-    EXPECT_EQ(reader.MrzLines(), lines);
-    EXPECT_EQ(reader.checkNote(), QString());
+    EXPECT_EQ(reader.definedZoneLines(), lines);
+    EXPECT_EQ(note, QString());
 }
 
 TEST_F(MrzReaderTest, GivesTheBuiltInIdentityCardsTheNationalityOfTheirDefaults) {
@@ -319,8 +374,8 @@ TEST_F(MrzReaderTest, GivesTheBuiltInIdentityCardsTheNationalityOfTheirDefaults)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form.clear();
-        form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("KEPT"));
+        record = GuestRecord();
+        setText("EDIT_TCNO", QStringLiteral("KEPT"));
         ASSERT_TRUE(readDocument(c.zone, QString::fromLatin1(c.name), QStringLiteral("I<UTO")));
         EXPECT_EQ(text("EDIT_PASS_UYRUK"), QString::fromLatin1(c.nationality));
         EXPECT_EQ(text("EDIT_BELGETIPI"), QString::fromLatin1(c.type));
@@ -330,7 +385,7 @@ TEST_F(MrzReaderTest, GivesTheBuiltInIdentityCardsTheNationalityOfTheirDefaults)
         EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.08.1974"));
         EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2012"));
         EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QStringLiteral("F"));
-        EXPECT_EQ(reader.checkNote(), QString());
+        EXPECT_EQ(note, QString());
         // A definition that does not place the identity number leaves it alone and gains no key for it.
         EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("KEPT"));
         EXPECT_EQ(stored(MrzFieldSection(QString::fromLatin1(c.name)), MrzFieldKey(QStringLiteral("TCNO"))),
@@ -396,8 +451,8 @@ TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.clear();
-        ASSERT_TRUE(reader.ReadZoneDocument(WordsOf(c.words), documentName));
+        record = GuestRecord();
+        ASSERT_TRUE(readZoneDocument(c.words));
         EXPECT_EQ(documentName, QString::fromUtf8(c.type));
         EXPECT_EQ(text("EDIT_BELGETIPI"), QString::fromUtf8(c.type));
         EXPECT_EQ(text("EDIT_SOYADI"), QString::fromUtf8(c.surname));
@@ -409,18 +464,16 @@ TEST_F(MrzReaderTest, ReadsEveryIcaoDocumentThatNoDefinitionNames) {
         EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QString::fromUtf8(c.expiry));
         // Every check digit holds; the visa specimens expired in 1996.
         const bool expired = QByteArray(c.expiry).endsWith("1996");
-        EXPECT_EQ(reader.checkNote(), expired ? QStringLiteral("Belgenin süresi dolmuş") : QString())
-            << c.what;
+        EXPECT_EQ(note, expired ? QStringLiteral("Belgenin süresi dolmuş") : QString()) << c.what;
     }
     // Documents a definition names are left to it: the built-in Turkish and German cards; and a page
     // without a zone.
-    form.clear();
+    record = GuestRecord();
     documentName = QStringLiteral("EARLIER");
     const QStringList german = {QStringLiteral("IDD<<ERIKSSON<<ANNA<MARIA<<<<<<<<<<<"),
                                 QStringLiteral("D231458907UTO7408122F1204159<<<<<<<6")};
     for (const QStringList& page : {kTurkishCard, german, QStringList{QStringLiteral("PASSPORT")}}) {
-        EXPECT_FALSE(reader.ReadZoneDocument(WordsOf(page), documentName))
-            << page.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(readZoneDocument(page)) << page.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(documentName, QStringLiteral("EARLIER"));
     EXPECT_EQ(text("EDIT_SOYADI"), QString());
@@ -433,14 +486,13 @@ TEST_F(MrzReaderTest, RefusesADocumentWithoutAName) {
     } catch (const EException& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Kimlik Adı Belirlenmemiş !"));
     }
-    EXPECT_EQ(placed, 0);
+    EXPECT_TRUE(record.texts().isEmpty());
 }
 
-TEST_F(MrzReaderTest, PlacesTheImageButReadsNothingFromAPageWithoutZone) {
-    EXPECT_FALSE(reader.ReadMrzDocument(WordsOf({QStringLiteral("P<UTO<<")}), QStringLiteral("P<UTO<<"),
-                                        kPassportDocument, QStringLiteral("P<")));
-    EXPECT_EQ(placed, 1);
-    EXPECT_EQ(prompter.statuses, QStringList{QStringLiteral("PASAPORT Göre Yerleştiriliyor...")});
+TEST_F(MrzReaderTest, ReadsNothingFromAPageWithoutZone) {
+    EXPECT_FALSE(readDefinedZone({QStringLiteral("P<UTO<<")}, QStringLiteral("P<UTO<<"), kPassportDocument,
+                                 QStringLiteral("P<")));
+    EXPECT_TRUE(statuses.isEmpty());
     EXPECT_EQ(text("EDIT_BELGETIPI"), QString());
     EXPECT_FALSE(QFile::exists(definitions));
 }
@@ -471,9 +523,9 @@ TEST_F(MrzReaderTest, FindsTheZoneLinesFromTheReferenceWord) {
         readDocument(
             {QStringLiteral("REF<0"), QStringLiteral("Q<"), QStringLiteral("R<"), QStringLiteral("S<")},
             QStringLiteral("OZEL"), QStringLiteral("REF"));
-        ASSERT_TRUE(reader.ReadMrzDocument(WordsOf(c.words), QStringLiteral("<<<"), QStringLiteral("OZEL"),
-                                           QStringLiteral("REF")));
-        EXPECT_EQ(reader.MrzLines(), c.lines);
+        ASSERT_TRUE(
+            readDefinedZone(c.words, QStringLiteral("<<<"), QStringLiteral("OZEL"), QStringLiteral("REF")));
+        EXPECT_EQ(reader.definedZoneLines(), c.lines);
     }
 }
 

@@ -1,8 +1,8 @@
 // The zone reader on real recognition: a passport and a Turkish identity card rendered at 300 dpi by
-// the fixture generator, recognised by the OCR layer, read into the form.
+// the fixture generator, recognised by the OCR layer, read into a guest record.
 #include "config/settings.h"
-#include "core/prompter.h"
-#include "core/reading_form.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "documents.h"
 #include "ocr/ocr_engine.h"
 #include "ocr/recognize_page.h"
@@ -45,24 +45,40 @@ protected:
         return out;
     }
 
-    QString text(const char* field) const { return form.text(QString::fromLatin1(field)); }
+    // The record's text of the column an edit shows.
+    QString text(const char* edit) const { return record.text(ColumnOfEditName(QString::fromLatin1(edit))); }
+
+    bool readPassport() {
+        const auto zone = MrzReader::findPassport(words);
+        if (zone) {
+            note = reader.readPassport(*zone, words, record);
+        }
+        return zone.has_value();
+    }
+    bool readZoneDocument() {
+        const auto zone = reader.findUnnamedZone(words);
+        if (zone) {
+            note = reader.readZoneDocument(*zone, words, record);
+        }
+        return zone.has_value();
+    }
 
     QTemporaryDir dir;
     Settings settings{dir.path()};
     QString definitions = dir.path() + QStringLiteral("/Config/BarkodluKimlikTanim.cfg");
-    ReadingForm form;
-    SilentPrompter prompter;
-    MrzReader reader{form, settings, definitions, {}, prompter};
+    GuestRecord record;
+    MrzReader reader{settings, definitions};
+    // The check note of the last reading.
+    QString note;
     Words words;
     StringRecognitionSink sink;
-    QString documentName;
 };
 
 TEST_F(MrzRecognitionTest, ReadsARecognisedPassport) {
     MrzPerson person = IcaoSpecimen();
     person.expiry = QStringLiteral("310415");
     recognise(RenderPassport(person, 300));
-    ASSERT_TRUE(reader.ReadPassport(words, documentName)) << listing().toStdString();
+    ASSERT_TRUE(readPassport()) << listing().toStdString();
     EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("ERIKSSON"));
     EXPECT_EQ(text("EDIT_ADI"), QStringLiteral("ANNA MARIA"));
     EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("L898902C3"));
@@ -70,7 +86,7 @@ TEST_F(MrzRecognitionTest, ReadsARecognisedPassport) {
     EXPECT_EQ(text("EDIT_DOGUMTARIHI"), QStringLiteral("12.08.1974"));
     EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2031"));
     EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QStringLiteral("F"));
-    EXPECT_EQ(reader.checkNote(), QString()) << listing().toStdString();
+    EXPECT_EQ(note, QString()) << listing().toStdString();
 }
 
 TEST_F(MrzRecognitionTest, ReadsARecognisedTurkishIdentityCard) {
@@ -87,10 +103,11 @@ TEST_F(MrzRecognitionTest, ReadsARecognisedTurkishIdentityCard) {
     person.optional = QStringLiteral("<10000000146");
     recognise(RenderTd1Card(person, 300));
 
-    EXPECT_FALSE(reader.ReadPassport(words, documentName));
+    EXPECT_FALSE(readPassport());
     ASSERT_TRUE(sink.plainText.contains(QStringLiteral("I<TUR"))) << sink.plainText.toStdString();
     ASSERT_TRUE(
-        reader.ReadMrzDocument(words, sink.plainText, kTurkishIdCardDocument, QStringLiteral("I<TUR")));
+        reader.readDefinedZone(words, sink.plainText, kTurkishIdCardDocument, QStringLiteral("I<TUR"), record)
+            .has_value());
     EXPECT_EQ(text("EDIT_TCNO"), QStringLiteral("10000000146")) << listing().toStdString();
     EXPECT_EQ(text("EDIT_PASS_NO"), QStringLiteral("A12Z34567"));
     EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILMAZ"));
@@ -99,7 +116,7 @@ TEST_F(MrzRecognitionTest, ReadsARecognisedTurkishIdentityCard) {
     EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("17.05.2031"));
     EXPECT_EQ(text("EDIT_PASS_UYRUK"), QStringLiteral("TUR"));
     EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("TC KIMLIK KARTI"));
-    EXPECT_EQ(reader.checkNote(), QString());
+    EXPECT_EQ(note, QString());
 }
 
 TEST_F(MrzRecognitionTest, ReadsEveryIcaoFormatThatNoDefinitionNames) {
@@ -122,10 +139,10 @@ TEST_F(MrzRecognitionTest, ReadsEveryIcaoFormatThatNoDefinitionNames) {
         person.documentType = QString::fromLatin1(c.code);
         person.issuer = c.code == QLatin1String("ID") ? QStringLiteral("ESP") : QStringLiteral("NLD");
         person.nationality = person.issuer;
-        form.clear();
+        record = GuestRecord();
         words.clear();
         recognise(c.render(person, 300, 0));
-        ASSERT_TRUE(reader.ReadZoneDocument(words, documentName)) << listing().toStdString();
+        ASSERT_TRUE(readZoneDocument()) << listing().toStdString();
         EXPECT_EQ(text("EDIT_BELGETIPI"), QString::fromLatin1(c.type));
         EXPECT_EQ(text("EDIT_SOYADI"), person.surname);
         EXPECT_EQ(text("EDIT_ADI"), person.givenNames);
@@ -133,7 +150,7 @@ TEST_F(MrzRecognitionTest, ReadsEveryIcaoFormatThatNoDefinitionNames) {
         EXPECT_EQ(text("EDIT_PASS_UYRUK"), person.nationality);
         EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QString(person.sex));
         EXPECT_EQ(text("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2031"));
-        EXPECT_EQ(reader.checkNote(), QString()) << listing().toStdString();
+        EXPECT_EQ(note, QString()) << listing().toStdString();
     }
 }
 
@@ -166,16 +183,16 @@ TEST_F(MrzRecognitionTest, ReadsSmallOverprintedAndFrenchZones) {
             page = RenderFrenchIdCard(french, 300, 1);
             page.image = Overprint(page.image, 1);
         }
-        form.clear();
+        record = GuestRecord();
         words.clear();
         recognise(page);
-        ASSERT_TRUE(reader.ReadZoneDocument(words, documentName)) << listing().toStdString();
+        ASSERT_TRUE(readZoneDocument()) << listing().toStdString();
         EXPECT_EQ(text("EDIT_SOYADI"), c.person.surname);
         EXPECT_EQ(text("EDIT_ADI"), c.person.givenNames);
         EXPECT_EQ(text("EDIT_PASS_NO"), c.number) << listing().toStdString();
         EXPECT_EQ(text("EDIT_PASS_UYRUK"), c.person.nationality);
         EXPECT_EQ(text("EDIT_PASS_CINSIYET"), QString(c.person.sex));
-        EXPECT_EQ(reader.checkNote(), QString()) << listing().toStdString();
+        EXPECT_EQ(note, QString()) << listing().toStdString();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "reading/reading_driver.h"
+#include "reading/document_kind.h"
 
 #include <QRect>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/reading_form.h"
+#include "core/guest_record.h"
 #include "qstring_printer.h"
 #include "reading/card_captions.h"
 #include "reading/card_patterns.h"
@@ -45,9 +45,10 @@ TEST(AlignTemplate, ACaptionIsNeverAFieldsValue) {
     }
     const SScanInfos scanInfos = TwoPointTemplate();
     const Words words = {WordAt("12345678901", -10, -10, 10, 10), WordAt("Soyadı", 0, 35, 60, 50)};
-    ReadingForm form;
-    FillTemplate(scanInfos, words, 0, 0, form);
-    EXPECT_TRUE(form.text(QStringLiteral("EDIT_SOYADI")).isEmpty());
+    GuestRecord record;
+    EditTexts others;
+    FillTemplate(scanInfos, words, 0, 0, record, others);
+    EXPECT_TRUE(record.text(QStringLiteral("SOYADI")).isEmpty());
     EXPECT_DOUBLE_EQ(AlignTemplate(scanInfos, words).average, 0.5);
 }
 
@@ -56,10 +57,10 @@ TEST(AlignTemplate, TakesAPointOnlyStrictlyInsideTheWidenedBox) {
     const SScanInfos scanInfos = TwoPointTemplate();
     for (const auto& [x1, takes] : {std::pair{16, false}, std::pair{15, true}}) {
         const Words words = {WordAt("12345678901", -10, -10, 10, 10), WordAt("ANKARA", x1, 35, x1 + 60, 50)};
-        ReadingForm form;
-        FillTemplate(scanInfos, words, 0, 0, form);
-        EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), takes ? QStringLiteral("ANKARA") : QString())
-            << x1;
+        GuestRecord record;
+        EditTexts others;
+        FillTemplate(scanInfos, words, 0, 0, record, others);
+        EXPECT_EQ(record.text(QStringLiteral("SOYADI")), takes ? QStringLiteral("ANKARA") : QString()) << x1;
         EXPECT_EQ(WordTakesPoint(words[1], 6, 42), takes);
     }
     // The same on every side of the box.
@@ -111,26 +112,27 @@ TEST(AlignTemplate, ReturnsZerosForAnEmptyListOrTemplate) {
 }
 
 TEST(FillTemplate, LastWordWinsAPointAndAMissingFieldKeepsItsText) {
-    ReadingForm form;
-    form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("ESKİ"));
-    form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("ESKİ"));
+    GuestRecord record;
+    EditTexts others;
+    record.setText(QStringLiteral("SOYADI"), QStringLiteral("ESKİ"));
+    record.setText(QStringLiteral("TCNO"), QStringLiteral("ESKİ"));
     const SScanInfos scanInfos = {{0, 0, QStringLiteral("EDIT_TCNO"), &IdNumberPattern},
                                   {0, 40, QStringLiteral("EDIT_ADI"), &NamePattern},
                                   {0, 80, QStringLiteral("EDIT_SOYADI"), &NamePattern}};
     const Words words = {WordAt("ALI", -20, 30, 20, 50), WordAt("AHMET", -20, 32, 20, 48),
                          WordAt("12345678901", -30, -5, 30, 5)};
-    FillTemplate(scanInfos, words, 2, 0, form);
-    EXPECT_EQ(form.text(QStringLiteral("EDIT_TCNO")), QStringLiteral("12345678901"));
-    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("AHMET"));
-    EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), QStringLiteral("ESKİ"));
+    FillTemplate(scanInfos, words, 2, 0, record, others);
+    EXPECT_EQ(record.text(QStringLiteral("TCNO")), QStringLiteral("12345678901"));
+    EXPECT_EQ(record.text(QStringLiteral("ADI")), QStringLiteral("AHMET"));
+    EXPECT_EQ(record.text(QStringLiteral("SOYADI")), QStringLiteral("ESKİ"));
 
     // Nothing is written when there are no words or no points.
-    ReadingForm untouched;
-    FillTemplate(scanInfos, {}, 0, 0, untouched);
-    FillTemplate({}, words, 0, 0, untouched);
-    for (const QString& name : untouched.names()) {
-        EXPECT_EQ(untouched.text(name), name == QLatin1String("EDIT_NULL") ? kNullEditText : QString());
-    }
+    GuestRecord untouched;
+    EditTexts noOthers;
+    FillTemplate(scanInfos, {}, 0, 0, untouched, noOthers);
+    FillTemplate({}, words, 0, 0, untouched, noOthers);
+    EXPECT_TRUE(untouched.texts().isEmpty());
+    EXPECT_TRUE(noOthers.isEmpty());
 }
 
 // The placement search exactly as the alignment is defined: every anchor against every pair, no

@@ -25,7 +25,7 @@ protected:
         store.OpenRecords();
         ReadingForm form;
         form.setText(QStringLiteral("EDIT_ADI"), name);
-        store.Kaydet(form);
+        SaveFormRecord(store, form);
     }
     void run(const QDate& today) {
         DatabaseBackup backup(folder.settings, prompter, folder.path, [this] { ++closed; });

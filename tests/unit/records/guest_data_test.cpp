@@ -29,7 +29,7 @@ struct Desk {
         for (const auto& [name, text] : texts) {
             form.setText(name, text);
         }
-        store.Kaydet(form, action);
+        SaveFormRecord(store, form, action);
         return form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
     }
     QList<QStringList> auditRows() {

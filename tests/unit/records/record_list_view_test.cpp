@@ -47,7 +47,7 @@ protected:
         form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("01.02.1990"));
         form.setText(QStringLiteral("EDIT_ONYUZ"), front);
         form.setText(QStringLiteral("EDIT_ARKAYUZ"), back);
-        commands->Kaydet();
+        SaveFormRecord(commands->store(), form);
         return form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
     }
     QString image(const QString& name, Qt::GlobalColor colour) const {
@@ -98,7 +98,7 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     EXPECT_EQ(images.image(ImageSlot::Back).pixelColor(1, 1), QColor(Qt::blue));
 
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE NUR"));
-    commands->Kaydet();
+    SaveFormRecord(commands->store(), form);
     EXPECT_EQ(commands->model().totalCount(), 2);
     EXPECT_EQ(commands->store().recordById(first).value(QStringLiteral("ADI")).toString(),
               QStringLiteral("AYŞE NUR"));
@@ -142,7 +142,7 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
         form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
         form.setText(QStringLiteral("EDIT_ONYUZ"), first.path + QStringLiteral("Archive/2026/kimlik1.png"));
         form.setText(QStringLiteral("EDIT_ARKAYUZ"), outsidePicture);
-        commands.Kaydet();
+        SaveFormRecord(commands.store(), form);
         id = commands.store().currentId();
         QSqlQuery stored =
             commands.store().exec(QStringLiteral("SELECT ONYUZ, ARKAYUZ FROM KIMLIK WHERE KIMLIKID=?"), {id});
@@ -152,7 +152,7 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
         // A row from before: its absolute path is where the picture still is.
         commands.ClearReadingForm();
         form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
-        commands.Kaydet();
+        SaveFormRecord(commands.store(), form);
         older = commands.store().currentId();
         commands.store().exec(QStringLiteral("UPDATE KIMLIK SET ONYUZ=? WHERE KIMLIKID=?"),
                               {outsidePicture, older});

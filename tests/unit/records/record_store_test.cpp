@@ -1,9 +1,11 @@
 #include "core/date_rules.h"
 #include "core/eexception.h"
+#include "core/guest_record.h"
 #include "core/reading_form.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
 #include "records_backend.h"
+#include "session/record_saving.h"
 #include "support/full_disk.h"
 
 #include <QColor>
@@ -16,6 +18,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Saves the form's record as "Kaydet" does on the desk: the store's outcome answered as the session
+// answers it (the message, the "Close & Open ?" question, the error).
+void SaveAsTheDesk(RecordStore& store, ReadingForm& form, Prompter& prompter) {
+    const SaveOutcome outcome = store.save(RecordOfForm(form));
+    if (outcome.saved()) {
+        form.setText(QStringLiteral("EDIT_KIMLIKID"), QString::number(outcome.id));
+    }
+    AnswerSaveOutcome(outcome, prompter, [&store] { store.ReopenRecords(); });
+}
 
 class RecordStoreTest : public testing::TestWithParam<Backend> {
 protected:
@@ -35,7 +47,7 @@ protected:
         for (const auto& [name, text] : texts) {
             form.setText(name, text);
         }
-        store->Kaydet(form);
+        SaveAsTheDesk(*store, form, prompter);
         return form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
     }
     QVariant stored(qint64 id, const QString& column) { return store->recordById(id).value(column); }
@@ -364,7 +376,7 @@ TEST_F(StoreFailureTest, LockedDatabaseGivesAnErrorAndLosesNothing) {
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ZEYNEP"));
     prompter.answers = {false};
     try {
-        store.Kaydet(form);
+        SaveAsTheDesk(store, form, prompter);
         ADD_FAILURE() << "a locked database must not report a save";
     } catch (const EException& e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("Kayıt yazılamadı: "))) << e.text().toStdString();
@@ -379,7 +391,7 @@ TEST_F(StoreFailureTest, LockedDatabaseGivesAnErrorAndLosesNothing) {
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
-    store.Kaydet(form);
+    SaveAsTheDesk(store, form, prompter);
     EXPECT_EQ(store.recordById(store.currentId()).value(QStringLiteral("ADI")).toString(),
               QStringLiteral("ZEYNEP"));
 }
@@ -389,7 +401,7 @@ TEST_F(StoreFailureTest, ReadOnlyDatabaseRefusesTheSaveClearly) {
         RecordStore writer(folder.settings, prompter, folder.path);
         writer.OpenRecords();
         form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
-        writer.Kaydet(form);
+        SaveAsTheDesk(writer, form, prompter);
     }
     folder.setConnectionString(
         QStringLiteral("Provider=SQLite;Data Source=db/ZARODODADIVA.sqlite;Mode=Read"));
@@ -399,7 +411,7 @@ TEST_F(StoreFailureTest, ReadOnlyDatabaseRefusesTheSaveClearly) {
     form.clear();
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("YENİ"));
     prompter.answers = {true};
-    EXPECT_THROW(store.Kaydet(form), EException);
+    EXPECT_THROW(SaveAsTheDesk(store, form, prompter), EException);
     EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("YENİ"));
     QSqlQuery query = store.exec(QStringLiteral("SELECT ADI FROM KIMLIK"));
     ASSERT_TRUE(query.next());
@@ -443,7 +455,7 @@ TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
               QStringLiteral("0"))
         << "the one-off change waits for a database it can reach";
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("X"));
-    EXPECT_THROW(store.Kaydet(form), EException);
+    EXPECT_THROW(SaveAsTheDesk(store, form, prompter), EException);
 }
 
 TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
@@ -452,7 +464,7 @@ TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
     store.OpenRecords();
     ASSERT_TRUE(store.isOpen()) << prompter.errors.join(u'\n').toStdString();
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ÖNCEKİ"));
-    store.Kaydet(form);
+    SaveAsTheDesk(store, form, prompter);
     // Without a checkpoint the next commit appends to the log; with one it starts the log afresh.
     store.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 
@@ -462,7 +474,7 @@ TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
     prompter.answers = {false};
     QString told;
     try {
-        store.Kaydet(form);
+        SaveAsTheDesk(store, form, prompter);
         ADD_FAILURE() << "a record the disk did not take is never reported saved";
     } catch (const EException& e) {
         told = e.text();
@@ -478,7 +490,7 @@ TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 1);
 
-    store.Kaydet(form);
+    SaveAsTheDesk(store, form, prompter);
     EXPECT_EQ(store.recordById(form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong())
                   .value(QStringLiteral("ADI"))
                   .toString(),

@@ -23,11 +23,29 @@ TEST(KimlikTable, HasTheFiftyTwoColumnsAndListsAllButOne) {
     EXPECT_EQ(FindKimlikColumn(QStringLiteral("CEP"))->caption(), QStringLiteral("CEP"));
 }
 
-TEST(ColumnOfEdit, FollowsTheUnderscoreRule) {
-    QStringList columns;
-    for (const KimlikColumn& column : KimlikColumns()) {
-        columns << column.name;
+// The column an edit shows is the name after "EDIT_" (any case), or after the first "_" that gives a
+// column; EDIT_TELEFON is TEL. The edits' object names and the columns are both contracts, so the one
+// table of core must give exactly what their names say.
+namespace {
+QString ColumnByEditName(const QString& edit, const QStringList& columns) {
+    if (edit == QLatin1String("EDIT_TELEFON")) {
+        return QStringLiteral("TEL");
     }
+    const int first = edit.indexOf(u'_');
+    if (first < 0) {
+        return {};
+    }
+    QString name = edit.mid(first + 1).toUpper();
+    if (columns.contains(name)) {
+        return name;
+    }
+    const int second = name.indexOf(u'_');
+    name = second < 0 ? QString() : name.mid(second + 1);
+    return columns.contains(name) ? name : QString();
+}
+} // namespace
+
+TEST(ColumnOfEditName, GivesTheColumnTheEditsNameSays) {
     const std::pair<const char*, const char*> cases[] = {
         {"EDIT_TCNO", "TCNO"},
         {"Edit_ODANO", "ODANO"},
@@ -41,12 +59,8 @@ TEST(ColumnOfEdit, FollowsTheUnderscoreRule) {
         {"EDIT_PASS_IDNO", "PASS_IDNO"},
     };
     for (const auto& [edit, column] : cases) {
-        EXPECT_EQ(ColumnOfEdit(QString::fromLatin1(edit), columns), QString::fromLatin1(column)) << edit;
+        EXPECT_EQ(ColumnOfEditName(QString::fromLatin1(edit)), QString::fromLatin1(column)) << edit;
     }
-    // The second "_" is tried only when the first gives no column.
-    EXPECT_EQ(ColumnOfEdit(QStringLiteral("EDIT_X_ADI"), columns), QStringLiteral("ADI"));
-    EXPECT_EQ(ColumnOfEdit(QStringLiteral("EDIT_PASS_IDNO"), QStringList{QStringLiteral("IDNO")}),
-              QStringLiteral("IDNO"));
 }
 
 TEST(GuestRecord, EveryEditShowsTheColumnItsNameGivesAndComesBackFromTheForm) {
@@ -56,7 +70,7 @@ TEST(GuestRecord, EveryEditShowsTheColumnItsNameGivesAndComesBackFromTheForm) {
     }
     ReadingForm form;
     for (const QString& edit : form.names()) {
-        EXPECT_EQ(ColumnOfEditName(edit), ColumnOfEdit(edit, columns)) << qPrintable(edit);
+        EXPECT_EQ(ColumnOfEditName(edit), ColumnByEditName(edit, columns)) << qPrintable(edit);
         const QString column = ColumnOfEditName(edit);
         if (!column.isEmpty()) {
             EXPECT_EQ(EditOfColumn(column), edit);

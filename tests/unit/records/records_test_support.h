@@ -1,7 +1,12 @@
 #pragma once
 
 #include "config/settings.h"
+#include "core/edit_names.h"
+#include "core/eexception.h"
+#include "core/guest_record.h"
 #include "core/prompter.h"
+#include "core/reading_form.h"
+#include "records/record_store.h"
 
 #include <QDir>
 #include <QProcess>
@@ -15,6 +20,17 @@
 
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
+}
+
+// Saves the form's record as "Kaydet" does and shows the row's number in the form; raises the store's
+// error when nothing was saved.
+inline qint64 SaveFormRecord(RecordStore& store, ReadingForm& form, AuditAction action = AuditAction::Save) {
+    const SaveOutcome outcome = store.save(RecordOfForm(form), action);
+    if (!outcome.saved()) {
+        RaiseError(outcome.error);
+    }
+    form.setText(QString(edits::kRecordId), QString::number(outcome.id));
+    return outcome.id;
 }
 
 // Answers questions from a queue (No when it runs dry) and keeps everything it was told.

@@ -6,11 +6,13 @@
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
+#include "ocr/recognize_page.h"
 #include "ocr/time_limited_work.h"
 #include "reading/card_templates.h"
 #include "reading/definition_checks.h"
-#include "reading/reading_driver.h"
+#include "records/record_store.h"
 #include "session/reading_desk.h"
+#include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
 #include "session/scan_session.h"
 #include "support/temp_home.h"
@@ -30,7 +32,7 @@ namespace {
 
 // Everything around the scan session, without a window, a scanner or an engine: what it was asked
 // is counted, the "record" is saved by counting.
-class Surroundings : public Prompter, public ReadingHost, public ScanScreen, public RecordTransfer {
+class Surroundings : public Prompter, public ScanScreen, public RecordTransfer {
 public:
     explicit Surroundings(ImageSlots& slots, ReadingForm& form) : slots_(slots), form_(form) {}
 
@@ -39,22 +41,37 @@ public:
     void ShowMessage(const QString&) override {}
     void ShowError(const QString& text) override { errors << text; }
 
-    PagePose RecognizePage(const QString&, Words& words, QString& text) override {
-        return recognize ? recognize(words, text) : PagePose{};
+    // The engine's part: the scripted page.
+    Recognition recognition() {
+        Recognition engine;
+        engine.page = [this](const QString&, Words& words, RecognitionSink& sink) {
+            QString text;
+            const PagePose pose = recognize ? recognize(words, text) : PagePose{};
+            sink.SetPlainText(text);
+            return pose;
+        };
+        engine.area = [](const QString&) { return QString(); };
+        return engine;
     }
-    std::optional<QString> AskDocumentType(const QStringList&) override { return std::nullopt; }
-    QString RecognizeAreaText(const QString&) override { return {}; }
-    void ClearReadingForm() override {
-        ++clears;
-        form_.clear();
+    // The records' part: a save is counted by the record's document type, or refused.
+    RecordKeeping records() {
+        return {[this](const GuestRecord& record, AuditAction) {
+                    SaveOutcome outcome;
+                    if (!saveFails.isEmpty()) {
+                        outcome.failure = SaveOutcome::Failure::WriteFailed;
+                        outcome.error = saveFails;
+                        return outcome;
+                    }
+                    saved << record.text(QStringLiteral("BELGETIPI"));
+                    outcome.id = saved.size();
+                    return outcome;
+                },
+                [this] {
+                    ++clears;
+                    form_.clear();
+                },
+                {}};
     }
-    void SaveRecord() override {
-        if (!saveFails.isEmpty()) {
-            RaiseError(saveFails);
-        }
-        saved << form_.text(QStringLiteral("EDIT_BELGETIPI"));
-    }
-    void FitSideViews() override {}
 
     bool AcquireFromScanner() override {
         ++scans;
@@ -92,8 +109,10 @@ protected:
     ScanSessionTest() {
         values.archiveFolder = home.file(QStringLiteral("Archive/"));
         QDir().mkpath(values.archiveFolder);
-        desk = BuildReadingDesk(ReadingDeskParts{form, slots, settings, values, state, templates, around,
-                                                 around, around, around});
+        desk = BuildReadingDesk(ReadingDeskParts{
+            form, slots, settings, values, state, templates, around.recognition(), around.records(),
+            ReadingPrompts{[this](const QString& text) { around.ShowStatus(text); }, {}}, around, around,
+            around});
         session().setSaveOnly(true);
         QObject::connect(&session(), &ScanSession::stateChanged, [this](AppState s) { states.push_back(s); });
     }
@@ -397,14 +416,14 @@ TEST_F(ScanSessionTest, BadDefinitionsAreNamedByFileAndLineAndTheRestStillLoads)
         << problems[1].toStdString();
 
     // The one-letter reference no longer takes the page; the good one of the same file still does.
-    ReadingDriver& driver = *desk->driver;
-    driver.setPage({}, QStringLiteral("A PAGE WITH IDXYZ<<ABC ON IT"));
-    EXPECT_TRUE(driver.MatchReferenceAreas(true));
-    EXPECT_EQ(driver.DocumentName(), QStringLiteral("YENI KIMLIK"));
-    EXPECT_TRUE(driver.readingNote().contains(file + QStringLiteral(", satır 3")))
-        << driver.readingNote().toStdString();
-    driver.setPage({}, QStringLiteral("A PAGE OF ANY OTHER KIND"));
-    EXPECT_FALSE(driver.MatchReferenceAreas(true));
+    const DocumentKindFinder& kinds = desk->reading->kinds();
+    QString note;
+    const auto found = kinds.matchReferenceAreas(QStringLiteral("A PAGE WITH IDXYZ<<ABC ON IT"), true, note);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->name, QStringLiteral("YENI KIMLIK"));
+    EXPECT_TRUE(note.contains(file + QStringLiteral(", satır 3"))) << note.toStdString();
+    EXPECT_FALSE(
+        kinds.matchReferenceAreas(QStringLiteral("A PAGE OF ANY OTHER KIND"), true, note).has_value());
 }
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "config/secret_box.h"
 #include "core/eexception.h"
+#include "core/guest_record.h"
 #include "core/reading_form.h"
 #include "front_office_fixture.h"
 #include "records/connection_string.h"
@@ -145,7 +146,7 @@ TEST_P(FrontOffice, TheStoredRecordOfTheDeskTravels) {
                                      {"EDIT_ADRES", "Gül Sok. 5"}}) {
         form.setText(QString::fromLatin1(edit), QString::fromUtf8(text));
     }
-    store.Kaydet(form);
+    ASSERT_TRUE(store.save(RecordOfForm(form)).saved());
     ASSERT_FALSE(store.currentRecord().isEmpty()) << prompter.errors.join(u'\n').toStdString();
     prompter.answers = {true};
     EXPECT_EQ(db->TransferProfile(guest(QStringLiteral("ZEYNEP")), store.currentRecord(), {}, prompter),

@@ -1,0 +1,432 @@
+#include "session/reading_pipeline.h"
+
+#include "capture/archive_files.h"
+#include "capture/document_outline.h"
+#include "capture/image_intake.h"
+#include "capture/image_operations.h"
+#include "config/app_settings.h"
+#include "config/ini_file.h"
+#include "config/settings.h"
+#include "core/date_rules.h"
+#include "core/desk_state.h"
+#include "core/edit_names.h"
+#include "core/eexception.h"
+#include "core/image_slots.h"
+#include "core/kimlik_columns.h"
+#include "core/reading_form.h"
+#include "ocr/recognize_in_background.h"
+#include "reading/card_reader.h"
+#include "reading/definition_checks.h"
+#include "reading/document_types.h"
+#include "records/record_store.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTime>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// Passes the page's texts on and its progress to the status line.
+class PipelineSink : public RecognitionSink {
+public:
+    explicit PipelineSink(const std::function<void(const QString&)>& progress) : progress_(progress) {}
+    void SetPlainText(const QString& text) override { plainText = text; }
+    void SetWordListing(const QString& listing) override { wordListing = listing; }
+    void Progress(int percent) override {
+        if (progress_) {
+            progress_(QStringLiteral("Karekterler Okunuyor (OCR) ... %%1").arg(percent));
+        }
+    }
+    QString plainText;
+    QString wordListing;
+
+private:
+    const std::function<void(const QString&)>& progress_;
+};
+
+} // namespace
+
+Recognition EngineRecognition(OcrEngine& engine, const AppSettings& values, DeskState& state,
+                              std::function<bool()> fastMode) {
+    Recognition recognition;
+    recognition.page = [&engine, &values, &state, fastMode](const QString& file, Words& words,
+                                                            RecognitionSink& sink) {
+        int resolution = static_cast<int>(state.workingResolution);
+        PagePose pose;
+        pose.orientation =
+            RecognizePageInBackground(engine, file, words, resolution, fastMode ? fastMode() : true, sink,
+                                      &pose.slant, std::chrono::seconds(values.recognitionTimeLimitSeconds));
+        state.workingResolution = resolution;
+        return pose;
+    };
+    recognition.area = [&engine, &values, &state](const QString& file) {
+        return RecognizeAreaInBackground(engine, file, static_cast<int>(state.workingResolution),
+                                         std::chrono::seconds(values.recognitionTimeLimitSeconds));
+    };
+    return recognition;
+}
+
+ReadingPipeline::ReadingPipeline(Parts parts, QObject* parent)
+    : QObject(parent), p_(std::move(parts)), kinds_(p_.settings, p_.values, p_.state, p_.templates, p_.zones),
+      checkMarks_(p_.form) {}
+
+void ReadingPipeline::progress(const QString& text) const {
+    if (p_.prompts.progress) {
+        p_.prompts.progress(text);
+    }
+}
+
+ReadingResult ReadingPipeline::readDocument() {
+    lastResult_.reset();
+    otherEdits_.clear();
+    cardScore_ = {};
+    readingNote_.clear();
+    zoneNote_.reset();
+    const QImage asScanned = preparePage();
+    const RecognizedPage page = recognize();
+    archivePath_ = uprightAndArchive(asScanned, page.pose);
+    ReadingResult result;
+    result.kind = documentKind(page);
+    result.record = readRecord(result.kind, page);
+    completeRecord(result.record);
+    saveReading(result.record);
+    result.status = completionStatus(page);
+    progress(result.status);
+    lastResult_ = result;
+    return result;
+}
+
+QImage ReadingPipeline::preparePage() {
+    const QImage page = p_.slots.image(ImageSlot::Work);
+    p_.slots.setImage(ImageSlot::Original, page);
+    p_.slots.setImage(ImageSlot::Work, page.convertToFormat(QImage::Format_Grayscale8));
+    flattened_ = flattenDocument();
+    SaveLastOcrImage(p_.slots.image(ImageSlot::Work), p_.values.lastOcrImage);
+    return page;
+}
+
+bool ReadingPipeline::flattenDocument() {
+    const QImage work = p_.slots.image(ImageSlot::Work);
+    // A resolution the file states; image formats without one say 72 dpi, which no scan of a document has.
+    const int dpi = static_cast<int>(std::lround(work.dotsPerMeterX() * 0.0254));
+    const auto outline = FindDocumentOutline(work, dpi >= 100 && dpi <= 2400 ? dpi : 0);
+    if (!outline) {
+        return false;
+    }
+    p_.slots.setImage(ImageSlot::Work, FlattenDocument(work, *outline));
+    p_.slots.setImage(ImageSlot::Original, FlattenDocument(p_.slots.image(ImageSlot::Original), *outline));
+    return true;
+}
+
+RecognizedPage ReadingPipeline::recognize() {
+    progress(QStringLiteral("Karekterler Okunuyor (OCR) ..."));
+    const QString notRead = QStringLiteral("; okuma yapılmadı, kayıt değişmedi.");
+    RecognizedPage page;
+    PipelineSink sink(p_.prompts.progress);
+    QElapsedTimer timer;
+    timer.start();
+    // What a faulty engine does (throws anything, returns nothing or a result no page can have) becomes
+    // the operator's message before anything is changed.
+    try {
+        page.pose = p_.recognition.page(p_.values.lastOcrImage, page.words, sink);
+    } catch (const EException&) {
+        throw;
+    } catch (const std::exception& e) {
+        RaiseError(QStringLiteral("Karakter tanıma motoru hata verdi") + notRead + u'\n' +
+                   QString::fromLocal8Bit(e.what()).left(300));
+    } catch (...) {
+        RaiseError(QStringLiteral("Karakter tanıma motoru bilinmeyen bir hata verdi") + notRead);
+    }
+    page.milliseconds = timer.elapsed();
+    page.text = sink.plainText;
+    Q_EMIT pageRecognised(sink.plainText, sink.wordListing);
+    if (const QString fault = RecognitionFault(page); !fault.isEmpty()) {
+        RaiseError(fault);
+    }
+    return page;
+}
+
+QString ReadingPipeline::uprightAndArchive(const QImage& asScanned, const PagePose& pose) {
+    // The views and the archive keep the page as it was read: straightened, then turned upright, so that
+    // the words' boxes fall on their print.
+    for (const ImageSlot slot : {ImageSlot::Work, ImageSlot::Original}) {
+        if (pose.slant != 0) {
+            p_.slots.setImage(slot, StraightenImage(p_.slots.image(slot), pose.slant));
+        }
+        RotateByCode(p_.slots, slot, pose.orientation);
+    }
+    const QString path = SaveSideImage(p_.slots.image(ImageSlot::Original), p_.values.archiveFolder);
+    if (flattened_) {
+        SavePageBesideSide(asScanned, path);
+    }
+    return path;
+}
+
+DocumentKind ReadingPipeline::documentKind(const RecognizedPage& page) {
+    DocumentKind kind = kinds_.find(page, cardScore_, readingNote_);
+    // The name teach mode teaches under stays the last one a zone or a definition gave: a card found by
+    // its score names none.
+    if (kind.reader == DocumentReader::Passport || kind.reader == DocumentReader::ZoneDocument) {
+        documentName_ = kind.name;
+    } else if (kind.reader == DocumentReader::ZoneDefinition ||
+               kind.reader == DocumentReader::SiteDefinition) {
+        documentName_ = kind.name;
+        referenceText_ = kind.referenceText;
+    }
+    if (kind.reader != DocumentReader::None) {
+        return kind;
+    }
+    documentName_.clear();
+    const std::optional<QString> chosen =
+        p_.prompts.askDocumentType ? p_.prompts.askDocumentType(kinds_.documentTypeNames()) : std::nullopt;
+    // No kind named is the same as "Vazgeç": nothing is read, saved or filed under an empty name.
+    if (!chosen || chosen->trimmed().isEmpty()) {
+        return {};
+    }
+    documentName_ = DocumentNameWithSide(*chosen, SidePageCaption(p_.form.activeSide()));
+    return kinds_.kindOfChosenName(documentName_, page.words);
+}
+
+GuestRecord ReadingPipeline::readRecord(const DocumentKind& kind, const RecognizedPage& page) {
+    GuestRecord record = RecordOfForm(p_.form);
+    switch (kind.reader) {
+    case DocumentReader::Passport:
+    case DocumentReader::ZoneDocument:
+    case DocumentReader::ZoneDefinition:
+        readZoneKind(kind, page, record);
+        break;
+    case DocumentReader::SiteDefinition:
+        readSiteDocument(kind.name, record);
+        break;
+    case DocumentReader::CardFront:
+        placeImageForSide(FormSide::Front, record);
+        otherEdits_ = p_.cards.readFront(page.words, record);
+        break;
+    case DocumentReader::CardBack:
+        readCardBack(page, record);
+        break;
+    case DocumentReader::None:
+        // A passport named in the dialog whose zone is not found is read by nothing and placed nowhere;
+        // with no kind at all the page is archived, so the record saved next points at its image.
+        if (kind.name.isEmpty()) {
+            placeImageForSide(p_.form.activeSide(), record);
+        }
+        break;
+    }
+    return record;
+}
+
+void ReadingPipeline::readZoneKind(const DocumentKind& kind, const RecognizedPage& page,
+                                   GuestRecord& record) {
+    if (kind.reader == DocumentReader::ZoneDefinition) {
+        if (kind.name.isEmpty()) {
+            RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
+        }
+        progress(kind.name + QStringLiteral(" Göre Yerleştiriliyor..."));
+    }
+    placeImageForSide(p_.form.activeSide(), record);
+    if (kind.reader == DocumentReader::Passport) {
+        zoneNote_ = p_.zones.readPassport(kind.passport, page.words, record);
+    } else if (kind.reader == DocumentReader::ZoneDocument) {
+        zoneNote_ = p_.zones.readZoneDocument(kind.zone, page.words, record);
+    } else {
+        zoneNote_ = p_.zones.readDefinedZone(page.words, page.text, kind.name, kind.referenceText, record)
+                        .value_or(QString());
+    }
+}
+
+bool ReadingPipeline::cardFrontAwaitsBack(const GuestRecord& record) {
+    return record.text(columns::kDocumentType) == kCardDocumentType && !record.frontImagePath().isEmpty() &&
+           record.backImagePath().isEmpty();
+}
+
+void ReadingPipeline::readCardBack(const RecognizedPage& page, GuestRecord& record) {
+    if (!cardFrontAwaitsBack(record)) {
+        p_.records.clearForm();
+        record = GuestRecord();
+        AddReadingNote(readingNote_,
+                       QStringLiteral("Arka yüz ayrı kayıt olarak kaydedildi: ekranda ön yüzü yoktu."));
+    }
+    placeImageForSide(FormSide::Back, record);
+    otherEdits_ = p_.cards.readBack(page.words, record);
+}
+
+// Site definitions name their side with "-Arka"; each of their rectangles is read on its own.
+void ReadingPipeline::readSiteDocument(const QString& name, GuestRecord& record) {
+    if (name.isEmpty()) {
+        RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
+    }
+    progress(name + QStringLiteral(" Göre Yerleştiriliyor..."));
+    const FormSide side = name.contains(QLatin1String("-Arka")) ? FormSide::Back : FormSide::Front;
+    placeImageForSide(side, record);
+    progress(name + QStringLiteral(" tanımına göre okunuyor..."));
+    QString error;
+    const IniFile definitions = IniFile::load(p_.values.kimlikTanimFile, &error).value_or(IniFile());
+    for (const auto& [field, coordinates] : definitions.entries(name)) {
+        if (const QString problem = TaughtAreaProblem(coordinates); !problem.isEmpty()) {
+            AddReadingNote(readingNote_,
+                           DefinitionProblemText(p_.values.kimlikTanimFile, definitions.lineOf(name, field),
+                                                 field + u' ' + problem));
+            continue;
+        }
+        // Definition files may name edits this window does not have, or edits that show no column.
+        if (p_.form.has(field)) {
+            const QString text = readArea(side, coordinates);
+            if (const QString column = ColumnOfEditName(field); !column.isEmpty()) {
+                record.setText(column, text);
+            } else {
+                p_.form.setText(field, text);
+            }
+        }
+    }
+    const QString defaults = name + QStringLiteral(" KIMLIK DEFAULTS");
+    if (record.text(columns::kDocumentType).isEmpty()) {
+        record.setText(columns::kDocumentType,
+                       p_.settings.ReadSetting(kMainSettings, defaults, QStringLiteral("BELGE TIPI"),
+                                               QStringLiteral("TANIMSIZ")));
+    }
+    if (record.text(columns::kNationality).isEmpty()) {
+        record.setText(columns::kNationality,
+                       p_.settings.ReadSetting(kMainSettings, defaults, QStringLiteral("UYRUK"),
+                                               QStringLiteral("TANIMSIZ")));
+    }
+    progress(name + QStringLiteral(" tanımına göre okuma tamamlandı."));
+}
+
+QString ReadingPipeline::readArea(FormSide side, const QString& coordinates) {
+    const ImageSlot slot = side == FormSide::Back ? ImageSlot::Back : ImageSlot::Front;
+    const QRect area = AreaFromCoordinates(coordinates).intersected(p_.slots.image(slot).rect());
+    if (area.isEmpty()) {
+        return QString();
+    }
+    p_.slots.setImage(ImageSlot::Work,
+                      SaveSelectionImage(p_.slots.image(slot), area, p_.values.selectionImage));
+    return p_.recognition.area(p_.values.selectionImage);
+}
+
+void ReadingPipeline::placeImageForSide(FormSide side, GuestRecord& record) {
+    const ImageSlot source = p_.values.showOriginalImage ? ImageSlot::Original : ImageSlot::Work;
+    if (side == FormSide::Back) {
+        p_.form.setActiveSide(FormSide::Back);
+        p_.slots.setImage(ImageSlot::Back, p_.slots.image(source));
+        record.setText(columns::kBackImage, archivePath_);
+        return;
+    }
+    if (record.text(columns::kDocumentType) != kSaveOnlyDocumentType &&
+        p_.settings.ReadSetting(kMainSettings, QStringLiteral("Otomatik"),
+                                QStringLiteral("Onyuz ise Once Temizle"),
+                                QStringLiteral("1")) == QLatin1String("1")) {
+        p_.records.clearForm();
+        record = GuestRecord();
+    }
+    p_.form.setActiveSide(FormSide::Front);
+    p_.slots.setImage(ImageSlot::Front, p_.slots.image(source));
+    record.setText(columns::kFrontImage, archivePath_);
+}
+
+void ReadingPipeline::completeRecord(GuestRecord& record) {
+    Q_EMIT sideViewsPlaced();
+    const QDate today = QDate::currentDate();
+    record.setText(columns::kArrivalDate, ShortDateText(today));
+    record.setText(columns::kDepartureDate, ShortDateText(today.addDays(1)));
+    showRecord(record);
+}
+
+void ReadingPipeline::showRecord(const GuestRecord& record) {
+    ShowRecordInForm(record, p_.form);
+    for (auto it = otherEdits_.begin(); it != otherEdits_.end(); ++it) {
+        p_.form.setText(it.key(), it.value());
+    }
+    if (zoneNote_) {
+        QStringList marked;
+        for (const QString& column : record.failedColumns()) {
+            marked << EditOfColumn(column);
+        }
+        checkMarks_.setFailed(marked);
+    }
+}
+
+qint64 ReadingPipeline::saveReading(GuestRecord& record) {
+    return saveWithArchivePicture(record, AuditAction::Read);
+}
+
+qint64 ReadingPipeline::saveWithArchivePicture(GuestRecord& record, AuditAction action) {
+    try {
+        const SaveOutcome outcome = p_.records.save(record, action);
+        if (outcome.saved()) {
+            p_.form.setText(edits::kRecordId, QString::number(outcome.id));
+            record.setId(outcome.id);
+        }
+        return AnswerSaveOutcome(outcome, p_.prompter, p_.records.reopenList);
+    } catch (...) {
+        // No record holds the picture: it would stay behind on the disk, a guest's document nobody lists.
+        if (!archivePath_.isEmpty()) {
+            QFile::remove(archivePath_);
+            for (const QLatin1StringView edit : {edits::kFrontImage, edits::kBackImage}) {
+                if (p_.form.text(edit) == archivePath_) {
+                    p_.form.setText(edit, QString());
+                }
+            }
+        }
+        throw;
+    }
+}
+
+QString ReadingPipeline::completionStatus(const RecognizedPage& page) const {
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    QString status =
+        QStringLiteral("Okuma tamamlandı.  Süre : ") +
+        QTime(0, 0).addMSecs(static_cast<int>(page.milliseconds)).toString(QStringLiteral("hh:mm:ss")) +
+        QStringLiteral("   Score : ") + turkish.toString(qRound64(cardScore_.score * 100)) +
+        QStringLiteral(" Min : ") + turkish.toString(qRound64(p_.values.minimumTypeScore * 100));
+    // The zone reader's note belongs to the page it read: a card read after an expired passport has none.
+    if (zoneNote_ && !zoneNote_->isEmpty()) {
+        status += QStringLiteral("   ") + *zoneNote_;
+    }
+    if (!readingNote_.isEmpty()) {
+        status += QStringLiteral("   ") + readingNote_;
+    }
+    return status;
+}
+
+void ReadingPipeline::rereadImages() {
+    if (p_.slots.isEmpty(ImageSlot::Front)) {
+        RaiseError(QStringLiteral("Yeniden OCR Yapmak İçin Resim Seçili Olmalıdır"));
+    }
+    const QString front = p_.form.text(edits::kFrontImage);
+    const QString back = p_.form.text(edits::kBackImage);
+    if (LoadGivenFile(front, p_.slots)) {
+        readDocument();
+    }
+    if (LoadGivenFile(back, p_.slots)) {
+        p_.form.setActiveSide(FormSide::Back);
+        readDocument();
+    }
+}
+
+GuestRecord ReadingPipeline::storeOnly() {
+    const bool back = p_.form.activeSide() == FormSide::Back;
+    if (!back) {
+        p_.records.clearForm();
+    }
+    GuestRecord record = RecordOfForm(p_.form);
+    record.setText(columns::kDocumentType, kSaveOnlyDocumentType);
+    archivePath_ = SaveSideImage(p_.slots.image(ImageSlot::Work), p_.values.archiveFolder);
+    record.setText(back ? columns::kBackImage : columns::kFrontImage, archivePath_);
+    CopyImage(p_.slots, ImageSlot::Work, back ? ImageSlot::Back : ImageSlot::Front);
+    ShowRecordInForm(record, p_.form);
+    saveWithArchivePicture(record, AuditAction::Save);
+    return record;
+}
+
+qint64 ReadingPipeline::saveShown(AuditAction action) {
+    GuestRecord record = RecordOfForm(p_.form);
+    const SaveOutcome outcome = p_.records.save(record, action);
+    if (outcome.saved()) {
+        p_.form.setText(edits::kRecordId, QString::number(outcome.id));
+    }
+    return AnswerSaveOutcome(outcome, p_.prompter, p_.records.reopenList);
+}
