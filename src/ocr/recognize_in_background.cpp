@@ -54,7 +54,7 @@ struct PageWork {
 
 int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words& words,
                               int& workingResolution, bool fastMode, RecognitionSink& sink, double* slant,
-                              std::chrono::seconds timeLimit) {
+                              std::chrono::seconds timeLimit, const CancelToken& cancel) {
     QObject context;
     auto work = std::make_shared<PageWork>(&context, sink, workingResolution);
     struct Detach {
@@ -64,11 +64,11 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words
     // The window keeps painting and showing progress, but no key or click may start another command
     // in the middle of this page; they are delivered once the page is read.
     RunWithinTimeLimit(
-        [work, &engine, imageFile, fastMode] {
+        [work, &engine, imageFile, fastMode, cancel] {
             work->orientation = RecognizePage(engine, imageFile, work->found, work->resolution, fastMode,
-                                              work->relay, &work->slant);
+                                              work->relay, &work->slant, cancel);
         },
-        timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())));
+        timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())), cancel);
     // Progress reports still queued belong to this recognition; deliver them before the result.
     QCoreApplication::sendPostedEvents(&context);
     workingResolution = work->resolution;
@@ -85,12 +85,10 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words
 }
 
 QString RecognizeAreaInBackground(OcrEngine& engine, const QString& imageFile, int workingResolution,
-                                  std::chrono::seconds timeLimit) {
+                                  std::chrono::seconds timeLimit, const CancelToken& cancel) {
     auto text = std::make_shared<QString>();
-    RunWithinTimeLimit(
-        [text, &engine, imageFile, workingResolution] {
-            *text = RecognizeAreaFile(engine, imageFile, workingResolution);
-        },
-        timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())));
+    RunWithinTimeLimit([text, &engine, imageFile, workingResolution,
+                        cancel] { *text = RecognizeAreaFile(engine, imageFile, workingResolution, cancel); },
+                       timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())), cancel);
     return *text;
 }
