@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
@@ -365,22 +366,18 @@ TEST_F(Recognition, ACancelledRecognitionStopsAndTheNextPageReadsNormally) {
 }
 
 // The window's way: the engine on a worker thread, the token raised on the calling thread (as the
-// operator's Esc would be) while the progress arrives. The call ends with OperationCancelled, the word
-// list is untouched, and the next background recognition reads the card.
+// operator's Esc would be) as soon as the wait begins, while the engine is still at the page. The call ends
+// with OperationCancelled, the word list is untouched, and the next background recognition reads the card.
 TEST_F(Recognition, BackgroundRecognitionCancelledFromTheCallingThreadEndsAndFreesTheEngine) {
     const int dpi = ReadExpected("card_front").dpi;
-    class CancellingSink : public StringRecognitionSink {
-    public:
-        void Progress(int percent) override {
-            if (percent > 0)
-                cancel.cancel();
-        }
-        CancelToken cancel;
-    } sink;
+    const CancelToken cancel;
+    QObject context;
+    QTimer::singleShot(0, &context, [cancel] { cancel.cancel(); });
+    StringRecognitionSink sink;
     Words words{{QStringLiteral("ÖNCE"), 0, 0, 10, 10}};
     int resolution = dpi;
     EXPECT_THROW(RecognizePageInBackground(*engine_, Sample("card_front.png"), words, resolution, true, sink,
-                                           nullptr, std::chrono::seconds(0), sink.cancel),
+                                           nullptr, std::chrono::seconds(0), cancel),
                  OperationCancelled);
     EXPECT_EQ(words.size(), 1u);
     EXPECT_TRUE(sink.plainText.isEmpty());
