@@ -5,7 +5,6 @@
 #include "capture/image_intake.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
-#include "core/prompter.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,9 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString path = fuzz::WriteFile(QStringLiteral("picture"), fuzz::Bytes(data, size));
     ImageSlots slots;
-    SilentPrompter prompter;
     try {
-        LoadGivenFile(path, slots, &prompter);
+        LoadGivenFile(path, slots);
     } catch (const EException&) {
         // "Resim okunamadı": the command ends with the message.
     }

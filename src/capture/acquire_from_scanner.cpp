@@ -3,7 +3,6 @@
 #include "capture/image_operations.h"
 #include "capture/scan_resolution.h"
 #include "core/eexception.h"
-#include "core/prompter.h"
 
 #include <optional>
 
@@ -28,20 +27,13 @@ std::optional<std::size_t> lastExactMatch(const std::vector<ScanSource>& sources
 }
 } // namespace
 
-bool AcquireFromScanner(ImageSlots& slots, ImageSlot view, const ScannerIntake& intake) {
-    Prompter& prompter = intake.prompter;
-    prompter.ShowStatus(kScanningStatus);
+ScanOutcome AcquireFromScanner(ImageSlots& slots, ImageSlot view, const ScannerIntake& intake) {
     const QString common = QStringLiteral("Common");
     intake.state.scannerName =
         intake.settings.ReadSetting(kMainSettings, common, QStringLiteral("Default Scanner"), QString());
     const QString name = intake.state.scannerName;
     if (name.isEmpty()) {
-        prompter.ShowStatus(kChooseScannerFirst);
-        prompter.ShowMessage(kChooseScannerFirst);
-        if (intake.chooseScanner) {
-            intake.chooseScanner();
-        }
-        return false;
+        return {ScanEnd::NoScannerChosen, kChooseScannerFirst, kChooseScannerFirst};
     }
 
     std::vector<ScanSource> sources;
@@ -51,8 +43,7 @@ bool AcquireFromScanner(ImageSlots& slots, ImageSlot view, const ScannerIntake& 
     }
     const std::optional<std::size_t> selected = lastExactMatch(sources, name);
     if (!selected) {
-        prompter.ShowMessage(name + kScannerNotInstalledSuffix);
-        return false;
+        return {ScanEnd::ScannerNotInstalled, {}, name + kScannerNotInstalledSuffix};
     }
 
     const int wished = intake.settings.ReadInt(kMainSettings, QStringLiteral("Scanner"),
@@ -69,15 +60,15 @@ bool AcquireFromScanner(ImageSlots& slots, ImageSlot view, const ScannerIntake& 
     runStep(intake, [&] {
         session->setResolution(chosen);
         session->requestBorderDetectionAndDeskew();
-        page = session->acquire(intake.progress);
+        page = session->acquire(intake.progress, intake.cancel);
         if (!page.isNull()) {
             page = RotateImage(CropWhiteBorder(page), 90);
         }
         session.reset();
     });
     if (page.isNull()) {
-        return false;
+        return {intake.cancel.isCancelled() ? ScanEnd::Cancelled : ScanEnd::NoPage, {}, {}};
     }
     slots.setImage(view, page);
-    return true;
+    return {ScanEnd::Scanned, {}, {}};
 }

@@ -1,7 +1,6 @@
 #include "capture/image_intake.h"
 
 #include "core/eexception.h"
-#include "core/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,14 +9,20 @@
 
 namespace {
 
-void tellSkippedPages(const QString& path, int skipped, Prompter* prompter) {
-    if (skipped > 0 && prompter != nullptr) {
-        prompter->ShowMessage(
+// Loads the file into the intake view; the outcome's message tells of pages left out.
+PictureIntake loadFile(const QString& path, ImageSlots& slots) {
+    int skipped = 0;
+    slots.setImage(ImageSlot::Work, ReadImageFile(path, &skipped));
+    PictureIntake intake;
+    intake.loaded = true;
+    if (skipped > 0) {
+        intake.message =
             QStringLiteral("%1 çok sayfalı bir resim: yalnız ilk sayfası okundu, %2 sayfa atlandı. "
                            "Diğer yüzü ayrı bir resim olarak taratınız veya seçiniz.")
                 .arg(QDir::toNativeSeparators(path))
-                .arg(skipped));
+                .arg(skipped);
     }
+    return intake;
 }
 
 } // namespace
@@ -38,28 +43,22 @@ QImage ReadImageFile(const QString& path, int* skippedPages) {
     return image;
 }
 
-bool LoadGivenFile(const QString& path, ImageSlots& slots, Prompter* prompter) {
+PictureIntake LoadGivenFile(const QString& path, ImageSlots& slots) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        return false;
+        return {};
     }
-    int skipped = 0;
-    slots.setImage(ImageSlot::Work, ReadImageFile(path, &skipped));
-    tellSkippedPages(path, skipped, prompter);
-    return true;
+    return loadFile(path, slots);
 }
 
-bool LoadChosenFile(const PictureChoice& choose, ImageSlots& slots, Prompter& prompter) {
+PictureIntake LoadChosenFile(const PictureChoice& choose, ImageSlots& slots) {
     const std::optional<QString> chosen = choose();
     if (!chosen) {
-        return false;
+        return {};
     }
     if (!QFileInfo(*chosen).isFile()) {
-        prompter.ShowStatus(QStringLiteral("Resim Bulunamadı..."));
-        return false;
+        return {false, {}, QStringLiteral("Resim Bulunamadı...")};
     }
-    int skipped = 0;
-    slots.setImage(ImageSlot::Work, ReadImageFile(*chosen, &skipped));
-    tellSkippedPages(*chosen, skipped, &prompter);
-    prompter.ShowStatus(QStringLiteral("Resim Yüklendi..."));
-    return true;
+    PictureIntake intake = loadFile(*chosen, slots);
+    intake.status = QStringLiteral("Resim Yüklendi...");
+    return intake;
 }

@@ -91,49 +91,20 @@ public:
         }
     }
 
-    QImage acquire(const ScanProgress& progress) override {
+    QImage acquire(const ScanProgress& progress, const CancelToken& cancel) override {
         const std::lock_guard lock(saneMutex());
+        // Also what stops the device when the token ends the scan half way.
         struct CancelAtEnd {
             SANE_Handle handle;
             ~CancelAtEnd() { sane_cancel(handle); }
         } cancelAtEnd{handle_};
 
         SaneFrames frames(kImageAllocationLimitMb * qint64(1024) * 1024);
-        std::vector<SANE_Byte> buffer(64 * 1024);
-        for (;;) {
-            const SANE_Status started = sane_start(handle_);
-            if (started == SANE_STATUS_NO_DOCS || started == SANE_STATUS_CANCELLED) {
+        bool lastFrame = false;
+        while (!lastFrame) {
+            if (cancel.isCancelled() || !startFrame(frames, &lastFrame) ||
+                !readFrame(frames, progress, cancel)) {
                 return {};
-            }
-            if (started != SANE_STATUS_GOOD) {
-                raiseDeviceError(QStringLiteral("Tarama başlatılamadı"), device_, started);
-            }
-            SANE_Parameters parameters{};
-            const SANE_Status described = sane_get_parameters(handle_, &parameters);
-            if (described != SANE_STATUS_GOOD) {
-                raiseDeviceError(QStringLiteral("Tarayıcı görüntü bilgisi vermedi"), device_, described);
-            }
-            frames.beginFrame(parameters);
-            for (;;) {
-                SANE_Int length = 0;
-                const SANE_Status read =
-                    sane_read(handle_, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
-                if (read == SANE_STATUS_EOF) {
-                    break;
-                }
-                if (read == SANE_STATUS_CANCELLED || read == SANE_STATUS_NO_DOCS) {
-                    return {};
-                }
-                if (read != SANE_STATUS_GOOD) {
-                    raiseDeviceError(QStringLiteral("Tarama yarıda kesildi"), device_, read);
-                }
-                frames.append(buffer.data(), length);
-                if (progress) {
-                    progress(frames.percentDone());
-                }
-            }
-            if (parameters.last_frame) {
-                break;
             }
         }
         QImage image = frames.image();
@@ -146,6 +117,52 @@ public:
     }
 
 private:
+    // Starts the next frame of the page; false when the device has no paper or was cancelled.
+    bool startFrame(SaneFrames& frames, bool* lastFrame) {
+        const SANE_Status started = sane_start(handle_);
+        if (started == SANE_STATUS_NO_DOCS || started == SANE_STATUS_CANCELLED) {
+            return false;
+        }
+        if (started != SANE_STATUS_GOOD) {
+            raiseDeviceError(QStringLiteral("Tarama başlatılamadı"), device_, started);
+        }
+        SANE_Parameters parameters{};
+        const SANE_Status described = sane_get_parameters(handle_, &parameters);
+        if (described != SANE_STATUS_GOOD) {
+            raiseDeviceError(QStringLiteral("Tarayıcı görüntü bilgisi vermedi"), device_, described);
+        }
+        frames.beginFrame(parameters);
+        *lastFrame = parameters.last_frame != SANE_FALSE;
+        return true;
+    }
+
+    // Reads the frame to its end; false when the device ran out of paper or the scan was cancelled, at the
+    // device or through the token.
+    bool readFrame(SaneFrames& frames, const ScanProgress& progress, const CancelToken& cancel) {
+        std::vector<SANE_Byte> buffer(64 * 1024);
+        for (;;) {
+            if (cancel.isCancelled()) {
+                return false;
+            }
+            SANE_Int length = 0;
+            const SANE_Status read =
+                sane_read(handle_, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
+            if (read == SANE_STATUS_EOF) {
+                return true;
+            }
+            if (read == SANE_STATUS_CANCELLED || read == SANE_STATUS_NO_DOCS) {
+                return false;
+            }
+            if (read != SANE_STATUS_GOOD) {
+                raiseDeviceError(QStringLiteral("Tarama yarıda kesildi"), device_, read);
+            }
+            frames.append(buffer.data(), length);
+            if (progress) {
+                progress(frames.percentDone());
+            }
+        }
+    }
+
     int activeOption(const char* name) const {
         SANE_Int count = 0;
         if (sane_control_option(handle_, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cancel_token.h"
+
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -26,9 +28,10 @@ public:
     virtual void setResolution(int dpi) = 0;
     // Asks the device to find the document's edges and straighten it, where it offers that.
     virtual void requestBorderDetectionAndDeskew() = 0;
-    // One page; a null image when the device delivered none (no paper, cancelled).
+    // One page; a null image when the device delivered none (no paper, cancelled). The token is
+    // looked at between the device's reads: once it is raised the scan is cancelled at the device.
     // Device failures raise EException.
-    virtual QImage acquire(const ScanProgress& progress) = 0;
+    virtual QImage acquire(const ScanProgress& progress, const CancelToken& cancel) = 0;
 };
 
 // The platform's scanner layer.

@@ -30,70 +30,24 @@ const QSet<QString>& Codes() {
     return codes;
 }
 
+struct LookAlike {
+    char seen;
+    const char* letters;
+};
+
 // Letters a zone reading gives for another letter or for a digit in a letter place, likeliest first.
+constexpr LookAlike kLetterLookAlikes[] = {
+    {'0', "OQD"}, {'1', "IL"}, {'2', "Z"},  {'4', "A"},  {'5', "S"}, {'6', "G"}, {'8', "B"},  {'O', "DQUC"},
+    {'D', "OB"},  {'Q', "O"},  {'U', "OV"}, {'I', "LT"}, {'L', "I"}, {'T', "I"}, {'B', "DR"}, {'R', "BP"},
+    {'P', "R"},   {'M', "NH"}, {'N', "MH"}, {'H', "NM"}, {'E', "F"}, {'F', "E"}, {'C', "GO"}, {'G', "C"},
+    {'V', "YU"},  {'Y', "V"},  {'K', "X"},  {'X', "K"},  {'W', "V"},
+};
+
 QString LetterLookAlikes(QChar c) {
-    switch (c.unicode()) {
-    case '0':
-        return QStringLiteral("OQD");
-    case '1':
-        return QStringLiteral("IL");
-    case '2':
-        return QStringLiteral("Z");
-    case '4':
-        return QStringLiteral("A");
-    case '5':
-        return QStringLiteral("S");
-    case '6':
-        return QStringLiteral("G");
-    case '8':
-        return QStringLiteral("B");
-    case 'O':
-        return QStringLiteral("DQUC");
-    case 'D':
-        return QStringLiteral("OB");
-    case 'Q':
-        return QStringLiteral("O");
-    case 'U':
-        return QStringLiteral("OV");
-    case 'I':
-        return QStringLiteral("LT");
-    case 'L':
-        return QStringLiteral("I");
-    case 'T':
-        return QStringLiteral("I");
-    case 'B':
-        return QStringLiteral("DR");
-    case 'R':
-        return QStringLiteral("BP");
-    case 'P':
-        return QStringLiteral("R");
-    case 'M':
-        return QStringLiteral("NH");
-    case 'N':
-        return QStringLiteral("MH");
-    case 'H':
-        return QStringLiteral("NM");
-    case 'E':
-        return QStringLiteral("F");
-    case 'F':
-        return QStringLiteral("E");
-    case 'C':
-        return QStringLiteral("GO");
-    case 'G':
-        return QStringLiteral("C");
-    case 'V':
-        return QStringLiteral("YU");
-    case 'Y':
-        return QStringLiteral("V");
-    case 'K':
-        return QStringLiteral("X");
-    case 'X':
-        return QStringLiteral("K");
-    case 'W':
-        return QStringLiteral("V");
-    default:
-        return {};
-    }
+    for (const LookAlike& entry : kLetterLookAlikes)
+        if (c == QLatin1Char(entry.seen))
+            return QString::fromLatin1(entry.letters);
+    return {};
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "config/settings.h"
 #include "core/eexception.h"
-#include "core/prompter.h"
 #include "ocr/page_slant.h"
 #include "ocr/tesseract_page.h"
 #include "ocr/upright_sample.h"
@@ -16,6 +15,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <leptonica/allheaders.h>
 #include <mutex>
 #include <omp.h>
@@ -106,62 +107,85 @@ float LeastConfidence(const std::vector<RawSymbol>& word) {
     return least;
 }
 
+// The cut of the full-resolution page around word w of the line, with a margin that reaches half way to
+// the neighbouring words of the line at most, so that no piece of them is read into the word.
+QRect DoubtfulWordCut(const RawLine& line, std::size_t w, const QImage& full, double scale) {
+    const QRect box = WordBox(line.words[w]);
+    int left = box.left() - box.height();
+    int right = box.right() + box.height();
+    if (w > 0)
+        left = std::max(left, (WordBox(line.words[w - 1]).right() + box.left()) / 2);
+    if (w + 1 < line.words.size())
+        right = std::min(right, (box.right() + WordBox(line.words[w + 1]).left()) / 2);
+    const int top = box.top() - box.height() / 2;
+    const int bottom = box.bottom() + box.height() / 2;
+    return QRect(
+               QPoint(static_cast<int>(std::floor(left / scale)), static_cast<int>(std::floor(top / scale))),
+               QPoint(static_cast<int>(std::ceil(right / scale)),
+                      static_cast<int>(std::ceil(bottom / scale))))
+        .intersected(full.rect());
+}
+
+// The words read from the cut when the engine is sure of every symbol, with boxes in the scaled page;
+// empty otherwise.
+std::vector<std::vector<RawSymbol>> SureWordsOf(tesseract::TessBaseAPI& api, const QImage& full,
+                                                const QRect& cut, int dpi, double scale,
+                                                const CancelToken& cancel) {
+    const RawPage again = ReadPage(api, full.copy(cut), dpi, {}, 0, 0, cancel);
+    std::vector<std::vector<RawSymbol>> words;
+    float least = 100.0F;
+    for (const RawLine& l : again.lines)
+        for (const auto& found : l.words) {
+            least = std::min(least, LeastConfidence(found));
+            words.push_back(found);
+        }
+    if (words.empty() || least < kSureSymbol)
+        return {};
+    for (auto& found : words)
+        for (RawSymbol& s : found) {
+            // A symbol without a box keeps none: it borrows the box of the symbol before it.
+            if (s.box.isNull())
+                continue;
+            const QRect b = s.box.translated(cut.topLeft());
+            const int x1 = static_cast<int>(std::lround(b.left() * scale));
+            const int y1 = static_cast<int>(std::lround(b.top() * scale));
+            s.box = QRect(QPoint(x1, y1),
+                          QPoint(std::max(x1, static_cast<int>(std::lround(b.right() * scale))),
+                                 std::max(y1, static_cast<int>(std::lround(b.bottom() * scale)))));
+        }
+    return words;
+}
+
+bool IsDoubtful(const std::vector<RawSymbol>& word) {
+    QString text;
+    for (const RawSymbol& s : word)
+        text += s.text;
+    return !WordBox(word).isEmpty() && !text.contains(QLatin1Char('<')) &&
+           LeastConfidence(word) < kSureSymbol;
+}
+
 // At the lower resolution of fast mode small print (a caption or a number near a card's edge) can come out
 // as a letter or two where the page holds a clear word. Each word the fast reading is unsure of is read
 // again as one line from the page at full resolution (with a margin around it), and that
 // reading is kept when it is sure of every symbol; it may hold more than one word. Zone lines are left to
 // the zone recogniser. `page` holds boxes of the image scaled by `scale`; `full` is that image unscaled.
 void ReadDoubtfulWordsAgain(tesseract::TessBaseAPI& api, RawPage& page, const QImage& full, int dpi,
-                            double scale) {
+                            double scale, const CancelToken& cancel) {
     int budget = kMostWordsReadAgain;
     api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    struct AutoSegmentationAtEnd {
+        tesseract::TessBaseAPI& api;
+        ~AutoSegmentationAtEnd() { api.SetPageSegMode(tesseract::PSM_AUTO); }
+    } restore{api};
     for (RawLine& line : page.lines) {
         for (std::size_t w = 0; w < line.words.size() && budget > 0; ++w) {
-            const std::vector<RawSymbol>& word = line.words[w];
-            const QRect box = WordBox(word);
-            QString text;
-            for (const RawSymbol& s : word)
-                text += s.text;
-            if (box.isEmpty() || text.contains(QLatin1Char('<')) || LeastConfidence(word) >= kSureSymbol)
+            if (!IsDoubtful(line.words[w]))
                 continue;
             --budget;
-            // The margin reaches half way to the neighbouring words of the line at most, so that no piece of
-            // them is read into the word.
-            int left = box.left() - box.height();
-            int right = box.right() + box.height();
-            if (w > 0)
-                left = std::max(left, (WordBox(line.words[w - 1]).right() + box.left()) / 2);
-            if (w + 1 < line.words.size())
-                right = std::min(right, (box.right() + WordBox(line.words[w + 1]).left()) / 2);
-            const int top = box.top() - box.height() / 2;
-            const int bottom = box.bottom() + box.height() / 2;
-            const QRect cut = QRect(QPoint(static_cast<int>(std::floor(left / scale)),
-                                           static_cast<int>(std::floor(top / scale))),
-                                    QPoint(static_cast<int>(std::ceil(right / scale)),
-                                           static_cast<int>(std::ceil(bottom / scale))))
-                                  .intersected(full.rect());
-            const RawPage again = ReadPage(api, full.copy(cut), dpi, {}, 0, 0);
-            std::vector<std::vector<RawSymbol>> words;
-            float least = 100.0F;
-            for (const RawLine& l : again.lines)
-                for (const auto& found : l.words) {
-                    least = std::min(least, LeastConfidence(found));
-                    words.push_back(found);
-                }
-            if (words.empty() || least < kSureSymbol)
+            const QRect cut = DoubtfulWordCut(line, w, full, scale);
+            const std::vector<std::vector<RawSymbol>> words = SureWordsOf(api, full, cut, dpi, scale, cancel);
+            if (words.empty())
                 continue;
-            for (auto& found : words)
-                for (RawSymbol& s : found) {
-                    // A symbol without a box keeps none: it borrows the box of the symbol before it.
-                    if (s.box.isNull())
-                        continue;
-                    const QRect b = s.box.translated(cut.topLeft());
-                    const int x1 = static_cast<int>(std::lround(b.left() * scale));
-                    const int y1 = static_cast<int>(std::lround(b.top() * scale));
-                    s.box = QRect(QPoint(x1, y1),
-                                  QPoint(std::max(x1, static_cast<int>(std::lround(b.right() * scale))),
-                                         std::max(y1, static_cast<int>(std::lround(b.bottom() * scale)))));
-                }
             page.wordCount += static_cast<int>(words.size()) - 1;
             line.words.erase(line.words.begin() + static_cast<std::ptrdiff_t>(w));
             line.words.insert(line.words.begin() + static_cast<std::ptrdiff_t>(w), words.begin(),
@@ -169,7 +193,6 @@ void ReadDoubtfulWordsAgain(tesseract::TessBaseAPI& api, RawPage& page, const QI
             w += words.size() - 1;
         }
     }
-    api.SetPageSegMode(tesseract::PSM_AUTO);
 }
 
 } // namespace
@@ -194,8 +217,39 @@ bool InitZoneModel(tesseract::TessBaseAPI& zone, const QByteArray& path);
 // The text model loads on a thread of its own while the program goes on starting up and is waited for by
 // the first recognition. The zone model loads when a zone first does not read cleanly cell by cell (most
 // pages never need it), the orientation model, the largest, when a page first does not read upright.
+// One recognition at a time holds a set of models; the set is freed when the engine and every holder
+// have let it go.
 struct OcrEngine::Models {
     ~Models() { Text(); }
+
+    // Starts loading the text model from the folder given; the others load when first needed.
+    static std::shared_ptr<Models> Start(const QByteArray& dataPath, bool osdFile, const QString& logFile,
+                                         const QString& textFailure) {
+        auto models = std::make_shared<Models>();
+        models->dataPath = dataPath;
+        models->osdFile = osdFile;
+        models->logFile = logFile;
+        models->textFailure = textFailure;
+        Models* loading = models.get();
+        const std::string debugFile =
+            logFile.isEmpty() ? "/dev/null" : QFile::encodeName(logFile).toStdString();
+        models->textLoader = std::thread([loading, debugFile] {
+            std::vector<std::string> names{"debug_file"}, values{debugFile};
+            loading->hasText =
+                loading->text.Init(loading->dataPath.constData(), "tur", tesseract::OEM_LSTM_ONLY, nullptr, 0,
+                                   &names, &values, false) == 0;
+            if (!loading->hasText)
+                return;
+            loading->text.SetPageSegMode(tesseract::PSM_AUTO);
+            // Documents are dark print on light ground; reading every doubtful line again as light on dark
+            // costs time and finds nothing.
+            loading->text.SetVariable("tessedit_do_invert", "0");
+        });
+        return models;
+    }
+
+    // A new set from the same files, for when this one is kept by a recognition that does not end.
+    std::shared_ptr<Models> Reloaded() const { return Start(dataPath, osdFile, logFile, textFailure); }
 
     bool Text() {
         if (textLoader.joinable())
@@ -221,6 +275,25 @@ struct OcrEngine::Models {
         return hasOsd ? &osd : nullptr;
     }
 
+    // Raises when the text model did not load or there is no image.
+    void Prepare(const QImage& image) {
+        if (!Text())
+            RaiseError(textFailure);
+        if (image.isNull())
+            RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı."));
+        // OpenMP threads make recognition several times slower on a machine with few cores.
+        omp_set_max_active_levels(0);
+    }
+
+    void GiveBack() {
+        {
+            const std::lock_guard lock(use);
+            busy = false;
+            holder = CancelToken();
+        }
+        released.notify_all();
+    }
+
     // The engine's log ([Engine] "OCR Loglarini Tut"); Tesseract adds its own messages to the same file.
     QString logFile;
     QByteArray dataPath;
@@ -235,6 +308,29 @@ struct OcrEngine::Models {
     bool hasText = false;
     QString textFailure;
     std::thread textLoader;
+
+    // Who holds the set: busy while a recognition runs on it, holder that recognition's token.
+    std::mutex use;
+    std::condition_variable released;
+    bool busy = false;
+    CancelToken holder;
+};
+
+// The hold of one recognition on a set of models; gives it back when the recognition ends, however it
+// ends. The set stays alive as long as the lease, even when the engine has moved on to another.
+class OcrEngine::Lease {
+public:
+    explicit Lease(std::shared_ptr<Models> models) : models_(std::move(models)) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() {
+        if (models_)
+            models_->GiveBack();
+    }
+    Models* operator->() const { return models_.get(); }
+
+private:
+    std::shared_ptr<Models> models_;
 };
 
 namespace {
@@ -270,17 +366,15 @@ QString OcrEngine::DefaultDataFolder() {
     return QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
 }
 
-bool OcrEngine::LoadFromSettings(const Settings& settings, Prompter& prompter) {
+EngineLoad OcrEngine::LoadFromSettings(const Settings& settings) {
     const QString folder = settings.ReadSetting(kMainSettings, QStringLiteral("Sistem"),
                                                 QStringLiteral("OCR Veri Dizini"), DefaultDataFolder());
     const bool log = settings.ReadFlag(kMainSettings, QStringLiteral("Engine"),
                                        QStringLiteral("OCR Loglarini Tut"), QStringLiteral("0"));
     const QString logFile = log ? settings.programFolder() + QStringLiteral("Config/OCRLog.txt") : QString();
-    QString message;
-    const bool loaded = Load(folder, logFile, &message);
-    if (!message.isEmpty())
-        prompter.ShowMessage(message);
-    return loaded;
+    EngineLoad load;
+    load.loaded = Load(folder, logFile, &load.message);
+    return load;
 }
 
 namespace {
@@ -319,45 +413,29 @@ bool OcrEngine::Load(const QString& dataFolder, const QString& logFile, QString*
         return false;
     }
     const QByteArray path = QFile::encodeName(QDir::toNativeSeparators(dataFolder));
-    auto models = std::make_unique<Models>();
-    models->dataPath = path;
-    models->osdFile = QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("osd.traineddata")));
-    Models* loading = models.get();
+    const bool osdFile = QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("osd.traineddata")));
     if (!QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("tur.traineddata")))) {
         *message =
             QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) bulunamadı.")
                 .arg(dataFolder);
         return false;
     }
-    models->textFailure =
+    const QString textFailure =
         QStringLiteral("OCR motoru başlatılamadı: \"%1\" klasöründe Türkçe dil verisi (tur) okunamadı.")
             .arg(dataFolder);
     RouteLeptonicaMessages(logFile);
-    const std::string debugFile = logFile.isEmpty() ? "/dev/null" : QFile::encodeName(logFile).toStdString();
-    models->textLoader = std::thread([loading, debugFile] {
-        std::vector<std::string> names{"debug_file"}, values{debugFile};
-        loading->hasText = loading->text.Init(loading->dataPath.constData(), "tur", tesseract::OEM_LSTM_ONLY,
-                                              nullptr, 0, &names, &values, false) == 0;
-        if (!loading->hasText)
-            return;
-        loading->text.SetPageSegMode(tesseract::PSM_AUTO);
-        // Documents are dark print on light ground; reading every doubtful line again as light on dark
-        // costs time and finds nothing.
-        loading->text.SetVariable("tessedit_do_invert", "0");
-    });
-    models->logFile = logFile;
+    models_ = Models::Start(path, osdFile, logFile, textFailure);
     if (!logFile.isEmpty()) {
         QFile log(logFile);
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(QStringLiteral("OCR: tur%1, eng, veri: %2\n")
-                          .arg(models->osdFile ? QStringLiteral(", osd") : QString(), dataFolder)
+                          .arg(osdFile ? QStringLiteral(", osd") : QString(), dataFolder)
                           .toUtf8());
     }
-    if (!models->osdFile)
+    if (!osdFile)
         *message = QStringLiteral("OCR yön verisi (osd) \"%1\" klasöründe bulunamadı; döndürülmüş sayfalar "
                                   "düzeltilmeyecek.")
                        .arg(dataFolder);
-    models_ = std::move(models);
     return true;
 }
 
@@ -367,172 +445,266 @@ bool OcrEngine::IsLoaded() const {
 }
 
 void OcrEngine::Shutdown() {
-    std::lock_guard lock(mutex_);
-    if (!models_)
-        return;
-    models_->Text();
-    models_->text.End();
-    models_->osd.End();
-    models_->zone.End();
-    models_.reset();
+    std::shared_ptr<Models> models;
+    {
+        std::lock_guard lock(mutex_);
+        models = std::move(models_);
+    }
+    // Frees the models here unless a recognition still holds them; then they go when it ends.
+    models.reset();
 }
 
-void OcrEngine::prepareRecognition(const QImage& image) const {
-    if (!models_)
-        RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
-    if (!models_->Text())
-        RaiseError(models_->textFailure);
-    if (image.isNull())
-        RaiseError(QStringLiteral("Karakter tanıma için resim okunamadı."));
-    // OpenMP threads make recognition several times slower on a machine with few cores.
-    omp_set_max_active_levels(0);
+namespace {
+// How long a recognition told to stop is given to let go of the models before the next one loads its own:
+// the engine looks at its token between words, but not inside the page's layout analysis.
+constexpr std::chrono::seconds kStopGrace{3};
+// How often a recognition waiting for the models looks at its own token.
+constexpr std::chrono::milliseconds kWaitStep{50};
+} // namespace
+
+OcrEngine::Lease OcrEngine::take(const CancelToken& cancel) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (!models_)
+            RaiseError(QStringLiteral("OCR motoru yüklü değil; karakter tanıma yapılamıyor."));
+        const std::shared_ptr<Models> models = models_;
+        std::unique_lock use(models->use);
+        if (!models->busy) {
+            models->busy = true;
+            models->holder = cancel;
+            return Lease(models);
+        }
+        cancel.throwIfCancelled();
+        const bool holderStopping = models->holder.isCancelled();
+        lock.unlock();
+        const bool freed = models->released.wait_for(use, holderStopping ? kStopGrace : kWaitStep,
+                                                     [&] { return !models->busy; });
+        use.unlock();
+        lock.lock();
+        if (!freed && holderStopping && models_ == models) {
+            // The holder was told to stop and has not: it keeps these models, the engine goes on with new
+            // ones.
+            models_ = models->Reloaded();
+        }
+    }
 }
 
-PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& options,
-                                     const OcrProgress& progress) {
-    std::lock_guard lock(mutex_);
-    prepareRecognition(image);
-    const int dpi = options.dpi > 0 ? options.dpi : 300;
+namespace {
+
+// The page as the engine works on it: straightened, and in fast mode scaled down for the text model.
+struct WorkingPage {
+    int dpi = 300;
+    double slant = 0;
+    bool quarterTurned = false;
+    // Straightened, at full resolution.
+    QImage grey;
+    // What the text model reads, at workDpi; grey scaled by scale.
+    QImage work;
     double scale = 1.0;
+    int workDpi = 300;
+};
+
+WorkingPage PrepareWorkingPage(const QImage& image, const OcrOptions& options) {
+    WorkingPage page;
+    page.dpi = options.dpi > 0 ? options.dpi : 300;
     const QImage given = image.convertToFormat(QImage::Format_Grayscale8);
     // The page's lie from the direction of its lines: slant first, then which way its lines run.
-    const PageLie lie = MeasurePageLie(given, dpi);
-    const QImage grey = lie.slant == 0 ? given : Straighten(given, lie.slant);
-    QImage work = grey;
-    if (options.fast && dpi > kFastModeDpi) {
-        scale = static_cast<double>(kFastModeDpi) / dpi;
-        work = grey.scaled(static_cast<int>(std::lround(grey.width() * scale)),
-                           static_cast<int>(std::lround(grey.height() * scale)), Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
+    const PageLie lie = MeasurePageLie(given, page.dpi);
+    page.slant = lie.slant;
+    page.quarterTurned = lie.quarterTurned;
+    page.grey = lie.slant == 0 ? given : Straighten(given, lie.slant);
+    page.work = page.grey;
+    if (options.fast && page.dpi > kFastModeDpi) {
+        page.scale = static_cast<double>(kFastModeDpi) / page.dpi;
+        page.work = page.grey.scaled(static_cast<int>(std::lround(page.grey.width() * page.scale)),
+                                     static_cast<int>(std::lround(page.grey.height() * page.scale)),
+                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    const int workDpi = static_cast<int>(std::lround(dpi * scale));
-    PageRecognition result;
-    result.slant = lie.slant;
-    // A page whose lines run down it is turned a quarter before it is read; which quarter, a strip of its
-    // densest lines read both ways tells.
-    int code = 0;
-    if (lie.quarterTurned)
-        code = UprightBySample(models_->text, TurnUpright(work, 1), workDpi) < 0 ? 2 : 1;
-    std::vector<int> tried{code};
-    RawPage page = ReadPage(models_->text, TurnUpright(work, code), workDpi, progress, 0, 40);
-    ++result.pageReadings;
+    page.workDpi = static_cast<int>(std::lround(page.dpi * page.scale));
+    return page;
+}
+
+// Reads the working page turned one way or another with the text model, counting the readings.
+struct PageReader {
+    tesseract::TessBaseAPI& text;
+    const WorkingPage& page;
+    const OcrProgress& progress;
+    const CancelToken& cancel;
+    int readings = 0;
+
+    RawPage read(int code, int dpi, int from, int to) {
+        ++readings;
+        return ReadPage(text, TurnUpright(page.work, code), dpi, progress, from, to, cancel);
+    }
+};
+
+// The first reading the way the page's lines suggest. At its true resolution the layout analysis
+// sometimes takes a whole tinted card lying slightly askew for a picture and finds no text; told a lower
+// resolution it finds the lines.
+RawPage FirstReading(PageReader& reader, int code) {
+    RawPage page = reader.read(code, reader.page.workDpi, 0, 40);
     if (page.wordCount < 3) {
-        // At its true resolution the layout analysis sometimes takes a whole tinted card lying slightly
-        // askew for a picture and finds no text; told a lower resolution it finds the lines.
-        RawPage again = ReadPage(models_->text, TurnUpright(work, code), kRetryDpi, progress, 40, 50);
-        ++result.pageReadings;
+        RawPage again = reader.read(code, kRetryDpi, 40, 50);
         if (again.wordCount > page.wordCount)
             page = std::move(again);
     }
-    // A reading without confidence, or one of vertical text, means the guess was wrong: a strip read both
-    // ways, then the orientation model, then every other turn, until one reads upright with confidence.
-    // A page read across without confidence (a photograph, a faint scan) that a strip confirms the right way
-    // up is kept as read.
+    return page;
+}
+
+// The turns to try after a doubtful first reading, best guess first: the opposite way when a strip read
+// better upside down, otherwise the orientation model's answer, then the rest.
+std::vector<int> TurnsToTry(const RawPage& page, int code, int sample, const WorkingPage& working,
+                            const std::function<tesseract::TessBaseAPI*()>& osdModel) {
+    std::vector<int> turns;
+    if (sample < 0)
+        turns.push_back(Opposite(code));
+    if (tesseract::TessBaseAPI* osd = turns.empty() ? osdModel() : nullptr) {
+        SetGreyImage(*osd, working.grey, working.dpi);
+        tesseract::OSResults os;
+        if (osd->DetectOS(&os))
+            turns.push_back(CodeFromOrientationId(os.best_result.orientation_id));
+    }
+    // Vertical text read from a page taken as lying across: the other axis first.
+    const bool otherAxis = QuarterTurnOf(page);
+    const bool across = code == 0 || code == 3;
+    const int rest[] = {
+        otherAxis ? (across ? 1 : 0) : Opposite(code), otherAxis ? (across ? 2 : 3) : 1, 2, 0, 3, 1};
+    for (int other : rest)
+        if (std::find(turns.begin(), turns.end(), other) == turns.end())
+            turns.push_back(other);
+    return turns;
+}
+
+// A reading without confidence, or one of vertical text, means the guess was wrong: a strip read both
+// ways, then the orientation model, then every other turn, until one reads upright with confidence.
+// A page read across without confidence (a photograph, a faint scan) that a strip confirms the right way
+// up is kept as read.
+void FindTheWayUp(PageReader& reader, const std::function<tesseract::TessBaseAPI*()>& osdModel, RawPage& page,
+                  int& code) {
+    const WorkingPage& working = reader.page;
     const int sample = QuarterTurnOf(page) || Trusted(page)
                            ? 0
-                           : UprightBySample(models_->text, TurnUpright(work, code), workDpi);
-    if (QuarterTurnOf(page) || (!Trusted(page) && sample <= 0)) {
-        std::vector<int> turns;
-        if (sample < 0)
-            turns.push_back(Opposite(code));
-        if (tesseract::TessBaseAPI* osd = turns.empty() ? models_->Osd() : nullptr) {
-            SetGreyImage(*osd, grey, dpi);
-            tesseract::OSResults os;
-            if (osd->DetectOS(&os))
-                turns.push_back(CodeFromOrientationId(os.best_result.orientation_id));
-        }
-        // Vertical text read from a page taken as lying across: the other axis first.
-        const bool otherAxis = QuarterTurnOf(page);
-        const bool across = code == 0 || code == 3;
-        const int rest[] = {
-            otherAxis ? (across ? 1 : 0) : Opposite(code), otherAxis ? (across ? 2 : 3) : 1, 2, 0, 3, 1};
-        for (int other : rest)
-            if (std::find(turns.begin(), turns.end(), other) == turns.end())
-                turns.push_back(other);
-        // The orientation model agreeing with a reading across the page ends the search: a faint page is
-        // not read better any other way up.
-        const bool osdAgrees = sample == 0 && !turns.empty() && turns.front() == code && !QuarterTurnOf(page);
-        RawPage best = std::move(page);
-        int bestCode = code;
-        int bestConfidence = QuarterTurnOf(best) ? -1 : best.meanConfidence;
-        int step = 0;
-        for (int other : osdAgrees ? std::vector<int>{} : turns) {
-            if (std::find(tried.begin(), tried.end(), other) != tried.end())
-                continue;
-            tried.push_back(other);
-            const int from = 50 + 12 * std::min(step++, 3);
-            RawPage candidate =
-                ReadPage(models_->text, TurnUpright(work, other), workDpi, progress, from, from + 12);
-            ++result.pageReadings;
-            if (!QuarterTurnOf(candidate) && candidate.meanConfidence > bestConfidence) {
-                bestConfidence = candidate.meanConfidence;
-                best = std::move(candidate);
-                bestCode = other;
-            }
-            if (!QuarterTurnOf(best) && Trusted(best))
-                break;
-        }
-        page = std::move(best);
-        code = bestCode;
-    }
-    // A page the text model reads without confidence (small print, a photograph) whose look shows a zone is
-    // the way up in which that zone's check digits hold; read again that way when it is another.
-    if (!Trusted(page)) {
-        int bestTurn = code;
-        int bestHeld = ZoneChecksByLook(TurnUpright(grey, code));
-        for (const int turn : {0, 2, 1, 3}) {
-            if (turn == code || bestHeld >= 3)
-                continue;
-            if (const int held = ZoneChecksByLook(TurnUpright(grey, turn)); held > bestHeld) {
-                bestHeld = held;
-                bestTurn = turn;
-            }
-        }
-        if (bestTurn != code) {
-            code = bestTurn;
-            page = ReadPage(models_->text, TurnUpright(work, code), workDpi, progress, 90, 95);
-            ++result.pageReadings;
-        }
-    }
-    result.orientation = code;
-    // The full-resolution page turned upright once, for the doubtful words and the zones alike.
-    const QImage upright = TurnUpright(grey, code);
-    if (scale < 1.0)
-        ReadDoubtfulWordsAgain(models_->text, page, upright, dpi, scale);
-    const QStringList zoneLines = RepairZones(
-        page, [this] { return models_->Zone(); }, upright, dpi, 1.0 / scale);
-    result.plainText = page.text;
-    // Reference texts are looked for in the plain text; on a page lying askew the text model's own zone
-    // lines may lack the very characters a definition's reference is made of.
-    for (const QString& line : zoneLines) {
-        if (result.plainText.contains(line))
+                           : UprightBySample(reader.text, TurnUpright(working.work, code), working.workDpi);
+    if (!QuarterTurnOf(page) && (Trusted(page) || sample > 0))
+        return;
+    reader.cancel.throwIfCancelled();
+    const std::vector<int> turns = TurnsToTry(page, code, sample, working, osdModel);
+    // The orientation model agreeing with a reading across the page ends the search: a faint page is
+    // not read better any other way up.
+    const bool osdAgrees = sample == 0 && !turns.empty() && turns.front() == code && !QuarterTurnOf(page);
+    const int first = code;
+    int bestConfidence = QuarterTurnOf(page) ? -1 : page.meanConfidence;
+    int step = 0;
+    for (int other : osdAgrees ? std::vector<int>{} : turns) {
+        if (other == first)
             continue;
-        if (!result.plainText.isEmpty() && !result.plainText.endsWith(QLatin1Char('\n')))
-            result.plainText += QLatin1Char('\n');
-        result.plainText += line + QLatin1Char('\n');
+        const int from = 50 + 12 * std::min(step++, 3);
+        RawPage candidate = reader.read(other, working.workDpi, from, from + 12);
+        if (!QuarterTurnOf(candidate) && candidate.meanConfidence > bestConfidence) {
+            bestConfidence = candidate.meanConfidence;
+            page = std::move(candidate);
+            code = other;
+        }
+        if (!QuarterTurnOf(page) && Trusted(page))
+            break;
     }
-    result.page = Assemble(page, 1.0 / scale);
-    if (!models_->logFile.isEmpty()) {
-        QFile log(models_->logFile);
-        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
-            log.write(QStringLiteral("%1x%2 %3 dpi%4: yön %5, güven %6, %7 kelime\n")
-                          .arg(image.width())
-                          .arg(image.height())
-                          .arg(dpi)
-                          .arg(options.fast ? QStringLiteral(" hızlı") : QString())
-                          .arg(result.orientation)
-                          .arg(page.meanConfidence)
-                          .arg(page.wordCount)
-                          .toUtf8());
+}
+
+// A page the text model reads without confidence (small print, a photograph) whose look shows a zone is
+// the way up in which that zone's check digits hold; read again that way when it is another.
+void TurnByZoneChecks(PageReader& reader, RawPage& page, int& code) {
+    if (Trusted(page))
+        return;
+    reader.cancel.throwIfCancelled();
+    int bestTurn = code;
+    int bestHeld = ZoneChecksByLook(TurnUpright(reader.page.grey, code));
+    for (const int turn : {0, 2, 1, 3}) {
+        if (turn == code || bestHeld >= 3)
+            continue;
+        if (const int held = ZoneChecksByLook(TurnUpright(reader.page.grey, turn)); held > bestHeld) {
+            bestHeld = held;
+            bestTurn = turn;
+        }
     }
+    if (bestTurn != code) {
+        code = bestTurn;
+        page = reader.read(code, reader.page.workDpi, 90, 95);
+    }
+}
+
+// The plain text with the zone lines the text model's own reading lacks: reference texts are looked for
+// in it, and on a page lying askew the text model's zone lines may lack the very characters a
+// definition's reference is made of.
+QString PlainTextWithZones(const QString& text, const QStringList& zoneLines) {
+    QString plain = text;
+    for (const QString& line : zoneLines) {
+        if (plain.contains(line))
+            continue;
+        if (!plain.isEmpty() && !plain.endsWith(QLatin1Char('\n')))
+            plain += QLatin1Char('\n');
+        plain += line + QLatin1Char('\n');
+    }
+    return plain;
+}
+
+void LogRecognition(const QString& logFile, const QImage& image, const OcrOptions& options, int dpi,
+                    int orientation, const RawPage& page) {
+    if (logFile.isEmpty())
+        return;
+    QFile log(logFile);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(QStringLiteral("%1x%2 %3 dpi%4: yön %5, güven %6, %7 kelime\n")
+                      .arg(image.width())
+                      .arg(image.height())
+                      .arg(dpi)
+                      .arg(options.fast ? QStringLiteral(" hızlı") : QString())
+                      .arg(orientation)
+                      .arg(page.meanConfidence)
+                      .arg(page.wordCount)
+                      .toUtf8());
+}
+
+} // namespace
+
+PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& options,
+                                     const OcrProgress& progress, const CancelToken& cancel) {
+    // Nothing below touches the engine itself: a recognition left behind by its caller may outlive it.
+    const Lease models = take(cancel);
+    models->Prepare(image);
+    const WorkingPage working = PrepareWorkingPage(image, options);
+    PageReader reader{models->text, working, progress, cancel};
+    // A page whose lines run down it is turned a quarter before it is read; which quarter, a strip of its
+    // densest lines read both ways tells.
+    int code = 0;
+    if (working.quarterTurned)
+        code = UprightBySample(models->text, TurnUpright(working.work, 1), working.workDpi) < 0 ? 2 : 1;
+    RawPage page = FirstReading(reader, code);
+    FindTheWayUp(
+        reader, [&models] { return models->Osd(); }, page, code);
+    TurnByZoneChecks(reader, page, code);
+    cancel.throwIfCancelled();
+    PageRecognition result;
+    result.slant = working.slant;
+    result.orientation = code;
+    result.pageReadings = reader.readings;
+    // The full-resolution page turned upright once, for the doubtful words and the zones alike.
+    const QImage upright = TurnUpright(working.grey, code);
+    if (working.scale < 1.0)
+        ReadDoubtfulWordsAgain(models->text, page, upright, working.dpi, working.scale, cancel);
+    cancel.throwIfCancelled();
+    const QStringList zoneLines = RepairZones(
+        page, [&models] { return models->Zone(); }, upright, working.dpi, 1.0 / working.scale);
+    result.plainText = PlainTextWithZones(page.text, zoneLines);
+    result.page = Assemble(page, 1.0 / working.scale);
+    LogRecognition(models->logFile, image, options, working.dpi, result.orientation, page);
     if (progress)
         progress(100);
     return result;
 }
 
-QString OcrEngine::RecognizeText(const QImage& image, int dpi) {
-    std::lock_guard lock(mutex_);
-    prepareRecognition(image);
+QString OcrEngine::RecognizeText(const QImage& image, int dpi, const CancelToken& cancel) {
+    const Lease models = take(cancel);
+    models->Prepare(image);
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     QImage framed(grey.width() + 2 * kAreaMargin, grey.height() + 2 * kAreaMargin, QImage::Format_Grayscale8);
     const int ground = GroundOf(grey);
@@ -541,10 +713,15 @@ QString OcrEngine::RecognizeText(const QImage& image, int dpi) {
         QPainter painter(&framed);
         painter.drawImage(kAreaMargin, kAreaMargin, grey);
     }
-    tesseract::TessBaseAPI& api = models_->text;
+    tesseract::TessBaseAPI& api = models->text;
     api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    struct AutoSegmentationAtEnd {
+        tesseract::TessBaseAPI& api;
+        ~AutoSegmentationAtEnd() { api.SetPageSegMode(tesseract::PSM_AUTO); }
+    } restore{api};
     SetGreyImage(api, framed, dpi);
-    QString text = TakeText(api.GetUTF8Text());
-    api.SetPageSegMode(tesseract::PSM_AUTO);
-    return text.simplified();
+    // A failed run gives no text, as the engine's own text call would.
+    if (RunRecognition(api, {}, 0, 100, cancel) != 0)
+        return {};
+    return TakeText(api.GetUTF8Text()).simplified();
 }

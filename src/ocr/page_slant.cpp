@@ -26,16 +26,18 @@ double RowSharpness(const std::vector<QPoint>& ink, double centre, int height, d
     return ShearedRowEnergy(ink, centre, slope, margin, rows);
 }
 
-} // namespace
-
-PageLie MeasurePageLie(const QImage& grey, int dpi) {
-    if (grey.isNull() || dpi <= 0)
-        return {};
+// The page at the sample resolution, in grey.
+QImage SampleOf(const QImage& grey, int dpi) {
     const double factor = std::min(1.0, static_cast<double>(kSampleDpi) / dpi);
-    const QImage small = grey.scaled(std::max(1, static_cast<int>(grey.width() * factor)),
-                                     std::max(1, static_cast<int>(grey.height() * factor)),
-                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_Grayscale8);
+    return grey
+        .scaled(std::max(1, static_cast<int>(grey.width() * factor)),
+                std::max(1, static_cast<int>(grey.height() * factor)), Qt::IgnoreAspectRatio,
+                Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_Grayscale8);
+}
+
+// False for a page too flat to hold print (an empty or uniform scan).
+bool HasContrast(const QImage& small) {
     int lo = 255, hi = 0;
     for (int y = 0; y < small.height(); ++y) {
         const uchar* line = small.constScanLine(y);
@@ -44,12 +46,14 @@ PageLie MeasurePageLie(const QImage& grey, int dpi) {
             hi = std::max<int>(hi, line[x]);
         }
     }
-    if (hi - lo < 60)
-        return {};
-    // Strokes only: a pixel clearly darker than the lightest pixel near it (the paper around a letter).
-    // Blurred thin print stays below any one threshold for the whole page, lighting that falls off across
-    // a photograph moves paper and print alike, and the inside of a photograph or a dark band, which would
-    // outweigh the text lines and has no direction of its own, has no light paper near it.
+    return hi - lo >= 60;
+}
+
+// Strokes only: a pixel clearly darker than the lightest pixel near it (the paper around a letter).
+// Blurred thin print stays below any one threshold for the whole page, lighting that falls off across
+// a photograph moves paper and print alike, and the inside of a photograph or a dark band, which would
+// outweigh the text lines and has no direction of its own, has no light paper near it.
+std::vector<QPoint> StrokePixels(const QImage& small) {
     const int w = small.width();
     const int h = small.height();
     std::vector<uchar> across(static_cast<std::size_t>(w) * h);
@@ -73,28 +77,43 @@ PageLie MeasurePageLie(const QImage& grey, int dpi) {
                 ink.emplace_back(x, y);
         }
     }
+    return ink;
+}
+
+// The angle within the range searched that lines the ink up into the sharpest rows, the smaller angle of
+// two alike; returns that sharpness.
+double SharpestRows(const std::vector<QPoint>& ink, int width, int height, double& angle) {
+    const double centre = width / 2.0;
+    double best = 0;
+    angle = 0;
+    for (double degrees = -kMaxDegrees; degrees <= kMaxDegrees + 1e-9; degrees += kStep) {
+        const double score = RowSharpness(ink, centre, height, degrees);
+        if (score > best * 1.0001 || (score >= best && std::abs(degrees) < std::abs(angle))) {
+            best = score;
+            angle = degrees;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+PageLie MeasurePageLie(const QImage& grey, int dpi) {
+    if (grey.isNull() || dpi <= 0)
+        return {};
+    const QImage small = SampleOf(grey, dpi);
+    if (!HasContrast(small))
+        return {};
+    std::vector<QPoint> ink = StrokePixels(small);
     if (ink.size() < 200)
         return {};
-    const auto sharpest = [&ink](int width, int height, double& angle) {
-        const double centre = width / 2.0;
-        double best = 0;
-        angle = 0;
-        for (double degrees = -kMaxDegrees; degrees <= kMaxDegrees + 1e-9; degrees += kStep) {
-            const double score = RowSharpness(ink, centre, height, degrees);
-            if (score > best * 1.0001 || (score >= best && std::abs(degrees) < std::abs(angle))) {
-                best = score;
-                angle = degrees;
-            }
-        }
-        return best;
-    };
     double bestAngle = 0;
-    const double rows = sharpest(small.width(), small.height(), bestAngle);
+    const double rows = SharpestRows(ink, small.width(), small.height(), bestAngle);
     const double level = RowSharpness(ink, small.width() / 2.0, small.height(), 0);
     for (QPoint& p : ink)
         p = QPoint(p.y(), p.x());
     double columnAngle = 0;
-    const double columns = sharpest(small.height(), small.width(), columnAngle);
+    const double columns = SharpestRows(ink, small.height(), small.width(), columnAngle);
     PageLie lie;
     lie.quarterTurned = columns > rows;
     // Swapping x and y mirrors the page, so the columns' angle levels them turned the other way.

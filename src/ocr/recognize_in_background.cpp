@@ -11,19 +11,33 @@
 
 namespace {
 
-// Collects what the worker reports and hands it to the real sink on the waiting thread. A worker left
-// behind by a time-out outlives the waiting call: once the context is gone, its reports go nowhere.
+// Lives on the waiting thread and hands the worker's progress to the real sink there. The percentage
+// travels as a queued signal's argument, which Qt copies into its event queue: nothing the worker
+// wrote is read on the waiting thread but through that hand-over.
+class ProgressRelay : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgressRelay(RecognitionSink& target) {
+        connect(
+            this, &ProgressRelay::reported, this, [&target](int percent) { target.Progress(percent); },
+            Qt::QueuedConnection);
+    }
+
+Q_SIGNALS:
+    void reported(int percent);
+};
+
+// Collects what the worker reports. A worker left behind by a time-out outlives the waiting call: once
+// the relay is gone, its reports go nowhere.
 class RelaySink : public RecognitionSink {
 public:
-    RelaySink(QObject* context, RecognitionSink& target) : context_(context), target_(&target) {}
+    explicit RelaySink(ProgressRelay* context) : context_(context) {}
     void SetPlainText(const QString& text) override { plainText = text; }
     void SetWordListing(const QString& listing) override { wordListing = listing; }
     void Progress(int percent) override {
         const std::lock_guard lock(mutex_);
         if (context_) {
-            RecognitionSink* target = target_;
-            QMetaObject::invokeMethod(
-                context_.data(), [target, percent] { target->Progress(percent); }, Qt::QueuedConnection);
+            Q_EMIT context_->reported(percent);
         }
     }
     void detach() {
@@ -35,14 +49,12 @@ public:
 
 private:
     std::mutex mutex_;
-    QPointer<QObject> context_;
-    RecognitionSink* target_;
+    QPointer<ProgressRelay> context_;
 };
 
 // Everything the worker writes, owned jointly so that a worker left behind writes into its own copy.
 struct PageWork {
-    PageWork(QObject* context, RecognitionSink& sink, int resolution)
-        : relay(context, sink), resolution(resolution) {}
+    PageWork(ProgressRelay* context, int resolution) : relay(context), resolution(resolution) {}
     RelaySink relay;
     Words found;
     int resolution;
@@ -54,9 +66,9 @@ struct PageWork {
 
 int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words& words,
                               int& workingResolution, bool fastMode, RecognitionSink& sink, double* slant,
-                              std::chrono::seconds timeLimit) {
-    QObject context;
-    auto work = std::make_shared<PageWork>(&context, sink, workingResolution);
+                              std::chrono::seconds timeLimit, const CancelToken& cancel) {
+    ProgressRelay context(sink);
+    auto work = std::make_shared<PageWork>(&context, workingResolution);
     struct Detach {
         RelaySink& relay;
         ~Detach() { relay.detach(); }
@@ -64,11 +76,11 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words
     // The window keeps painting and showing progress, but no key or click may start another command
     // in the middle of this page; they are delivered once the page is read.
     RunWithinTimeLimit(
-        [work, &engine, imageFile, fastMode] {
+        [work, &engine, imageFile, fastMode, cancel] {
             work->orientation = RecognizePage(engine, imageFile, work->found, work->resolution, fastMode,
-                                              work->relay, &work->slant);
+                                              work->relay, &work->slant, cancel);
         },
-        timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())));
+        timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())), cancel);
     // Progress reports still queued belong to this recognition; deliver them before the result.
     QCoreApplication::sendPostedEvents(&context);
     workingResolution = work->resolution;
@@ -85,12 +97,12 @@ int RecognizePageInBackground(OcrEngine& engine, const QString& imageFile, Words
 }
 
 QString RecognizeAreaInBackground(OcrEngine& engine, const QString& imageFile, int workingResolution,
-                                  std::chrono::seconds timeLimit) {
+                                  std::chrono::seconds timeLimit, const CancelToken& cancel) {
     auto text = std::make_shared<QString>();
-    RunWithinTimeLimit(
-        [text, &engine, imageFile, workingResolution] {
-            *text = RecognizeAreaFile(engine, imageFile, workingResolution);
-        },
-        timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())));
+    RunWithinTimeLimit([text, &engine, imageFile, workingResolution,
+                        cancel] { *text = RecognizeAreaFile(engine, imageFile, workingResolution, cancel); },
+                       timeLimit, RecognitionTimeoutText(static_cast<int>(timeLimit.count())), cancel);
     return *text;
 }
+
+#include "recognize_in_background.moc"

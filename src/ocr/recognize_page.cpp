@@ -26,7 +26,7 @@ int StatedResolution(const QImage& image) {
 } // namespace
 
 int RecognizePage(OcrEngine& engine, const QString& imageFile, Words& words, int& workingResolution,
-                  bool fastMode, RecognitionSink& sink, double* slant) {
+                  bool fastMode, RecognitionSink& sink, double* slant, const CancelToken& cancel) {
     const QImage image = readImageFile(imageFile);
     // A page that states its resolution is measured by it, not by the scanner setting: a 200 dpi scan read
     // as 300 dpi would put every word at two thirds of its place on the card templates.
@@ -36,8 +36,8 @@ int RecognizePage(OcrEngine& engine, const QString& imageFile, Words& words, int
     OcrOptions options;
     options.fast = fastMode;
     options.dpi = workingResolution > 0 ? workingResolution : 150;
-    const PageRecognition recognition =
-        engine.Recognize(image, options, [&sink](int percent) { sink.Progress(percent); });
+    const PageRecognition recognition = engine.Recognize(
+        image, options, [&sink](int percent) { sink.Progress(percent); }, cancel);
     ApplyRecognition(recognition, words, workingResolution, sink);
     if (slant)
         *slant = recognition.slant;
@@ -53,6 +53,8 @@ void ApplyRecognition(const PageRecognition& recognition, Words& words, int& wor
         sink.SetWordListing(WordListing(words));
 }
 
-QString RecognizeAreaFile(OcrEngine& engine, const QString& imageFile, int workingResolution) {
-    return engine.RecognizeText(readImageFile(imageFile), workingResolution > 0 ? workingResolution : 150);
+QString RecognizeAreaFile(OcrEngine& engine, const QString& imageFile, int workingResolution,
+                          const CancelToken& cancel) {
+    return engine.RecognizeText(readImageFile(imageFile), workingResolution > 0 ? workingResolution : 150,
+                                cancel);
 }

@@ -31,10 +31,11 @@ public:
 // orientation code of the page (see PageRecognition::orientation); slant, when given, receives the angle
 // the page was straightened by before it was turned (PageRecognition::slant). A file that states its
 // resolution (100 dpi or more) sets workingResolution to it; otherwise workingResolution stays, 0 read and
-// stored as 150. Throws EException when the engine is not loaded or recognition fails; words is then
-// unchanged. Blocks; the caller runs it off the user-interface thread.
+// stored as 150. Throws EException when the engine is not loaded or recognition fails, OperationCancelled
+// once cancel is raised; words is then unchanged. Blocks; the caller runs it off the user-interface thread.
 int RecognizePage(OcrEngine& engine, const QString& imageFile, Words& words, int& workingResolution,
-                  bool fastMode, RecognitionSink& sink, double* slant = nullptr);
+                  bool fastMode, RecognitionSink& sink, double* slant = nullptr,
+                  const CancelToken& cancel = CancelToken());
 
 // The part after the engine: word list and debug texts from one page's recognition.
 void ApplyRecognition(const PageRecognition& recognition, Words& words, int& workingResolution,
@@ -42,4 +43,5 @@ void ApplyRecognition(const PageRecognition& recognition, Words& words, int& wor
 
 // Recognises a small image file, such as a field cut from a side, as one line of plain text. Throws
 // EException like RecognizePage.
-QString RecognizeAreaFile(OcrEngine& engine, const QString& imageFile, int workingResolution);
+QString RecognizeAreaFile(OcrEngine& engine, const QString& imageFile, int workingResolution,
+                          const CancelToken& cancel = CancelToken());

@@ -30,15 +30,21 @@ OcrBlockType TypeOf(tesseract::PolyBlockType type) {
     }
 }
 
-// Progress of one engine run mapped into a part of the whole call's 0-100.
+// Progress of one engine run mapped into a part of the whole call's 0-100, and the way the engine learns
+// that it is to stop.
 struct Monitor : tesseract::ETEXT_DESC {
     const OcrProgress* callback = nullptr;
     int from = 0;
     int span = 100;
 
-    Monitor(const OcrProgress& progress, int begin, int end)
+    Monitor(const OcrProgress& progress, int begin, int end, const CancelToken& token)
         : callback(&progress), from(begin), span(end - begin) {
         progress_callback2 = &Monitor::Report;
+        cancel = &Monitor::Stop;
+        cancel_this = const_cast<CancelToken*>(&token);
+    }
+    static bool Stop(void* token, int /*words*/) {
+        return static_cast<const CancelToken*>(token)->isCancelled();
     }
     static bool Report(tesseract::ETEXT_DESC* desc, int, int, int, int) {
         auto* self = static_cast<Monitor*>(desc);
@@ -55,11 +61,19 @@ void SetGreyImage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi) {
     api.SetSourceResolution(dpi > 0 ? dpi : 300);
 }
 
+int RunRecognition(tesseract::TessBaseAPI& api, const OcrProgress& progress, int from, int to,
+                   const CancelToken& cancel) {
+    cancel.throwIfCancelled();
+    Monitor monitor(progress, from, to, cancel);
+    const int result = api.Recognize(&monitor);
+    cancel.throwIfCancelled();
+    return result;
+}
+
 RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const OcrProgress& progress,
-                 int from, int to) {
+                 int from, int to, const CancelToken& cancel) {
     SetGreyImage(api, grey, dpi);
-    Monitor monitor(progress, from, to);
-    if (api.Recognize(&monitor) != 0)
+    if (RunRecognition(api, progress, from, to, cancel) != 0)
         RaiseError(QStringLiteral("Karakter tanıma başarısız oldu."));
     RawPage page;
     page.text = TakeText(api.GetUTF8Text());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cancel_token.h"
 #include "ocr/ocr_engine.h"
 #include "ocr/page_layout.h"
 
@@ -62,9 +63,16 @@ struct RawPage {
 
 void SetGreyImage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi);
 
+// Runs the engine on the image set in api; progress runs from `from` to `to` percent. The engine looks
+// at the token between words; once it is raised the run stops and OperationCancelled is thrown. Returns
+// the engine's own result (0: recognised).
+int RunRecognition(tesseract::TessBaseAPI& api, const OcrProgress& progress, int from, int to,
+                   const CancelToken& cancel);
+
 // Recognises the image with the page-segmenting model; progress runs from `from` to `to` percent.
+// Throws OperationCancelled once the token is raised.
 RawPage ReadPage(tesseract::TessBaseAPI& api, const QImage& grey, int dpi, const OcrProgress& progress,
-                 int from, int to);
+                 int from, int to, const CancelToken& cancel = CancelToken());
 
 // The layout with boxes multiplied by scaleBack (to the pixels of the image as given).
 OcrPage Assemble(const RawPage& raw, double scaleBack);

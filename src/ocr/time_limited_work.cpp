@@ -36,12 +36,38 @@ QString RecognitionTimeoutText(int seconds) {
         .arg(seconds);
 }
 
+namespace {
+
+// How long a work told to stop is waited for before it is left to run on alone.
+constexpr std::chrono::seconds kStopGrace{3};
+// How often the waiting loop looks at the token, which another thread or a deadline may raise.
+constexpr std::chrono::milliseconds kCancelPoll{50};
+
+bool Finished(Shared& shared) {
+    const std::lock_guard lock(shared.mutex);
+    return shared.finished;
+}
+
+// Leaves a work that did not stop to run on alone: its end is then dropped and only counted.
+void Abandon(Shared& shared, std::thread& worker) {
+    {
+        const std::lock_guard lock(shared.mutex);
+        shared.givenUp = !shared.finished;
+        shared.waiting = nullptr;
+        if (shared.givenUp)
+            ++abandoned;
+    }
+    worker.detach();
+}
+
+} // namespace
+
 void RunWithinTimeLimit(std::function<void()> work, std::chrono::milliseconds limit,
-                        const QString& timeoutText) {
+                        const QString& timeoutText, const CancelToken& cancel) {
     auto shared = std::make_shared<Shared>();
     QEventLoop loop;
     shared->waiting = &loop;
-    std::thread([shared, work = std::move(work)] {
+    std::thread worker([shared, work = std::move(work)] {
         std::exception_ptr failure;
         try {
             work();
@@ -56,32 +82,40 @@ void RunWithinTimeLimit(std::function<void()> work, std::chrono::milliseconds li
         } else if (shared->waiting) {
             QMetaObject::invokeMethod(shared->waiting.data(), &QEventLoop::quit, Qt::QueuedConnection);
         }
-    }).detach();
+    });
 
     QTimer limitTimer;
     limitTimer.setSingleShot(true);
-    if (limit.count() > 0) {
-        QObject::connect(&limitTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer graceTimer;
+    graceTimer.setSingleShot(true);
+    QTimer poll;
+    for (QTimer* timer : {&limitTimer, &graceTimer, &poll})
+        QObject::connect(timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (limit.count() > 0)
         limitTimer.start(limit);
-    }
-    for (;;) {
-        {
-            const std::lock_guard lock(shared->mutex);
-            if (shared->finished) {
-                shared->waiting = nullptr;
-                if (shared->failure) {
-                    std::rethrow_exception(shared->failure);
-                }
-                return;
+    poll.start(kCancelPoll);
+    bool timedOut = false;
+    bool stopping = false;
+    while (!Finished(*shared)) {
+        if (!stopping) {
+            timedOut = limit.count() > 0 && !limitTimer.isActive();
+            stopping = timedOut || cancel.isCancelled();
+            if (stopping) {
+                cancel.cancel();
+                graceTimer.start(kStopGrace);
             }
-            if (limit.count() > 0 && !limitTimer.isActive()) {
-                shared->givenUp = true;
-                shared->waiting = nullptr;
-                ++abandoned;
-                break;
-            }
+        } else if (!graceTimer.isActive()) {
+            Abandon(*shared, worker);
+            break;
         }
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    RaiseError(timeoutText);
+    if (worker.joinable())
+        worker.join();
+    if (timedOut)
+        RaiseError(timeoutText);
+    if (stopping)
+        throw OperationCancelled();
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
 }

@@ -204,6 +204,49 @@ bool Allowed(QChar c, char kind) {
     }
 }
 
+// How many pixels of each row are inked.
+std::vector<int> InkPerRow(const QImage& darkness, int threshold) {
+    std::vector<int> rows(static_cast<std::size_t>(darkness.height()), 0);
+    for (int y = 0; y < darkness.height(); ++y) {
+        const uchar* line = darkness.constScanLine(y);
+        for (int x = 0; x < darkness.width(); ++x)
+            rows[static_cast<std::size_t>(y)] += line[x] > threshold;
+    }
+    return rows;
+}
+
+// The line's ink: the run of inked columns with gaps under 1.5 heights that holds the most ink (a card's
+// edge or a speck beside the zone stands apart). Sets the line's left and right; false when it has no ink.
+bool FindInkRun(const QImage& darkness, int threshold, InkLine& line) {
+    const int height = line.bottom - line.top + 1;
+    std::vector<int> columns(static_cast<std::size_t>(darkness.width()), 0);
+    for (int r = line.top; r <= line.bottom; ++r) {
+        const uchar* px = darkness.constScanLine(r);
+        for (int x = 0; x < darkness.width(); ++x)
+            columns[static_cast<std::size_t>(x)] += px[x] > threshold;
+    }
+    int bestInk = 0, runStart = -1, runInk = 0, lastInk = -1;
+    for (int x = 0; x <= darkness.width(); ++x) {
+        const int ink = x < darkness.width() ? columns[static_cast<std::size_t>(x)] : 0;
+        if (x == darkness.width() || (ink > 0 && lastInk >= 0 && x - lastInk > 1.5 * height)) {
+            if (runStart >= 0 && runInk > bestInk) {
+                bestInk = runInk;
+                line.left = runStart;
+                line.right = lastInk;
+            }
+            runStart = -1;
+            runInk = 0;
+        }
+        if (ink > 0) {
+            if (runStart < 0)
+                runStart = x;
+            runInk += ink;
+            lastInk = x;
+        }
+    }
+    return bestInk > 0;
+}
+
 } // namespace
 
 std::vector<InkLine> InkLinesOf(const QImage& darkness) {
@@ -211,12 +254,7 @@ std::vector<InkLine> InkLinesOf(const QImage& darkness) {
     if (darkness.isNull())
         return lines;
     const int threshold = InkThreshold(darkness);
-    std::vector<int> rows(static_cast<std::size_t>(darkness.height()), 0);
-    for (int y = 0; y < darkness.height(); ++y) {
-        const uchar* line = darkness.constScanLine(y);
-        for (int x = 0; x < darkness.width(); ++x)
-            rows[static_cast<std::size_t>(y)] += line[x] > threshold;
-    }
+    const std::vector<int> rows = InkPerRow(darkness, threshold);
     const int busiest = *std::max_element(rows.begin(), rows.end());
     if (busiest == 0)
         return lines;
@@ -237,37 +275,7 @@ std::vector<InkLine> InkLinesOf(const QImage& darkness) {
         while (line.bottom > line.top && rows[static_cast<std::size_t>(line.bottom)] * 5 < peak)
             --line.bottom;
         y = end;
-        const int height = line.bottom - line.top + 1;
-        if (height < 5)
-            continue;
-        // The line's ink: the run of inked columns with gaps under 1.5 heights that holds the most ink
-        // (a card's edge or a speck beside the zone stands apart).
-        std::vector<int> columns(static_cast<std::size_t>(darkness.width()), 0);
-        for (int r = line.top; r <= line.bottom; ++r) {
-            const uchar* px = darkness.constScanLine(r);
-            for (int x = 0; x < darkness.width(); ++x)
-                columns[static_cast<std::size_t>(x)] += px[x] > threshold;
-        }
-        int bestInk = 0, runStart = -1, runInk = 0, lastInk = -1;
-        for (int x = 0; x <= darkness.width(); ++x) {
-            const int ink = x < darkness.width() ? columns[static_cast<std::size_t>(x)] : 0;
-            if (x == darkness.width() || (ink > 0 && lastInk >= 0 && x - lastInk > 1.5 * height)) {
-                if (runStart >= 0 && runInk > bestInk) {
-                    bestInk = runInk;
-                    line.left = runStart;
-                    line.right = lastInk;
-                }
-                runStart = -1;
-                runInk = 0;
-            }
-            if (ink > 0) {
-                if (runStart < 0)
-                    runStart = x;
-                runInk += ink;
-                lastInk = x;
-            }
-        }
-        if (bestInk > 0)
+        if (line.bottom - line.top + 1 >= 5 && FindInkRun(darkness, threshold, line))
             lines.push_back(line);
     }
     return lines;

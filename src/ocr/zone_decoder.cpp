@@ -67,78 +67,89 @@ QString TwoLineBody(int optional, bool compositeCheck) {
            Rep(Any, optional) + (compositeCheck ? Rep(Digit, 1) : QString());
 }
 
-Layout LayoutOf(ZoneFormat format) {
+// The two-line formats: passports (TD3) and visas (MRV-A) of 44 places, cards (TD2) and visas (MRV-B)
+// of 36; visas carry no optional data check nor composite.
+Layout TwoLineLayout(ZoneFormat format) {
+    const bool wide = format == ZoneFormat::Td3 || format == ZoneFormat::MrvA;
+    const int nameLength = wide ? 39 : 31;
     Layout l;
-    const CheckedField number{{1, 0, 9}, {1, 9}, false, true};
-    const CheckedField birth{{1, 13, 6}, {1, 19}, true, false};
-    const CheckedField expiry{{1, 21, 6}, {1, 27}, true, false};
+    l.kinds << Rep(Letter, 2) + Rep(Country, 3) + Rep(Name, nameLength);
+    l.name = {0, 5, nameLength};
+    l.countries = {{0, 2, 3}, {1, 10, 3}};
+    l.sex = {1, 20};
+    l.checked = {{{1, 0, 9}, {1, 9}, false, true},
+                 {{1, 13, 6}, {1, 19}, true, false},
+                 {{1, 21, 6}, {1, 27}, true, false}};
     switch (format) {
     case ZoneFormat::Td3:
-    case ZoneFormat::MrvA:
-        l.kinds << Rep(Letter, 2) + Rep(Country, 3) + Rep(Name, 39);
-        l.name = {0, 5, 39};
-        l.countries = {{0, 2, 3}, {1, 10, 3}};
-        l.sex = {1, 20};
-        l.checked = {number, birth, expiry};
-        if (format == ZoneFormat::Td3) {
-            l.kinds << TwoLineBody(14, false) + Rep(Digit, 2);
-            l.checked.push_back({{1, 28, 14}, {1, 42}, false, false});
-            l.composite = {{1, 0, 10}, {1, 13, 7}, {1, 21, 22}};
-            l.compositeCheck = {1, 43};
-        } else {
-            l.kinds << TwoLineBody(16, false);
-        }
+        l.kinds << TwoLineBody(14, false) + Rep(Digit, 2);
+        l.checked.push_back({{1, 28, 14}, {1, 42}, false, false});
+        l.composite = {{1, 0, 10}, {1, 13, 7}, {1, 21, 22}};
+        l.compositeCheck = {1, 43};
         break;
     case ZoneFormat::Td2:
-    case ZoneFormat::MrvB:
-        l.kinds << Rep(Letter, 2) + Rep(Country, 3) + Rep(Name, 31);
-        l.name = {0, 5, 31};
-        l.countries = {{0, 2, 3}, {1, 10, 3}};
-        l.sex = {1, 20};
-        l.checked = {number, birth, expiry};
-        if (format == ZoneFormat::Td2) {
-            l.kinds << TwoLineBody(7, true);
-            l.composite = {{1, 0, 10}, {1, 13, 7}, {1, 21, 14}};
-            l.compositeCheck = {1, 35};
-            l.unchecked = {{1, 28, 7}};
-        } else {
-            l.kinds << TwoLineBody(8, false);
-        }
-        break;
-    case ZoneFormat::Td1:
-        l.kinds << Rep(Letter, 2) + Rep(Country, 3) + Rep(Any, 9) + Rep(Digit, 1) + Rep(Any, 15);
-        l.kinds << Rep(Digit, 7) + Rep(Sex, 1) + Rep(Digit, 7) + Rep(Country, 3) + Rep(Any, 11) +
-                       Rep(Digit, 1);
-        l.kinds << Rep(Name, 30);
-        l.name = {2, 0, 30};
-        l.countries = {{0, 2, 3}, {1, 15, 3}};
-        l.sex = {1, 7};
-        l.checked = {{{0, 5, 9}, {0, 14}, false, true},
-                     {{1, 0, 6}, {1, 6}, true, false},
-                     {{1, 8, 6}, {1, 14}, true, false}};
-        l.composite = {{0, 5, 25}, {1, 0, 7}, {1, 8, 7}, {1, 18, 11}};
-        l.compositeCheck = {1, 29};
-        l.unchecked = {{0, 15, 15}, {1, 18, 11}};
-        break;
-    case ZoneFormat::FrenchId:
-        // Surname and issuing office; number (year and month of issue, department, serial), given names,
-        // birth date, sex, and a check digit over both lines.
-        l.kinds << Rep(Letter, 2) + Rep(Country, 3) + Rep(Name, 25) + Rep(Any, 6);
-        l.kinds << Rep(Digit, 4) + Rep(Any, 3) + Rep(Digit, 6) + Rep(Name, 14) + Rep(Digit, 7) + Rep(Sex, 1) +
-                       Rep(Digit, 1);
-        l.name = {0, 5, 25};
-        l.givenNames = {1, 13, 14};
-        l.countries = {{0, 2, 3}};
-        l.sex = {1, 34};
-        l.checked = {{{1, 0, 12}, {1, 12}, false, true}, {{1, 27, 6}, {1, 33}, true, false}};
-        l.composite = {{0, 0, 36}, {1, 0, 35}};
+        l.kinds << TwoLineBody(7, true);
+        l.composite = {{1, 0, 10}, {1, 13, 7}, {1, 21, 14}};
         l.compositeCheck = {1, 35};
-        l.unchecked = {{0, 30, 6}};
+        l.unchecked = {{1, 28, 7}};
         break;
-    case ZoneFormat::Unknown:
+    default:
+        l.kinds << TwoLineBody(wide ? 16 : 8, false);
         break;
     }
     return l;
+}
+
+Layout Td1Layout() {
+    Layout l;
+    l.kinds << Rep(Letter, 2) + Rep(Country, 3) + Rep(Any, 9) + Rep(Digit, 1) + Rep(Any, 15);
+    l.kinds << Rep(Digit, 7) + Rep(Sex, 1) + Rep(Digit, 7) + Rep(Country, 3) + Rep(Any, 11) + Rep(Digit, 1);
+    l.kinds << Rep(Name, 30);
+    l.name = {2, 0, 30};
+    l.countries = {{0, 2, 3}, {1, 15, 3}};
+    l.sex = {1, 7};
+    l.checked = {{{0, 5, 9}, {0, 14}, false, true},
+                 {{1, 0, 6}, {1, 6}, true, false},
+                 {{1, 8, 6}, {1, 14}, true, false}};
+    l.composite = {{0, 5, 25}, {1, 0, 7}, {1, 8, 7}, {1, 18, 11}};
+    l.compositeCheck = {1, 29};
+    l.unchecked = {{0, 15, 15}, {1, 18, 11}};
+    return l;
+}
+
+// Surname and issuing office; number (year and month of issue, department, serial), given names,
+// birth date, sex, and a check digit over both lines.
+Layout FrenchIdLayout() {
+    Layout l;
+    l.kinds << Rep(Letter, 2) + Rep(Country, 3) + Rep(Name, 25) + Rep(Any, 6);
+    l.kinds << Rep(Digit, 4) + Rep(Any, 3) + Rep(Digit, 6) + Rep(Name, 14) + Rep(Digit, 7) + Rep(Sex, 1) +
+                   Rep(Digit, 1);
+    l.name = {0, 5, 25};
+    l.givenNames = {1, 13, 14};
+    l.countries = {{0, 2, 3}};
+    l.sex = {1, 34};
+    l.checked = {{{1, 0, 12}, {1, 12}, false, true}, {{1, 27, 6}, {1, 33}, true, false}};
+    l.composite = {{0, 0, 36}, {1, 0, 35}};
+    l.compositeCheck = {1, 35};
+    l.unchecked = {{0, 30, 6}};
+    return l;
+}
+
+Layout LayoutOf(ZoneFormat format) {
+    switch (format) {
+    case ZoneFormat::Td3:
+    case ZoneFormat::MrvA:
+    case ZoneFormat::Td2:
+    case ZoneFormat::MrvB:
+        return TwoLineLayout(format);
+    case ZoneFormat::Td1:
+        return Td1Layout();
+    case ZoneFormat::FrenchId:
+        return FrenchIdLayout();
+    case ZoneFormat::Unknown:
+        break;
+    }
+    return {};
 }
 
 // In a zone's digit places an "A" is a "4" as well: the decoder tries it against the check digits.
@@ -445,11 +456,18 @@ QString KindsOf(const Layout& l, const Span& s) {
     return l.kinds[s.line].mid(s.start, s.length);
 }
 
-void MendChecks(QStringList& lines, const Layout& l, const QStringList& second) {
+Span WithCheck(const CheckedField& f) {
+    return {f.field.line, f.field.start, f.field.length + 1};
+}
+
+// Every reading of each checked field (with its check digit) that passes its check, best first; the field
+// as read when none does, or when it is a number that continues in the optional data.
+std::vector<std::vector<Candidate>> CheckedFieldOptions(const QStringList& lines, const Layout& l,
+                                                        const QStringList& second) {
     const bool mixedNumbers = !l.countries.empty() && NumbersMixLetters(Cut(lines, l.countries[0]));
     std::vector<std::vector<Candidate>> options;
     for (const CheckedField& f : l.checked) {
-        const Span whole{f.field.line, f.field.start, f.field.length + 1};
+        const Span whole = WithCheck(f);
         const QString read = Cut(lines, whole);
         if (f.number && read.back() == kFiller) {
             options.push_back({{read, 0, 0}});
@@ -463,37 +481,40 @@ void MendChecks(QStringList& lines, const Layout& l, const QStringList& second) 
             passing.push_back({read, 0, 0});
         options.push_back(std::move(passing));
     }
-    auto apply = [&](const std::vector<std::size_t>& choice) {
-        for (std::size_t k = 0; k < l.checked.size(); ++k) {
-            const CheckedField& f = l.checked[k];
-            Put(lines, {f.field.line, f.field.start, f.field.length + 1}, options[k][choice[k]].text);
-        }
-    };
-    std::vector<std::size_t> choice(l.checked.size(), 0);
-    apply(choice);
-    if (CompositeHolds(lines, l))
-        return;
-    // Equally good mends of one field: the composite check digit decides.
-    std::vector<std::vector<std::size_t>> tried{choice};
-    bool found = false;
-    for (std::size_t k = 0; k < options.size() && !found; ++k)
-        for (std::size_t o = 1; o < options[k].size() && !found; ++o) {
+    return options;
+}
+
+void ApplyChoice(QStringList& lines, const Layout& l, const std::vector<std::vector<Candidate>>& options,
+                 const std::vector<std::size_t>& choice) {
+    for (std::size_t k = 0; k < l.checked.size(); ++k)
+        Put(lines, WithCheck(l.checked[k]), options[k][choice[k]].text);
+}
+
+// Equally good mends of one field: the composite check digit decides. True when one makes it hold; the
+// lines then hold that mend.
+bool CompositeDecides(QStringList& lines, const Layout& l, const std::vector<std::vector<Candidate>>& options,
+                      const std::vector<std::size_t>& choice) {
+    for (std::size_t k = 0; k < options.size(); ++k)
+        for (std::size_t o = 1; o < options[k].size(); ++o) {
             std::vector<std::size_t> c = choice;
             c[k] = o;
-            apply(c);
-            found = CompositeHolds(lines, l);
+            ApplyChoice(lines, l, options, c);
+            if (CompositeHolds(lines, l))
+                return true;
         }
-    if (found)
-        return;
-    apply(choice);
-    // Every field holds its own check: the optional data, which has none, takes one look-alike change that
-    // makes the composite hold.
-    const bool fieldsHold = std::all_of(l.checked.begin(), l.checked.end(), [&](const CheckedField& f) {
-        return Passes(Cut(lines, {f.field.line, f.field.start, f.field.length + 1}), f.date) ||
+    return false;
+}
+
+bool FieldsHoldTheirChecks(const QStringList& lines, const Layout& l) {
+    return std::all_of(l.checked.begin(), l.checked.end(), [&](const CheckedField& f) {
+        return Passes(Cut(lines, WithCheck(f)), f.date) ||
                (f.number && lines[f.check.line][f.check.at] == kFiller);
     });
-    if (!fieldsHold)
-        return;
+}
+
+// The optional data, which has no check digit of its own, takes one look-alike change that makes the
+// composite hold, cheap changes first; the lines are left as they were when none does.
+void MendUncheckedData(QStringList& lines, const Layout& l, const QStringList& second) {
     for (int maxCost : {2, 8})
         for (const Span& s : l.unchecked)
             for (int i = s.start; i < s.start + s.length; ++i) {
@@ -509,6 +530,17 @@ void MendChecks(QStringList& lines, const Layout& l, const QStringList& second) 
                 }
                 lines[s.line][i] = original;
             }
+}
+
+void MendChecks(QStringList& lines, const Layout& l, const QStringList& second) {
+    const std::vector<std::vector<Candidate>> options = CheckedFieldOptions(lines, l, second);
+    const std::vector<std::size_t> choice(l.checked.size(), 0);
+    ApplyChoice(lines, l, options, choice);
+    if (CompositeHolds(lines, l) || CompositeDecides(lines, l, options, choice))
+        return;
+    ApplyChoice(lines, l, options, choice);
+    if (FieldsHoldTheirChecks(lines, l))
+        MendUncheckedData(lines, l, second);
 }
 
 } // namespace

@@ -36,15 +36,8 @@ struct Pixels {
     }
 };
 
-} // namespace
-
-QImage InkDarkness(const QImage& input) {
-    const QImage grey = input.format() == QImage::Format_Grayscale8
-                            ? input
-                            : input.convertToFormat(QImage::Format_Grayscale8);
-    QImage out(grey.size(), QImage::Format_Grayscale8);
-    const int strip = std::max(16, grey.height() / 2);
-    const int strips = (grey.width() + strip - 1) / strip;
+// The paper of each vertical strip: the brightness that a tenth of the strip's pixels reach.
+std::vector<int> PaperPerStrip(const QImage& grey, int strip, int strips) {
     std::vector<int> paper(static_cast<std::size_t>(std::max(strips, 1)), 255);
     for (int s = 0; s < strips; ++s) {
         int histogram[256] = {};
@@ -56,19 +49,19 @@ QImage InkDarkness(const QImage& input) {
                 ++histogram[line[x]];
             total += x1 - x0;
         }
-        // The paper: the brightness that a tenth of the strip's pixels reach.
         int seen = 0, level = 255;
         while (level > 0 && (seen += histogram[level]) < total / 10)
             --level;
         paper[static_cast<std::size_t>(s)] = level;
     }
-    // Darkness below a third of the ink's is grain, security print or shade: it counts for nothing, and the
-    // darkness above it is stretched over the whole range.
-    std::vector<uchar> raw(static_cast<std::size_t>(grey.width()) * static_cast<std::size_t>(grey.height()));
-    int histogram[256] = {};
-    // Between strip centres the paper level is interpolated, so lighting that falls off is followed.
-    std::vector<int> paperAt(static_cast<std::size_t>(grey.width()));
-    for (int x = 0; x < grey.width(); ++x) {
+    return paper;
+}
+
+// The paper of each column: between strip centres the paper level is interpolated, so lighting that falls
+// off is followed.
+std::vector<int> PaperPerColumn(const std::vector<int>& paper, int width, int strip, int strips) {
+    std::vector<int> paperAt(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
         const double at = (x + 0.5) / strip - 0.5;
         const int s0 = std::clamp(static_cast<int>(std::floor(at)), 0, strips - 1);
         const int s1 = std::min(s0 + 1, strips - 1);
@@ -76,6 +69,32 @@ QImage InkDarkness(const QImage& input) {
         paperAt[static_cast<std::size_t>(x)] = static_cast<int>(std::lround(
             paper[static_cast<std::size_t>(s0)] * (1 - f) + paper[static_cast<std::size_t>(s1)] * f));
     }
+    return paperAt;
+}
+
+// The ink's darkness: what the darkest fiftieth of the pixels reach, 40 at least.
+int InkLevel(const int (&histogram)[256], int pixels) {
+    int seen = 0, ink = 255;
+    while (ink > 1 && (seen += histogram[ink]) < pixels / 50)
+        --ink;
+    return std::max(ink, 40);
+}
+
+} // namespace
+
+QImage InkDarkness(const QImage& input) {
+    const QImage grey = input.format() == QImage::Format_Grayscale8
+                            ? input
+                            : input.convertToFormat(QImage::Format_Grayscale8);
+    QImage out(grey.size(), QImage::Format_Grayscale8);
+    const int strip = std::max(16, grey.height() / 2);
+    const int strips = (grey.width() + strip - 1) / strip;
+    const std::vector<int> paperAt =
+        PaperPerColumn(PaperPerStrip(grey, strip, strips), grey.width(), strip, strips);
+    // Darkness below a third of the ink's is grain, security print or shade: it counts for nothing, and the
+    // darkness above it is stretched over the whole range.
+    std::vector<uchar> raw(static_cast<std::size_t>(grey.width()) * static_cast<std::size_t>(grey.height()));
+    int histogram[256] = {};
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* in = grey.constScanLine(y);
         uchar* o = raw.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(grey.width());
@@ -84,12 +103,7 @@ QImage InkDarkness(const QImage& input) {
             ++histogram[o[x]];
         }
     }
-    // The ink's darkness: what the darkest fiftieth of the pixels reach.
-    int seen = 0, ink = 255;
-    const int pixels = grey.width() * grey.height();
-    while (ink > 1 && (seen += histogram[ink]) < pixels / 50)
-        --ink;
-    ink = std::max(ink, 40);
+    const int ink = InkLevel(histogram, grey.width() * grey.height());
     const double floor = ink / 3.0, span = ink / 2.0;
     uchar map[256];
     for (int v = 0; v < 256; ++v)

@@ -16,6 +16,18 @@
 
 #include <QDir>
 
+namespace {
+// What loading a picture came to, told the operator as the intake describes it.
+void tellIntake(const PictureIntake& intake, Prompter& prompter) {
+    if (!intake.message.isEmpty()) {
+        prompter.ShowMessage(intake.message);
+    }
+    if (!intake.status.isEmpty()) {
+        prompter.ShowStatus(intake.status);
+    }
+}
+} // namespace
+
 ScanSession::ScanSession(Parts parts, QObject* parent) : QObject(parent), p_(parts) {}
 
 void ScanSession::setState(AppState state) {
@@ -156,9 +168,11 @@ void ScanSession::scanCommand(const QString& path) {
 bool ScanSession::intake(const QString& path) {
     if (!path.isEmpty()) {
         // A picture handed over by name is expected to be there: its absence must not pass unseen.
-        if (!LoadGivenFile(path, p_.slots, &p_.prompter)) {
+        const PictureIntake given = LoadGivenFile(path, p_.slots);
+        if (!given) {
             RaiseError(QStringLiteral("Resim dosyası bulunamadı: ") + QDir::toNativeSeparators(path));
         }
+        tellIntake(given, p_.prompter);
         return true;
     }
     bool fromFile = pictureFromFile_;
@@ -170,7 +184,9 @@ bool ScanSession::intake(const QString& path) {
         fromFile = choice == IntakeChoice::PictureFile;
     }
     if (fromFile) {
-        return LoadChosenFile([this] { return p_.screen.ChoosePicture(); }, p_.slots, p_.prompter);
+        const PictureIntake chosen = LoadChosenFile([this] { return p_.screen.ChoosePicture(); }, p_.slots);
+        tellIntake(chosen, p_.prompter);
+        return chosen.loaded;
     }
     return p_.screen.AcquireFromScanner();
 }

@@ -201,7 +201,9 @@ QString StartupSequence::definitionStatus() const {
 }
 
 void StartupSequence::loadOcrEngine() {
-    ocr_.LoadFromSettings(settings_, prompter_);
+    if (const EngineLoad load = ocr_.LoadFromSettings(settings_); !load.message.isEmpty()) {
+        prompter_.ShowMessage(load.message);
+    }
 }
 
 void StartupSequence::buildCardTemplates() {

@@ -30,18 +30,28 @@ bool WindowScanner::acquire() {
         ~EndProgress() { shown = false; }
     } endProgress{progressShown_};
     const QPointer<WindowScanner> self(this);
-    ScannerIntake intake{
-        scanner(), settings_, state_, prompter_, chooseScanner_, RunBlockingStep, [self](int percent) {
-            QMetaObject::invokeMethod(
-                self,
-                [self, percent] {
-                    if (self) {
-                        self->showProgress(percent);
-                    }
-                },
-                Qt::QueuedConnection);
-        }};
-    return AcquireFromScanner(slots_, ImageSlot::Work, intake);
+    ScannerIntake intake{scanner(), settings_, state_, RunBlockingStep, [self](int percent) {
+                             QMetaObject::invokeMethod(
+                                 self,
+                                 [self, percent] {
+                                     if (self) {
+                                         self->showProgress(percent);
+                                     }
+                                 },
+                                 Qt::QueuedConnection);
+                         }};
+    prompter_.ShowStatus(kScanningStatus);
+    const ScanOutcome outcome = AcquireFromScanner(slots_, ImageSlot::Work, intake);
+    if (!outcome.status.isEmpty()) {
+        prompter_.ShowStatus(outcome.status);
+    }
+    if (!outcome.message.isEmpty()) {
+        prompter_.ShowMessage(outcome.message);
+    }
+    if (outcome.end == ScanEnd::NoScannerChosen && chooseScanner_) {
+        chooseScanner_();
+    }
+    return outcome.scanned();
 }
 
 void WindowScanner::showProgress(int percent) {

@@ -1,7 +1,6 @@
 #include "capture/acquire_from_scanner.h"
 #include "core/eexception.h"
 #include "fake_scanner.h"
-#include "recording_prompter.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +17,8 @@ protected:
                                                      .arg(scanner, resolution)
                                                      .toUtf8());
     }
-    bool acquire() {
-        ScannerIntake intake{scanner_, settings_, state_, prompter_, [this] { ++settingsWindowOpened_; },
-                             {},       {}};
+    ScanOutcome acquire(const CancelToken& cancel = CancelToken()) {
+        ScannerIntake intake{scanner_, settings_, state_, {}, {}, cancel};
         return AcquireFromScanner(slots_, ImageSlot::Work, intake);
     }
     static QImage whiteFramedPortrait() {
@@ -39,19 +37,16 @@ protected:
     TempHome home_;
     Settings settings_{home_.path()};
     DeskState state_;
-    RecordingPrompter prompter_;
     FakeScanner scanner_;
     ImageSlots slots_;
-    int settingsWindowOpened_ = 0;
 };
 
 TEST_F(AcquireFromScannerTest, NoScannerConfiguredAsksForOneAndFails) {
     configure(QString());
-    EXPECT_FALSE(acquire());
-    EXPECT_EQ(prompter_.shown, (QStringList{QStringLiteral("status: Kimlik Taranıyor..."),
-                                            QStringLiteral("status: Lütfen Önce Tarayıcıyı Seçiniz"),
-                                            QStringLiteral("message: Lütfen Önce Tarayıcıyı Seçiniz")}));
-    EXPECT_EQ(settingsWindowOpened_, 1);
+    const ScanOutcome outcome = acquire();
+    EXPECT_EQ(outcome.end, ScanEnd::NoScannerChosen);
+    EXPECT_EQ(outcome.status, QStringLiteral("Lütfen Önce Tarayıcıyı Seçiniz"));
+    EXPECT_EQ(outcome.message, QStringLiteral("Lütfen Önce Tarayıcıyı Seçiniz"));
     EXPECT_TRUE(scanner_.opened.isEmpty());
 }
 
@@ -72,15 +67,16 @@ TEST_F(AcquireFromScannerTest, NameMustMatchExactlyAndTheLastMatchWins) {
                            {kName.toUpper(), QStringLiteral("dev:d")}};
     scanner_.page = whiteFramedPortrait();
     configure(kName);
-    EXPECT_TRUE(acquire());
+    EXPECT_TRUE(acquire().scanned());
     EXPECT_EQ(scanner_.opened, QStringList{QStringLiteral("dev:c")});
     EXPECT_EQ(state_.scannerName, kName);
 
     configure(QStringLiteral("acme scan 9000"));
-    prompter_.shown.clear();
-    EXPECT_FALSE(acquire());
-    EXPECT_EQ(prompter_.shown.last(),
-              QStringLiteral("message: acme scan 9000 Adlı Tarayıcı Yüklü Değil ! Lütfen Önce Yükleyiniz."));
+    const ScanOutcome notInstalled = acquire();
+    EXPECT_EQ(notInstalled.end, ScanEnd::ScannerNotInstalled);
+    EXPECT_TRUE(notInstalled.status.isEmpty());
+    EXPECT_EQ(notInstalled.message,
+              QStringLiteral("acme scan 9000 Adlı Tarayıcı Yüklü Değil ! Lütfen Önce Yükleyiniz."));
     EXPECT_EQ(scanner_.opened.size(), 1);
 }
 
@@ -105,7 +101,7 @@ TEST_F(AcquireFromScannerTest, ResolutionFromTheDeviceListBecomesTheWorkingResol
         scanner_.resolutionsSet.clear();
         configure(kName, c.configured);
         state_.workingResolution = -1;
-        EXPECT_TRUE(acquire());
+        EXPECT_TRUE(acquire().scanned());
         EXPECT_EQ(scanner_.resolutionsSet, std::vector<int>{c.expected}) << c.configured.toStdString();
         EXPECT_EQ(state_.workingResolution, c.expected) << c.configured.toStdString();
     }
@@ -116,14 +112,23 @@ TEST_F(AcquireFromScannerTest, PageIsCutToItsContentAndGivenAQuarterTurn) {
     scanner_.sourceList = {{kName, QStringLiteral("dev:a")}};
     scanner_.page = whiteFramedPortrait();
     configure(kName);
-    ASSERT_TRUE(acquire());
+    ASSERT_TRUE(acquire().scanned());
     const QImage intake = slots_.image(ImageSlot::Work);
     // 30 × 50 of content, turned to lie on its side; the mark from the top-left is now bottom-left.
     ASSERT_EQ(intake.size(), QSize(50, 30));
     EXPECT_EQ(intake.pixel(0, 29), qRgb(0, 0, 0));
 
     scanner_.page = QImage();
-    EXPECT_FALSE(acquire());
+    EXPECT_EQ(acquire().end, ScanEnd::NoPage);
+    EXPECT_EQ(slots_.image(ImageSlot::Work), intake);
+
+    // A raised token: the device's page is dropped and the intake view keeps what it had.
+    scanner_.page = whiteFramedPortrait();
+    const CancelToken cancel;
+    cancel.cancel();
+    const ScanOutcome cancelled = acquire(cancel);
+    EXPECT_EQ(cancelled.end, ScanEnd::Cancelled);
+    EXPECT_TRUE(cancelled.status.isEmpty() && cancelled.message.isEmpty());
     EXPECT_EQ(slots_.image(ImageSlot::Work), intake);
 }
 
@@ -133,17 +138,13 @@ TEST_F(AcquireFromScannerTest, DeviceStepsRunThroughTheBlockingRunner) {
     configure(kName);
     int steps = 0;
     std::vector<int> progress;
-    ScannerIntake intake{scanner_,
-                         settings_,
-                         state_,
-                         prompter_,
-                         {},
+    ScannerIntake intake{scanner_, settings_, state_,
                          [&](const std::function<void()>& step) {
                              ++steps;
                              step();
                          },
                          [&](int percent) { progress.push_back(percent); }};
-    EXPECT_TRUE(AcquireFromScanner(slots_, ImageSlot::Work, intake));
+    EXPECT_TRUE(AcquireFromScanner(slots_, ImageSlot::Work, intake).scanned());
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(progress, std::vector<int>{100});
 }

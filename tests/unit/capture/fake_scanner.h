@@ -30,11 +30,11 @@ private:
         std::vector<int> xResolutions() override { return owner_.resolutions; }
         void setResolution(int dpi) override { owner_.resolutionsSet.push_back(dpi); }
         void requestBorderDetectionAndDeskew() override { ++owner_.borderRequests; }
-        QImage acquire(const ScanProgress& progress) override {
+        QImage acquire(const ScanProgress& progress, const CancelToken& cancel) override {
             if (progress) {
                 progress(100);
             }
-            return owner_.page;
+            return cancel.isCancelled() ? QImage() : owner_.page;
         }
 
     private:

@@ -1,6 +1,5 @@
 #include "capture/image_intake.h"
 #include "core/eexception.h"
-#include "recording_prompter.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -48,7 +47,6 @@ protected:
 
     QTemporaryDir dir_;
     ImageSlots slots_;
-    RecordingPrompter prompter_;
 };
 
 TEST_F(ImageIntake, GivenFileLandsInTheIntakeViewAndAMissingOneSilentlyFails) {
@@ -83,18 +81,22 @@ TEST_F(ImageIntake, UndecodableOrOversizedFilesRaiseNamingTheFileAndChangeNothin
 
 TEST_F(ImageIntake, ChosenFileCancelledVanishedOrLoaded) {
     slots_.setImage(ImageSlot::Work, previous());
-    EXPECT_FALSE(LoadChosenFile([] { return std::nullopt; }, slots_, prompter_));
-    EXPECT_TRUE(prompter_.shown.isEmpty());
+    const PictureIntake cancelled = LoadChosenFile([] { return std::nullopt; }, slots_);
+    EXPECT_FALSE(cancelled.loaded);
+    EXPECT_TRUE(cancelled.status.isEmpty() && cancelled.message.isEmpty());
 
     const QString gone = dir_.filePath(QStringLiteral("gone.jpg"));
-    EXPECT_FALSE(LoadChosenFile([&] { return gone; }, slots_, prompter_));
-    EXPECT_EQ(prompter_.shown, QStringList{QStringLiteral("status: Resim Bulunamadı...")});
+    const PictureIntake vanished = LoadChosenFile([&] { return gone; }, slots_);
+    EXPECT_FALSE(vanished.loaded);
+    EXPECT_EQ(vanished.status, QStringLiteral("Resim Bulunamadı..."));
+    EXPECT_TRUE(vanished.message.isEmpty());
     EXPECT_EQ(slots_.image(ImageSlot::Work), previous());
 
-    prompter_.shown.clear();
     const QString card = writeImage(QStringLiteral("kart.jpg"));
-    EXPECT_TRUE(LoadChosenFile([&] { return card; }, slots_, prompter_));
-    EXPECT_EQ(prompter_.shown, QStringList{QStringLiteral("status: Resim Yüklendi...")});
+    const PictureIntake loaded = LoadChosenFile([&] { return card; }, slots_);
+    EXPECT_TRUE(loaded.loaded);
+    EXPECT_EQ(loaded.status, QStringLiteral("Resim Yüklendi..."));
+    EXPECT_TRUE(loaded.message.isEmpty());
     EXPECT_EQ(slots_.image(ImageSlot::Work).size(), QSize(30, 20));
 }
 
@@ -102,15 +104,19 @@ TEST_F(ImageIntake, AMultiPageFileGivesItsFirstPageAndSaysHowManyWereLeftOut) {
     const QString first = writeImage(QStringLiteral("first.png"));
     const QString multi = dir_.filePath(QStringLiteral("two-sides.tif"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {first, first, first, multi}), 0);
-    EXPECT_TRUE(LoadGivenFile(multi, slots_, &prompter_));
+    const PictureIntake several = LoadGivenFile(multi, slots_);
+    EXPECT_TRUE(several.loaded);
     EXPECT_EQ(slots_.image(ImageSlot::Work).size(), QSize(30, 20));
-    ASSERT_EQ(prompter_.shown.size(), 1);
-    EXPECT_TRUE(prompter_.shown[0].contains(QStringLiteral("2 sayfa atlandı")))
-        << prompter_.shown[0].toStdString();
+    EXPECT_TRUE(several.message.contains(QStringLiteral("2 sayfa atlandı"))) << several.message.toStdString();
+    EXPECT_TRUE(several.status.isEmpty());
 
-    prompter_.shown.clear();
-    EXPECT_TRUE(LoadGivenFile(first, slots_, &prompter_));
-    EXPECT_TRUE(prompter_.shown.isEmpty());
+    const PictureIntake one = LoadGivenFile(first, slots_);
+    EXPECT_TRUE(one.loaded);
+    EXPECT_TRUE(one.message.isEmpty());
+    // A multi-page file chosen by the operator tells of the pages too.
+    const PictureIntake chosen = LoadChosenFile([&] { return multi; }, slots_);
+    EXPECT_TRUE(chosen.message.contains(QStringLiteral("2 sayfa atlandı")));
+    EXPECT_EQ(chosen.status, QStringLiteral("Resim Yüklendi..."));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "capture/acquire_from_scanner.h"
 #include "capture/sane_scanner.h"
-#include "recording_prompter.h"
 #include "sane_test_devices.h"
 #include "support/temp_home.h"
 
@@ -27,20 +26,18 @@ class SaneScannerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseSaneTestDevices(); }
 
-    bool acquire(const QString& name, const QString& resolution) {
+    ScanOutcome acquire(const QString& name, const QString& resolution) {
         home_.write(QStringLiteral("Vizor.Ini"),
                     QStringLiteral("[Common]\nDefault Scanner=%1\n[Scanner]\nDefault Resolution=%2\n")
                         .arg(name, resolution)
                         .toUtf8());
-        ScannerIntake intake{
-            scanner_, settings_, state_, prompter_, {}, {}, [this](int p) { progress_.push_back(p); }};
+        ScannerIntake intake{scanner_, settings_, state_, {}, [this](int p) { progress_.push_back(p); }};
         return AcquireFromScanner(slots_, ImageSlot::Work, intake);
     }
 
     TempHome home_;
     Settings settings_{home_.path()};
     DeskState state_;
-    RecordingPrompter prompter_;
     WatchedSane scanner_;
     ImageSlots slots_;
     std::vector<int> progress_;
@@ -66,7 +63,7 @@ TEST_F(SaneScannerTest, RealAcquisitionLandsInTheIntakeViewAtTheChosenResolution
     for (const auto& [configured, chosen] :
          {std::pair{QStringLiteral("300"), 300}, {QStringLiteral("160"), 200}}) {
         progress_.clear();
-        ASSERT_TRUE(acquire(kSaneTestDeviceName, configured));
+        ASSERT_TRUE(acquire(kSaneTestDeviceName, configured).scanned());
         EXPECT_EQ(state_.workingResolution, chosen);
         const QImage page = slots_.image(ImageSlot::Work);
         // 80 × 50 mm, a quarter turn later 50 mm wide and 80 mm high.
@@ -80,17 +77,40 @@ TEST_F(SaneScannerTest, RealAcquisitionLandsInTheIntakeViewAtTheChosenResolution
 }
 
 TEST_F(SaneScannerTest, OfTwoSourcesWithTheConfiguredNameTheLaterIsUsed) {
-    ASSERT_TRUE(acquire(kSaneTestDeviceName, QStringLiteral("100")));
+    ASSERT_TRUE(acquire(kSaneTestDeviceName, QStringLiteral("100")).scanned());
     EXPECT_EQ(scanner_.opened, QStringList{QStringLiteral("test:1")});
 }
 
 TEST_F(SaneScannerTest, NameDifferingOnlyInLetterCaseIsNotInstalled) {
-    EXPECT_FALSE(acquire(kSaneTestDeviceName.toLower(), QStringLiteral("100")));
+    const ScanOutcome outcome = acquire(kSaneTestDeviceName.toLower(), QStringLiteral("100"));
+    EXPECT_EQ(outcome.end, ScanEnd::ScannerNotInstalled);
     EXPECT_TRUE(scanner_.opened.isEmpty());
-    EXPECT_EQ(prompter_.shown.last(),
-              QStringLiteral("message: ") + kSaneTestDeviceName.toLower() +
-                  QStringLiteral(" Adlı Tarayıcı Yüklü Değil ! Lütfen Önce Yükleyiniz."));
+    EXPECT_EQ(outcome.message, kSaneTestDeviceName.toLower() +
+                                   QStringLiteral(" Adlı Tarayıcı Yüklü Değil ! Lütfen Önce Yükleyiniz."));
     EXPECT_TRUE(slots_.isEmpty(ImageSlot::Work));
+}
+
+// A scan whose token is raised while the driver delivers the page stops at the next read and gives no
+// page; the device is cancelled and the next scan on it delivers a whole page.
+TEST_F(SaneScannerTest, AScanCancelledHalfWayGivesNoPageAndTheDeviceScansAgain) {
+    SaneScanner sane;
+    const std::unique_ptr<ScannerSession> device = sane.open(QStringLiteral("test:0"));
+    device->setResolution(300);
+    const CancelToken cancel;
+    std::vector<int> progress;
+    const QImage cancelled = device->acquire(
+        [&](int percent) {
+            progress.push_back(percent);
+            cancel.cancel();
+        },
+        cancel);
+    EXPECT_TRUE(cancelled.isNull());
+    ASSERT_EQ(progress.size(), 1u) << "the scan went on after its token was raised";
+    EXPECT_LT(progress.front(), 100);
+
+    const QImage whole = device->acquire({}, CancelToken());
+    EXPECT_NEAR(whole.width(), 80 / 25.4 * 300, 1.5);
+    EXPECT_NEAR(whole.height(), 50 / 25.4 * 300, 1.5);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // Real recognition of the committed sample pages.
 #include "capture/image_operations.h"
 #include "config/settings.h"
+#include "core/cancel_token.h"
 #include "core/eexception.h"
-#include "core/prompter.h"
 #include "documents.h"
 #include "ocr/recognize_in_background.h"
 #include "ocr/recognize_page.h"
+#include "ocr/time_limited_work.h"
 #include "qt_print.h"
 #include "support/temp_home.h"
 
@@ -18,10 +19,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +65,16 @@ const Word* Find(const Words& words, const QString& text) {
         if (w.text == text)
             return &w;
     return nullptr;
+}
+
+// True when every value of the card front's sample is among the words.
+::testing::AssertionResult HasCardFrontValues(const Words& words) {
+    const Expected expected = ReadExpected("card_front");
+    for (const auto& [text, box] : expected.values)
+        if (Find(words, text) == nullptr)
+            return ::testing::AssertionFailure() << text.toStdString() << " not read";
+    return expected.values.empty() ? ::testing::AssertionFailure() << "no values expected"
+                                   : ::testing::AssertionSuccess();
 }
 
 class Recognition : public ::testing::Test {
@@ -272,9 +287,8 @@ TEST_F(Recognition, EngineLogGoesToTheConfigFolderWhenAskedFor) {
     home.write(QStringLiteral("Vizor.Ini"), "[Engine]\nOCR Loglarini Tut=1\n");
     QDir().mkpath(home.file(QStringLiteral("Config")));
     Settings settings(home.path());
-    SilentPrompter prompter;
     OcrEngine engine;
-    ASSERT_TRUE(engine.LoadFromSettings(settings, prompter));
+    ASSERT_TRUE(engine.LoadFromSettings(settings).loaded);
     OcrOptions options;
     options.dpi = 200;
     engine.Recognize(QImage(Sample("table.png")), options);
@@ -320,6 +334,107 @@ TEST_F(Recognition, BackgroundRecognitionReportsOnTheCallingThread) {
     EXPECT_THROW(RecognizePageInBackground(*engine_, Sample("yok.png"), unchanged, resolution, true, sink),
                  EException);
     EXPECT_EQ(unchanged.size(), background.size());
+}
+
+// A recognition stopped half way through a page ends at once with OperationCancelled, reports no result,
+// and leaves the engine as it was: the next page is read in full.
+TEST_F(Recognition, ACancelledRecognitionStopsAndTheNextPageReadsNormally) {
+    const QImage card(Sample("card_front.png"));
+    OcrOptions options;
+    options.dpi = ReadExpected("card_front").dpi;
+    const CancelToken cancel;
+    std::vector<int> progress;
+    // The operator's Esc arrives while the engine is among the page's words.
+    const auto raiseOnFirstWords = [&](int percent) {
+        progress.push_back(percent);
+        if (percent > 0)
+            cancel.cancel();
+    };
+    EXPECT_THROW(engine_->Recognize(card, options, raiseOnFirstWords, cancel), OperationCancelled);
+    ASSERT_FALSE(progress.empty()) << "the engine never reported";
+    EXPECT_LT(progress.back(), 100) << "the page was read to the end";
+    // A token raised before the start stops the call before the engine runs.
+    progress.clear();
+    EXPECT_THROW(engine_->Recognize(card, options, raiseOnFirstWords, cancel), OperationCancelled);
+    EXPECT_TRUE(progress.empty());
+    EXPECT_THROW(engine_->RecognizeText(card, options.dpi, cancel), OperationCancelled);
+
+    Words words;
+    StringRecognitionSink sink;
+    EXPECT_EQ(Recognize(Sample("card_front.png"), options.dpi, words, sink), 0);
+    EXPECT_TRUE(HasCardFrontValues(words)) << sink.wordListing.toStdString();
+}
+
+// The window's way: the engine on a worker thread, the token raised on the calling thread (as the
+// operator's Esc would be) as soon as the wait begins, while the engine is still at the page. The call ends
+// with OperationCancelled, the word list is untouched, and the next background recognition reads the card.
+TEST_F(Recognition, BackgroundRecognitionCancelledFromTheCallingThreadEndsAndFreesTheEngine) {
+    const int dpi = ReadExpected("card_front").dpi;
+    const CancelToken cancel;
+    QObject context;
+    QTimer::singleShot(0, &context, [cancel] { cancel.cancel(); });
+    StringRecognitionSink sink;
+    Words words{{QStringLiteral("ÖNCE"), 0, 0, 10, 10}};
+    int resolution = dpi;
+    EXPECT_THROW(RecognizePageInBackground(*engine_, Sample("card_front.png"), words, resolution, true, sink,
+                                           nullptr, std::chrono::seconds(0), cancel),
+                 OperationCancelled);
+    EXPECT_EQ(words.size(), 1u);
+    EXPECT_TRUE(sink.plainText.isEmpty());
+
+    StringRecognitionSink next;
+    resolution = dpi;
+    RecognizePageInBackground(*engine_, Sample("card_front.png"), words, resolution, true, next, nullptr,
+                              std::chrono::seconds(60));
+    EXPECT_TRUE(HasCardFrontValues(words)) << next.wordListing.toStdString();
+}
+
+// An engine that hangs inside a page (here: in its progress report, which raises the token, as the
+// operator's Esc would, and then does not return until the test lets it) cannot look at its token. After a
+// grace the reading ends all the same, the hung recognition is left with its own models, and the next
+// reading gets a fresh set and reads the card. When the hung one finally returns, it stops at the token and
+// its models are freed.
+TEST_F(Recognition, AHungRecognitionDoesNotHoldUpTheNextReading) {
+    struct Latch {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool open = false;
+    };
+    auto latch = std::make_shared<Latch>();
+    const CancelToken cancel;
+    const QImage card(Sample("card_front.png"));
+    OcrEngine* engine = engine_;
+    const auto hangingRecognition = [latch, cancel, card, engine] {
+        engine->Recognize(
+            card, OcrOptions{},
+            [latch, cancel](int) {
+                cancel.cancel();
+                std::unique_lock lock(latch->mutex);
+                latch->released.wait(lock, [&] { return latch->open; });
+            },
+            cancel);
+    };
+    const int abandonedBefore = AbandonedWorksRunning();
+    EXPECT_THROW(RunWithinTimeLimit(hangingRecognition, std::chrono::milliseconds(0),
+                                    RecognitionTimeoutText(7), cancel),
+                 OperationCancelled);
+    EXPECT_EQ(AbandonedWorksRunning(), abandonedBefore + 1);
+
+    Words words;
+    StringRecognitionSink sink;
+    int resolution = ReadExpected("card_front").dpi;
+    RecognizePageInBackground(*engine_, Sample("card_front.png"), words, resolution, true, sink, nullptr,
+                              std::chrono::seconds(60));
+    EXPECT_TRUE(HasCardFrontValues(words)) << sink.wordListing.toStdString();
+
+    {
+        const std::lock_guard lock(latch->mutex);
+        latch->open = true;
+    }
+    latch->released.notify_all();
+    for (int i = 0; i < 1000 && AbandonedWorksRunning() > abandonedBefore; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(AbandonedWorksRunning(), abandonedBefore) << "the hung recognition did not stop at its token";
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "config/settings.h"
 #include "core/eexception.h"
-#include "core/prompter.h"
 #include "ocr/recognize_page.h"
 #include "qt_print.h"
 #include "support/temp_home.h"
@@ -12,15 +11,6 @@ namespace {
 
 const QString kMissingFolderTail =
     QStringLiteral(" Geçersiz Yol\nLütfen OCR Motorunu Kurunuz veya Dosya Yolunu Düzeltiniz.");
-
-class RecordingPrompter : public Prompter {
-public:
-    void ShowStatus(const QString&) override {}
-    bool Confirm(const QString&) override { return false; }
-    void ShowMessage(const QString& text) override { messages << text; }
-    void ShowError(const QString& text) override { messages << text; }
-    QStringList messages;
-};
 
 // A page as the engine reports it: one paragraph of words, boxes in pixels.
 PageRecognition Page(std::initializer_list<std::pair<const char*, QRect>> words, const char* text = "") {
@@ -83,10 +73,10 @@ TEST(OcrEngine, MissingDataFolderIsReportedAndTheProgramRunsOnWithoutRecognition
     home.write(QStringLiteral("Vizor.Ini"),
                QStringLiteral("[Sistem]\nOCR Veri Dizini=%1\n").arg(missing).toUtf8());
     Settings settings(home.path());
-    RecordingPrompter prompter;
     OcrEngine engine;
-    EXPECT_FALSE(engine.LoadFromSettings(settings, prompter));
-    EXPECT_EQ(prompter.messages, QStringList{missing + kMissingFolderTail});
+    const EngineLoad load = engine.LoadFromSettings(settings);
+    EXPECT_FALSE(load.loaded);
+    EXPECT_EQ(load.message, missing + kMissingFolderTail);
     EXPECT_FALSE(engine.IsLoaded());
 
     // Recognition then fails before anything changes.
@@ -132,10 +122,10 @@ TEST(OcrEngine, UnreadableLanguageDataIsReportedByTheFirstRecognition) {
 TEST(OcrEngine, SettingsGetTheirDefaultsWrittenBack) {
     TempHome home;
     Settings settings(home.path());
-    RecordingPrompter prompter;
     OcrEngine engine;
-    EXPECT_TRUE(engine.LoadFromSettings(settings, prompter));
-    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    const EngineLoad load = engine.LoadFromSettings(settings);
+    EXPECT_TRUE(load.loaded);
+    EXPECT_TRUE(load.message.isEmpty()) << load.message.toStdString();
     const QString ini = QString::fromUtf8(home.read(QStringLiteral("Vizor.Ini")));
     EXPECT_TRUE(ini.contains("OCR Veri Dizini=" + OcrEngine::DefaultDataFolder())) << ini.toStdString();
     EXPECT_TRUE(ini.contains("OCR Loglarini Tut=0")) << ini.toStdString();
