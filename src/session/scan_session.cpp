@@ -11,6 +11,7 @@
 #include "core/reading_form.h"
 #include "reading/reading_driver.h"
 #include "session/scan_screen.h"
+#include "session/service_outcomes.h"
 #include "transfer/record_transfer.h"
 
 #include <QDir>
@@ -127,7 +128,7 @@ void ScanSession::hotkeyPressed() {
 
 void ScanSession::transfer() {
     setState(AppState::Transferring);
-    p_.transfer.TransferRecord();
+    ShowTransferOutcome(p_.prompter, p_.transfer.TransferRecord());
 }
 
 void ScanSession::ScanCommand(const QString& path) {

@@ -11,9 +11,8 @@
 #include "session/command_names.h"
 #include "transfer/deferred_window_system.h"
 #include "transfer/field_map.h"
-#include "transfer/transfer_driver.h"
+#include "transfer/route_transfer.h"
 #include "transfer/web_script.h"
-#include "transfer/web_transfer.h"
 #include "ui/audit_trail_window.h"
 #include "ui/edit_area.h"
 #include "ui/field_map_table.h"
@@ -81,7 +80,7 @@ void MainWindow::buildLayout() {
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     editArea_ = new EditArea(form_, slots_, splitter);
-    recordList_ = RecordListView::createFor(dm_->records(), splitter);
+    recordList_ = RecordListView::createFor(dm_->records(), *this, splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     column->addWidget(splitter, 1);
@@ -310,31 +309,18 @@ void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
 void MainWindow::buildReading() {
     AppSettings& v = dm_->values();
     RecordStore& store = dm_->records().store();
-    transfer_ = new TransferDriver(
-        TransferDriver::Parts{
-            form_, dm_->settings(), v, *this, *windows_, *sendList_,
-            [&store] {
-                if (store.currentId() >= 0) {
-                    store.IncrementAktarildi(store.currentId());
-                }
-            },
-            TransferRoutes{[this](WindowHandle) {
-                               bool sent = false;
-                               RunShowingErrors(*this, [this, &sent] {
-                                   SendRecordToWebPage(dm_->settings(), dm_->values().webAktarimFile, form_);
-                                   sent = true;
-                               });
-                               return sent;
-                           },
-                           [this, &store] {
-                               OpenProfileTransfer(this, dm_->settings(), dm_->values(), *this, store,
+    transfer_ = new RouteTransfer(
+        store,
+        TransferRouteParts{dm_->settings(), v, *windows_, *sendList_,
+                           [this, &store](const GuestRecord& record) {
+                               OpenProfileTransfer(this, dm_->settings(), dm_->values(), *this, record, store,
                                                    DefaultSecretKeyFile(), [this](bool designer) {
                                                        SetCardDesignFlag(designer);
                                                        registrationCard_->PrintRegistrationCard();
                                                    });
-                           }}},
+                           }},
         this);
-    connect(transfer_, &TransferDriver::transferStarted, this, &MainWindow::transferRequested);
+    connect(transfer_, &RouteTransfer::transferStarted, this, &MainWindow::transferRequested);
     readingHost_ = std::make_unique<WindowReadingHost>(
         *dm_, *editArea_, slots_, *this, this, [this] { return command(commands::kQuickMode)->isChecked(); });
     desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),

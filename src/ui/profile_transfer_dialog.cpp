@@ -174,12 +174,16 @@ void ProfileTransferDialog::quickSearch(int column, const QString& text) {
 }
 
 void ProfileTransferDialog::TransferProfile() {
-    const QSqlRecord identity = actions_.identity ? actions_.identity() : QSqlRecord();
-    if (identity.isEmpty()) {
+    const GuestRecord identity = actions_.identity ? actions_.identity() : GuestRecord();
+    if (identity.id() < 0) {
         RaiseError(QStringLiteral("Aktarılacak kimlik kaydı seçilmemiş."));
     }
     const ReservationGuest guest = model_->guest(currentRow());
-    database_.TransferProfile(guest, identity, options_, prompter_);
+    const ProfileQuestions questions = database_.profileQuestions(guest, identity);
+    ProfileAnswers answers;
+    answers.write = prompter_.Confirm(questions.write);
+    answers.widen = answers.write && !questions.widen.isEmpty() && prompter_.Confirm(questions.widen);
+    database_.TransferProfile(guest, identity, options_, answers);
     model_->setGuests(database_.ListReservations(lastFilter_));
     selectRow(model_->rowOfGuest(guest.guestId));
     if (actions_.countTransfer) {
@@ -192,5 +196,8 @@ void ProfileTransferDialog::CheckInReservation() {
     if (model_->rowCount() == 0) {
         return;
     }
-    database_.CheckInReservation(model_->guest(currentRow()), prompter_);
+    if (const CheckInOutcome outcome = database_.CheckInReservation(model_->guest(currentRow()));
+        !outcome.message.isEmpty()) {
+        prompter_.ShowMessage(outcome.message);
+    }
 }

@@ -1,0 +1,20 @@
+#include "transfer/route_transfer.h"
+
+#include "records/record_store.h"
+
+RouteTransfer::RouteTransfer(RecordStore& store, TransferRouteParts parts, QObject* parent)
+    : QObject(parent), store_(store), parts_(std::move(parts)) {}
+
+TransferOutcome RouteTransfer::TransferRecord() {
+    Q_EMIT transferStarted();
+    const RouteChoice choice = ChooseTransferRoute(parts_);
+    if (!choice.route) {
+        return {false, choice.status, {}};
+    }
+    const GuestRecord record = store_.guestRecord(store_.currentId());
+    const TransferOutcome outcome = choice.route->send(record);
+    if (outcome.sent) {
+        store_.IncrementAktarildi(record.id());
+    }
+    return outcome;
+}
