@@ -2,6 +2,7 @@
 #include "records/database_backup.h"
 #include "records/record_store.h"
 #include "records_test_support.h"
+#include "session/service_outcomes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,15 +22,16 @@ protected:
     }
 
     void addRow(const QString& name) {
-        RecordStore store(folder.settings, silent, folder.path);
+        HeardStore store(folder.settings, silent, folder.path);
         store.OpenRecords();
         ReadingForm form;
         form.setText(QStringLiteral("EDIT_ADI"), name);
         store.Kaydet(form);
     }
     void run(const QDate& today) {
-        DatabaseBackup backup(folder.settings, prompter, folder.path, [this] { ++closed; });
-        backup.RunAtStart(today);
+        // The plan's question asked and its outcome shown as at the desk's start.
+        const DatabaseBackup backup(folder.settings, folder.path, [this] { ++closed; });
+        RunBackupAtStart(backup, prompter, today);
     }
     QString backupOf(const QDate& day) const {
         return folder.path + QStringLiteral("Yedek/") + DatabaseBackup::WeekdayFolder(day) +

@@ -2,6 +2,7 @@
 #include "core/reading_form.h"
 #include "records/record_commands.h"
 #include "records_test_support.h"
+#include "session/service_outcomes.h"
 #include "ui/audit_trail_window.h"
 #include "ui/filter_header.h"
 #include "ui/record_list_view.h"
@@ -27,13 +28,14 @@ namespace {
 class RecordListViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        commands = std::make_unique<RecordCommands>(folder.settings, prompter, form, images, folder.path);
+        commands = std::make_unique<RecordCommands>(folder.settings, form, images, folder.path);
+        ShowRecordNotices(*commands, prompter);
         commands->setScannerInfo([] { return QStringLiteral("Tarayıcı X"); }, [] { return 300.0; });
         window.resize(900, 400);
-        view = RecordListView::createFor(*commands, &window);
+        view = RecordListView::createFor(*commands, prompter, &window);
         view->resize(window.size());
         commands->RunOneOffColumnChange();
-        commands->RunBackupCheck();
+        RunBackupAtStart(commands->backup(), prompter);
         commands->OpenRecords();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -131,7 +133,8 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
     qint64 older = 0;
     {
         ProgramFolder first;
-        RecordCommands commands(first.settings, prompter, form, images, first.path);
+        RecordCommands commands(first.settings, form, images, first.path);
+        ShowRecordNotices(commands, prompter);
         commands.RunOneOffColumnChange();
         commands.OpenRecords();
         ASSERT_TRUE(QDir(first.path).mkpath(QStringLiteral("Archive/2026")));
@@ -162,7 +165,8 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
     }
     const QString movedPath = restored.path() + QDir::separator();
     Settings settings(movedPath);
-    RecordCommands moved(settings, prompter, form, images, movedPath);
+    RecordCommands moved(settings, form, images, movedPath);
+    ShowRecordNotices(moved, prompter);
     moved.OpenRecords();
     const QSqlRecord row = moved.store().recordById(id);
     EXPECT_EQ(row.value(QStringLiteral("ONYUZ")).toString(),

@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "core/prompter.h"
+#include "records/record_store.h"
 
 #include <QDir>
 #include <QProcess>
@@ -38,6 +39,32 @@ public:
     QStringList questions;
     QStringList messages;
     QStringList errors;
+};
+
+// Tells a record notice the way the session does.
+inline void TellNotice(Prompter& prompter, const RecordNotice& notice) {
+    switch (notice.kind) {
+    case RecordNotice::Kind::Status:
+        prompter.ShowStatus(notice.text);
+        break;
+    case RecordNotice::Kind::Message:
+        prompter.ShowMessage(notice.text);
+        break;
+    case RecordNotice::Kind::Error:
+        prompter.ShowError(notice.text);
+        break;
+    }
+}
+
+// A record store whose notices and save question go to a prompter, as the session wires them.
+class HeardStore : public RecordStore {
+public:
+    HeardStore(const Settings& settings, Prompter& prompter, const QString& programFolder)
+        : RecordStore(settings, programFolder) {
+        QObject::connect(this, &RecordStore::notice, this,
+                         [&prompter](const RecordNotice& notice) { TellNotice(prompter, notice); });
+        setSaveQuestion([&prompter](const QString& question) { return prompter.Confirm(question); });
+    }
 };
 
 // A PostgreSQL server of its own for the test program, started on first use and stopped at exit.

@@ -134,7 +134,7 @@ TEST_P(FrontOffice, ANewProfileIsCreatedLinkedAndNamed) {
 
 // The record as the desk stores it (the embedded database) reaches the profile with its date.
 TEST_P(FrontOffice, TheStoredRecordOfTheDeskTravels) {
-    RecordStore store(folder.settings, prompter, folder.path);
+    HeardStore store(folder.settings, prompter, folder.path);
     store.OpenRecords();
     ReadingForm form;
     for (const auto& [edit, text] : {std::pair{"EDIT_ADI", "ZEYNEP"},
