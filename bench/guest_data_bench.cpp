@@ -3,7 +3,6 @@
 //   guest_data_bench [ROWS] [DUE] [POSTGRESQL SOCKET FOLDER]
 //   (default 200000 rows with 10000 due on a fresh SQLite file; the desk figure needs the server)
 #include "config/settings.h"
-#include "core/prompter.h"
 #include "core/reading_form.h"
 #include "records/audit_trail.h"
 #include "records/record_list_model.h"
@@ -24,16 +23,14 @@
 
 namespace {
 
-class QuietPrompter : public Prompter {
-public:
-    void ShowStatus(const QString&) override {}
-    bool Confirm(const QString&) override { return false; }
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
-
 struct Desk {
-    Desk(const QString& home, const QString& connection) : settings(home), store(settings, prompter, home) {
+    Desk(const QString& home, const QString& connection) : settings(home), store(settings, home) {
+        // An error of the store is printed; its questions are answered No.
+        QObject::connect(&store, &RecordStore::notice, &store, [](const RecordNotice& notice) {
+            if (notice.kind == RecordNotice::Kind::Error) {
+                std::fprintf(stderr, "%s\n", qPrintable(notice.text));
+            }
+        });
         if (!connection.isEmpty()) {
             settings.WriteSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
                                   QStringLiteral("Connection String"), connection);
@@ -50,7 +47,6 @@ struct Desk {
         return form.text(QStringLiteral("EDIT_KIMLIKID")).toLongLong();
     }
     Settings settings;
-    QuietPrompter prompter;
     ReadingForm form;
     RecordStore store;
 };

@@ -124,8 +124,9 @@ private Q_SLOTS:
         QString birthDate = f.text(QStringLiteral("EDIT_DOGUMTARIHI"));
         QCOMPARE(textAt(*windows, form, u"1;5"), birthDate.remove(QLatin1Char('.')));
         QCOMPARE(textAt(*windows, form, u"1;9"), f.text(QStringLiteral("EDIT_PASS_NO")));
-        // A passport without a birthplace: the nationality went there, on screen and in the target.
+        // A passport without a birthplace: the nationality went there in the target; the form keeps its own.
         QCOMPARE(textAt(*windows, form, u"1;7"), f.text(QStringLiteral("EDIT_PASS_UYRUK")));
+        QCOMPARE(f.text(QStringLiteral("EDIT_DOGUMYERI")), QString());
         QCOMPARE(statusLine(*window),
                  f.text(QStringLiteral("EDIT_ADI")) + QLatin1Char(' ') +
                      f.text(QStringLiteral("EDIT_SOYADI")) +
@@ -251,7 +252,7 @@ private:
     static QString FoldTurkishLettersForTest(const QString& text);
 };
 
-#include "transfer/transfer_driver.h"
+#include "transfer/window_form_route.h"
 QString WindowTransferTest::FoldTurkishLettersForTest(const QString& text) {
     return FoldTurkishLetters(text);
 }
