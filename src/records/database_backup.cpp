@@ -87,7 +87,7 @@ DatabaseBackup::DatabaseBackup(const Settings& settings, QString programFolder,
     : settings_(settings), programFolder_(std::move(programFolder)),
       closeDatabase_(std::move(closeDatabase)) {}
 
-QString DatabaseBackup::WeekdayFolder(const QDate& date) {
+QString DatabaseBackup::weekdayFolder(const QDate& date) {
     static const char* const names[] = {"Pzt", "Sali", "Cars", "Pers", "Cuma", "Cmts", "Pazar"};
     return QString::fromLatin1(names[date.dayOfWeek() - 1]);
 }
@@ -117,7 +117,7 @@ BackupPlan DatabaseBackup::plan(const QDate& today) const {
         return plan;
     }
     // The root is joined as it is written: a root without a trailing separator runs into the weekday.
-    plan.folder = backupRoot() + WeekdayFolder(today) + QDir::separator();
+    plan.folder = backupRoot() + weekdayFolder(today) + QDir::separator();
     plan.database = parsed.dataSource;
     plan.target = plan.folder + QFileInfo(plan.database).fileName();
     plan.sqlite = parsed.kind == DatabaseKind::SQLite;

@@ -42,7 +42,7 @@ public:
     // Makes the copy the plan names (Step::Copy); errors are returned, never thrown.
     BackupOutcome copy(const BackupPlan& plan) const;
 
-    static QString WeekdayFolder(const QDate& date);
+    static QString weekdayFolder(const QDate& date);
     // "<file> --> <copy>" as the status lines name the copy.
     static QString shownCopy(const BackupPlan& plan);
     QString backupRoot() const;

@@ -221,15 +221,15 @@ void RecordCommands::ReopenRecords() {
     guarded([this] { store_.ReopenRecords(); });
 }
 
-void RecordCommands::setSadeceAktarilacaklar(bool down) {
+void RecordCommands::setOnlyNotTransferred(bool down) {
     guarded([this, down] { store_.setOnlyNotTransferred(down); });
 }
 
-void RecordCommands::setAktarRenkli(bool down) {
+void RecordCommands::setColourNotTransferred(bool down) {
     model_.setTransferColouring(down);
 }
 
-void RecordCommands::setSilinenler(bool down) {
+void RecordCommands::setShowDeleted(bool down) {
     guarded([this, down] { store_.setShowDeleted(down); });
 }
 

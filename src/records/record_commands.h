@@ -66,9 +66,9 @@ public:
     void deleteOrRestore(const DeleteOrRestore& request);
 
     // The three "Filtre" toggles.
-    void setSadeceAktarilacaklar(bool down);
-    void setAktarRenkli(bool down);
-    void setSilinenler(bool down);
+    void setOnlyNotTransferred(bool down);
+    void setColourNotTransferred(bool down);
+    void setShowDeleted(bool down);
 
     // Where the status line gets the scanner's name and the working resolution.
     void setScannerInfo(std::function<QString()> scannerName, std::function<double()> resolution);

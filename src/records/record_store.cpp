@@ -842,7 +842,7 @@ void RecordStore::deleteOrRestore(const DeleteOrRestore& request) {
     ReopenRecords();
 }
 
-void RecordStore::IncrementAktarildi(qint64 id) {
+void RecordStore::countTransfer(qint64 id) {
     inTransaction([&] {
         execCompleted(QStringLiteral("UPDATE KIMLIK SET AKTARILDI=COALESCE(AKTARILDI,0)+1 WHERE KIMLIKID=?"),
                       {id});

@@ -81,7 +81,7 @@ public:
     // Toggles SILINDI of the row as the request said, once the operator said yes. Throws EException.
     void deleteOrRestore(const DeleteOrRestore& request);
     // Counts one completed transfer of a row.
-    void IncrementAktarildi(qint64 id);
+    void countTransfer(qint64 id);
     // An audit row for an action that changes nothing (showing, printing). Throws EException.
     void logAction(AuditAction action, qint64 id);
     // Runs steps in one transaction: all of them are written, or none. Throws EException.

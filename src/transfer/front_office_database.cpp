@@ -159,7 +159,7 @@ QSqlQuery FrontOfficeDatabase::exec(const QString& sql, const QVariantList& valu
     return query;
 }
 
-std::vector<ReservationGuest> FrontOfficeDatabase::ListReservations(const ReservationFilter& filter) const {
+std::vector<ReservationGuest> FrontOfficeDatabase::listReservations(const ReservationFilter& filter) const {
     const BoundStatement statement = statements_.listReservations(filter);
     QSqlQuery query = exec(statement.sql, statement.values);
     std::vector<ReservationGuest> guests;
@@ -201,7 +201,7 @@ ProfileQuestions FrontOfficeDatabase::profileQuestions(const ReservationGuest& g
     return questions;
 }
 
-qint64 FrontOfficeDatabase::TransferProfile(const ReservationGuest& guest, const GuestRecord& identity,
+qint64 FrontOfficeDatabase::transferProfile(const ReservationGuest& guest, const GuestRecord& identity,
                                             const ProfileOptions& options, const ProfileAnswers& answers) {
     if (!answers.write) {
         cancelled();
@@ -311,7 +311,7 @@ qint64 FrontOfficeDatabase::writeProfile(const ReservationGuest& guest, const Gu
     }
 }
 
-CheckInOutcome FrontOfficeDatabase::CheckInReservation(const ReservationGuest& guest) {
+CheckInOutcome FrontOfficeDatabase::checkIn(const ReservationGuest& guest) {
     if (guest.room.isEmpty()) {
         RaiseError(QStringLiteral("Oda Tanımlı Olmadığı İçin CheckIn Yapılamaz !"));
     }

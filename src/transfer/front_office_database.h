@@ -71,7 +71,7 @@ public:
 
     const FrontOfficeStatements& statements() const { return statements_; }
 
-    std::vector<ReservationGuest> ListReservations(const ReservationFilter& filter) const;
+    std::vector<ReservationGuest> listReservations(const ReservationFilter& filter) const;
 
     // What the operator is asked before the record goes into the guest's profile.
     ProfileQuestions profileQuestions(const ReservationGuest& guest, const GuestRecord& identity) const;
@@ -82,12 +82,12 @@ public:
     // of them. Returns the profile number. A "no" to the write ends it with "Aktarım İptal Edildi"; a
     // "yes" to widening widens the picture columns and ends with "Misafir Tablosu Update Edildi
     // Aktarma İşlemini Tekrar Deneyiniz".
-    qint64 TransferProfile(const ReservationGuest& guest, const GuestRecord& identity,
+    qint64 transferProfile(const ReservationGuest& guest, const GuestRecord& identity,
                            const ProfileOptions& options, const ProfileAnswers& answers);
 
     // Refuses a guest without a room, a reservation not in status "R" and an arrival other than the
     // program date.
-    CheckInOutcome CheckInReservation(const ReservationGuest& guest);
+    CheckInOutcome checkIn(const ReservationGuest& guest);
 
     QSqlDatabase database() const;
 

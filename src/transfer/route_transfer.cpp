@@ -14,7 +14,7 @@ TransferOutcome RouteTransfer::TransferRecord() {
     const GuestRecord record = store_.guestRecord(store_.currentId());
     const TransferOutcome outcome = choice.route->send(record);
     if (outcome.sent) {
-        store_.IncrementAktarildi(record.id());
+        store_.countTransfer(record.id());
     }
     return outcome;
 }

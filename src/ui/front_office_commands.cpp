@@ -36,7 +36,7 @@ void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSet
     actions.identity = [&record] { return record; };
     actions.countTransfer = [&store, &record] {
         if (record.id() >= 0) {
-            store.IncrementAktarildi(record.id());
+            store.countTransfer(record.id());
         }
     };
     actions.printCard = std::move(printCard);

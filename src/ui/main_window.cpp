@@ -115,10 +115,10 @@ void MainWindow::bindCommands() {
     connect(command(commands::kClear), &QAction::triggered, this,
             [this] { dm_->records().ClearReadingForm(); });
     connect(command(commands::kOnlyToTransfer), &QAction::toggled, &records,
-            &RecordCommands::setSadeceAktarilacaklar);
+            &RecordCommands::setOnlyNotTransferred);
     connect(command(commands::kColourToTransfer), &QAction::toggled, &records,
-            &RecordCommands::setAktarRenkli);
-    connect(command(commands::kShowDeleted), &QAction::toggled, &records, &RecordCommands::setSilinenler);
+            &RecordCommands::setColourNotTransferred);
+    connect(command(commands::kShowDeleted), &QAction::toggled, &records, &RecordCommands::setShowDeleted);
     connect(&records, &RecordCommands::sideViewsLoaded, this, [this] {
         if (readingHost_) {
             readingHost_->FitSideViews();

@@ -163,7 +163,7 @@ void ProfileTransferDialog::ListReservations() {
     model_->setGuests({});
     lastFilter_ = {arrival_->date(), room_->text(), firstName_->text(), surname_->text(),
                    status_->currentText()};
-    model_->setGuests(database_.ListReservations(lastFilter_));
+    model_->setGuests(database_.listReservations(lastFilter_));
     selectRow(model_->rowCount() > 0 ? 0 : -1);
 }
 
@@ -183,8 +183,8 @@ void ProfileTransferDialog::TransferProfile() {
     ProfileAnswers answers;
     answers.write = prompter_.Confirm(questions.write);
     answers.widen = answers.write && !questions.widen.isEmpty() && prompter_.Confirm(questions.widen);
-    database_.TransferProfile(guest, identity, options_, answers);
-    model_->setGuests(database_.ListReservations(lastFilter_));
+    database_.transferProfile(guest, identity, options_, answers);
+    model_->setGuests(database_.listReservations(lastFilter_));
     selectRow(model_->rowOfGuest(guest.guestId));
     if (actions_.countTransfer) {
         actions_.countTransfer();
@@ -196,7 +196,7 @@ void ProfileTransferDialog::CheckInReservation() {
     if (model_->rowCount() == 0) {
         return;
     }
-    if (const CheckInOutcome outcome = database_.CheckInReservation(model_->guest(currentRow()));
+    if (const CheckInOutcome outcome = database_.checkIn(model_->guest(currentRow()));
         !outcome.message.isEmpty()) {
         prompter_.ShowMessage(outcome.message);
     }

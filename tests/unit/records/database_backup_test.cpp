@@ -34,7 +34,7 @@ protected:
         RunBackupAtStart(backup, prompter, today);
     }
     QString backupOf(const QDate& day) const {
-        return folder.path + QStringLiteral("Yedek/") + DatabaseBackup::WeekdayFolder(day) +
+        return folder.path + QStringLiteral("Yedek/") + DatabaseBackup::weekdayFolder(day) +
                QStringLiteral("/ZARODODADIVA.sqlite");
     }
     static QStringList namesIn(const QString& file) {
@@ -74,7 +74,7 @@ TEST_F(DatabaseBackupTest, WeekdayFolders) {
                                   QStringLiteral("Pers"), QStringLiteral("Cuma"), QStringLiteral("Cmts"),
                                   QStringLiteral("Pazar")};
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(DatabaseBackup::WeekdayFolder(monday.addDays(i)), expected[i]);
+        EXPECT_EQ(DatabaseBackup::weekdayFolder(monday.addDays(i)), expected[i]);
     }
 }
 

@@ -76,7 +76,7 @@ protected:
 TEST_P(GuestDataTest, EveryUseOfARecordLeavesAnAuditRowWithItsChange) {
     const qint64 id = desk->save({{QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE")}}, AuditAction::Read);
     desk->store.logAction(AuditAction::Print, id);
-    desk->store.IncrementAktarildi(id);
+    desk->store.countTransfer(id);
     desk->store.setCurrentId(id);
     desk->store.deleteOrRestore(desk->store.deleteOrRestoreRequest().value());
     desk->store.setShowDeleted(true);

@@ -85,9 +85,9 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
     // VIZOR_SCREENSHOT_DIR=docs/screenshots keeps a picture of the list for the user guide.
     if (const QByteArray dir = qgetenv("VIZOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        commands->setAktarRenkli(true);
+        commands->setColourNotTransferred(true);
         view->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/record_list.png"));
-        commands->setAktarRenkli(false);
+        commands->setColourNotTransferred(false);
     }
     // A double click is a press followed by a double-click event on the pressed row.
     QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(0).center());
@@ -227,7 +227,7 @@ TEST_F(RecordListViewTest, YesNoColumnsFilterByTurkishWords) {
     saveRecord(QStringLiteral("SİLİNEN"), QStringLiteral("B"));
     commands->store().exec(QStringLiteral("UPDATE KIMLIK SET SILINDI=? WHERE ADI=?"),
                            {commands->store().dialect().boolValue(true), QStringLiteral("SİLİNEN")});
-    commands->setSilinenler(true);
+    commands->setShowDeleted(true);
     auto* deleted = view->findChild<QLineEdit*>(QStringLiteral("Filter_SILINDI"));
     ASSERT_NE(deleted, nullptr);
     for (const char* no : {"Hayır", "hayır", "0"}) {
@@ -262,9 +262,9 @@ TEST_F(RecordListViewTest, ColumnsMenusAndColours) {
                                   QStringLiteral("Listeyi Yenile")}));
 
     const qint64 id = saveRecord(QStringLiteral("ALİ"), QStringLiteral("VELİ"));
-    commands->setAktarRenkli(true);
+    commands->setColourNotTransferred(true);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
-    commands->setSilinenler(true);
+    commands->setShowDeleted(true);
     prompter.answers = {true};
     view->popupMenu()->actions().at(2)->trigger();
     EXPECT_TRUE(
@@ -272,7 +272,7 @@ TEST_F(RecordListViewTest, ColumnsMenusAndColours) {
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red))
         << "deleted wins over not transferred";
-    commands->setSilinenler(false);
+    commands->setShowDeleted(false);
     EXPECT_EQ(model.rowCount(), 0);
 }
 

@@ -166,8 +166,8 @@ TEST_P(RecordStoreTest, OnlyNotTransferredRowsAndTheirColour) {
     const qint64 sent = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("A")}});
     form.clear();
     const qint64 waiting = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("B")}});
-    store->IncrementAktarildi(sent);
-    store->IncrementAktarildi(sent);
+    store->countTransfer(sent);
+    store->countTransfer(sent);
     EXPECT_EQ(stored(sent, QStringLiteral("AKTARILDI")).toInt(), 2);
 
     EXPECT_FALSE(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());

@@ -31,7 +31,7 @@ qint64 askAndTransfer(FrontOfficeDatabase& db, const ReservationGuest& guest, co
     ProfileAnswers answers;
     answers.write = prompter.Confirm(questions.write);
     answers.widen = answers.write && !questions.widen.isEmpty() && prompter.Confirm(questions.widen);
-    return db.TransferProfile(guest, identity, options, answers);
+    return db.transferProfile(guest, identity, options, answers);
 }
 
 QString messageOf(const std::function<void()>& step) {
@@ -65,7 +65,7 @@ protected:
     }
     ReservationGuest guest(const QString& firstName) const {
         for (const ReservationGuest& g :
-             db->ListReservations({QDate::currentDate(), {}, firstName, {}, {}})) {
+             db->listReservations({QDate::currentDate(), {}, firstName, {}, {}})) {
             return g;
         }
         ADD_FAILURE() << "no guest " << firstName.toStdString();
@@ -94,7 +94,7 @@ TEST_P(FrontOffice, ListsTheGuestsOfTheDaysReservationsByTheFilters) {
     };
     for (const Case& c : cases) {
         QStringList names;
-        for (const ReservationGuest& g : db->ListReservations(c.filter)) {
+        for (const ReservationGuest& g : db->listReservations(c.filter)) {
             names << g.firstName;
         }
         EXPECT_EQ(names, c.firstNames) << c.filter.room.toStdString() << c.filter.surname.toStdString();
@@ -257,17 +257,17 @@ TEST_P(FrontOffice, CheckInRefusesWhatCannotBeCheckedIn) {
         {"VELİ", QStringLiteral("Rezervasyon Durumu R Olmadan CheckIn Yapılamaz  !")},
     };
     for (const auto& [name, message] : refusals) {
-        EXPECT_EQ(messageOf([&] { db->CheckInReservation(guest(QString::fromUtf8(name))); }), message);
+        EXPECT_EQ(messageOf([&] { db->checkIn(guest(QString::fromUtf8(name))); }), message);
     }
-    auto esra = db->ListReservations({QDate::currentDate().addDays(1), {}, {}, {}, {}}).at(0);
-    EXPECT_EQ(messageOf([&] { db->CheckInReservation(esra); }),
+    auto esra = db->listReservations({QDate::currentDate().addDays(1), {}, {}, {}, {}}).at(0);
+    EXPECT_EQ(messageOf([&] { db->checkIn(esra); }),
               QStringLiteral("Program Tarihi CheckIn Tarihinden Farklıdır !"));
 
     const ReservationGuest ahmet = guest(QStringLiteral("AHMET"));
-    EXPECT_EQ(db->CheckInReservation(ahmet).message, QStringLiteral("Oda CheckIn Yapıldı"));
+    EXPECT_EQ(db->checkIn(ahmet).message, QStringLiteral("Oda CheckIn Yapıldı"));
     EXPECT_EQ(one(QStringLiteral("SELECT DURUM FROM RES WHERE KNO = 1")).toString(), QStringLiteral("I"));
     // The list still shows "R"; a second check-in changes nothing and says nothing.
-    EXPECT_EQ(db->CheckInReservation(ahmet).message, QString());
+    EXPECT_EQ(db->checkIn(ahmet).message, QString());
 }
 
 TEST_P(FrontOffice, TwoStationsCreatingProfilesAtOnceGetDistinctNumbers) {
@@ -279,7 +279,7 @@ TEST_P(FrontOffice, TwoStationsCreatingProfilesAtOnceGetDistinctNumbers) {
         {QStringLiteral("INSERT INTO RES VALUES (6, '300', 'R', CURRENT_DATE, CURRENT_DATE + 1, '')"),
          QStringLiteral("INSERT INTO REZKISI (KNO, SIRA, AD, SOYAD, MID) VALUES ") + guests.join(u',')});
     const std::vector<ReservationGuest> listed =
-        db->ListReservations({QDate::currentDate(), QStringLiteral("300"), {}, {}, {}});
+        db->listReservations({QDate::currentDate(), QStringLiteral("300"), {}, {}, {}});
     ASSERT_EQ(listed.size(), 16u);
     std::vector<qint64> numbers(listed.size());
     auto station = [&](size_t first) {
