@@ -6,12 +6,16 @@ RouteTransfer::RouteTransfer(RecordStore& store, TransferRouteParts parts, QObje
     : QObject(parent), store_(store), parts_(std::move(parts)) {}
 
 TransferOutcome RouteTransfer::TransferRecord() {
+    return transferSaved(store_.currentId());
+}
+
+TransferOutcome RouteTransfer::transferSaved(qint64 id) {
     Q_EMIT transferStarted();
     const RouteChoice choice = ChooseTransferRoute(parts_);
     if (!choice.route) {
         return {false, choice.status, {}};
     }
-    const GuestRecord record = store_.guestRecord(store_.currentId());
+    const GuestRecord record = store_.guestRecord(id);
     const TransferOutcome outcome = choice.route->send(record);
     if (outcome.sent) {
         store_.countTransfer(record.id());

@@ -14,7 +14,10 @@ class RouteTransfer : public QObject, public RecordTransfer {
 public:
     RouteTransfer(RecordStore& store, TransferRouteParts parts, QObject* parent = nullptr);
 
+    // The store's current record.
     TransferOutcome TransferRecord() override;
+    // The record saved under id (a reading's own save).
+    TransferOutcome transferSaved(qint64 id);
 
 Q_SIGNALS:
     // A transfer begins, whatever route it then takes.
