@@ -1,8 +1,8 @@
 #include "crash_run.h"
 
+#include "core/date_rules.h"
 #include "core/kimlik_columns.h"
 #include "core/picture_paths.h"
-#include "records/date_text.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "app/headless_reading.h"
 
+#include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
@@ -10,7 +11,6 @@
 #include "ocr/time_limited_work.h"
 #include "reading/mrz_reader.h"
 #include "reading/reading_driver.h"
-#include "records/date_text.h"
 #include "records/record_commands.h"
 #include "session/reading_desk.h"
 #include "session/scan_screen.h"
@@ -33,7 +33,7 @@ namespace {
 // no scanner and no chooser, only the files named on the command line.
 class HeadlessHost : public Prompter, public ReadingHost, public ScanScreen {
 public:
-    explicit HeadlessHost(StartupSequence*& dm) : dm_(dm) {}
+    explicit HeadlessHost(StartupSequence*& dm) : startup_(dm) {}
 
     void ShowStatus(const QString&) override {}
     bool Confirm(const QString&) override { return false; }
@@ -45,21 +45,22 @@ public:
 
     PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
         StringRecognitionSink sink;
-        int resolution = static_cast<int>(dm_->values().workingResolution);
+        int resolution = static_cast<int>(startup_->deskState().workingResolution);
         PagePose pose;
-        pose.orientation = RecognizePageInBackground(dm_->ocr(), imageFile, words, resolution, true, sink,
-                                                     &pose.slant, timeLimit());
-        dm_->values().workingResolution = resolution;
+        pose.orientation = RecognizePageInBackground(startup_->ocr(), imageFile, words, resolution, true,
+                                                     sink, &pose.slant, timeLimit());
+        startup_->deskState().workingResolution = resolution;
         pageText = sink.plainText;
         return pose;
     }
     std::optional<QString> AskDocumentType(const QStringList&) override { return std::nullopt; }
     QString RecognizeAreaText(const QString& imageFile) override {
-        return RecognizeAreaInBackground(dm_->ocr(), imageFile,
-                                         static_cast<int>(dm_->values().workingResolution), timeLimit());
+        return RecognizeAreaInBackground(startup_->ocr(), imageFile,
+                                         static_cast<int>(startup_->deskState().workingResolution),
+                                         timeLimit());
     }
-    void ClearReadingForm() override { dm_->records().ClearReadingForm(); }
-    void SaveRecord() override { dm_->records().Kaydet(AuditAction::Read); }
+    void ClearReadingForm() override { startup_->records().ClearReadingForm(); }
+    void SaveRecord() override { startup_->records().Kaydet(AuditAction::Read); }
     void FitSideViews() override {}
 
     bool AcquireFromScanner() override { return false; }
@@ -71,9 +72,9 @@ public:
 
 private:
     std::chrono::seconds timeLimit() const {
-        return std::chrono::seconds(dm_->values().recognitionTimeLimitSeconds);
+        return std::chrono::seconds(startup_->values().recognitionTimeLimitSeconds);
     }
-    StartupSequence*& dm_;
+    StartupSequence*& startup_;
 };
 
 QJsonObject recordAsJson(const QSqlRecord& record) {
@@ -123,8 +124,9 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
     }
     NoTargetTransfer transfer;
-    const std::unique_ptr<ReadingDesk> desk = BuildReadingDesk(ReadingDeskParts{
-        form, slots, dm.settings(), dm.values(), dm.cardTemplates(), host, host, host, transfer});
+    const std::unique_ptr<ReadingDesk> desk =
+        BuildReadingDesk(ReadingDeskParts{form, slots, dm.settings(), dm.values(), dm.deskState(),
+                                          dm.cardTemplates(), host, host, host, transfer});
     dm.records().ClearReadingForm();
 
     // A file that cannot be read or saved must not hide the records the other files made: every
@@ -169,6 +171,5 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
         std::fflush(stderr);
         std::_Exit(exitCode);
     }
-    dm.shutdown();
     return exitCode;
 }

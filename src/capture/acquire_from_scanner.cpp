@@ -32,9 +32,9 @@ bool AcquireFromScanner(ImageSlots& slots, ImageSlot view, const ScannerIntake& 
     Prompter& prompter = intake.prompter;
     prompter.ShowStatus(kScanningStatus);
     const QString common = QStringLiteral("Common");
-    intake.values.defaultScanner =
+    intake.state.scannerName =
         intake.settings.ReadSetting(kMainSettings, common, QStringLiteral("Default Scanner"), QString());
-    const QString name = intake.values.defaultScanner;
+    const QString name = intake.state.scannerName;
     if (name.isEmpty()) {
         prompter.ShowStatus(kChooseScannerFirst);
         prompter.ShowMessage(kChooseScannerFirst);
@@ -63,7 +63,7 @@ bool AcquireFromScanner(ImageSlots& slots, ImageSlot view, const ScannerIntake& 
         session = intake.scanner.open(sources[*selected].device);
         chosen = ChooseScanResolution(session->xResolutions(), wished);
     });
-    intake.values.workingResolution = chosen;
+    intake.state.workingResolution = chosen;
 
     QImage page;
     runStep(intake, [&] {

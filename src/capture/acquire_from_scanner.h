@@ -1,7 +1,8 @@
 #pragma once
 
 #include "capture/scanner.h"
-#include "config/app_settings.h"
+#include "config/settings.h"
+#include "core/desk_state.h"
 #include "core/image_slots.h"
 
 #include <functional>
@@ -12,7 +13,8 @@ class Prompter;
 struct ScannerIntake {
     Scanner& scanner;
     const Settings& settings;
-    AppSettings& values;
+    // Takes the scanner used and the resolution chosen.
+    DeskState& state;
     Prompter& prompter;
     // No scanner configured yet: ask for the access password and, when it is right, open the
     // settings window.

@@ -36,7 +36,8 @@ bool PasswordMatchesHash(const QString& password, const QString& hash) {
                                     static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
-bool CheckAccessPassword(const PasswordPrompt& prompt, const Settings& settings, AppSettings& values) {
+bool CheckAccessPassword(const PasswordPrompt& prompt, const Settings& settings, const AppSettings& values,
+                         const std::function<void(const QString& hash)>& hashStored) {
     const std::optional<QString> typed = prompt();
     if (!typed) {
         return false;
@@ -51,8 +52,10 @@ bool CheckAccessPassword(const PasswordPrompt& prompt, const Settings& settings,
     if (*typed != stored) {
         return false;
     }
-    values.adminPassword = HashAccessPassword(*typed);
-    settings.WriteSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Admin Sifre"),
-                          values.adminPassword);
+    const QString hash = HashAccessPassword(*typed);
+    settings.WriteSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Admin Sifre"), hash);
+    if (hashStored) {
+        hashStored(hash);
+    }
     return true;
 }

@@ -20,5 +20,7 @@ using PasswordPrompt = std::function<std::optional<QString>()>;
 
 // Asks for the access password and answers whether the operator may pass. An empty stored value
 // lets only an empty answer through. A clear-text value from an older installation is accepted
-// once and then replaced by its hash, in the settings file and in memory.
-bool CheckAccessPassword(const PasswordPrompt& prompt, const Settings& settings, AppSettings& values);
+// once and then replaced by its hash in the settings file; hashStored hands the hash on to the
+// settings in memory.
+bool CheckAccessPassword(const PasswordPrompt& prompt, const Settings& settings, const AppSettings& values,
+                         const std::function<void(const QString& hash)>& hashStored = {});

@@ -221,7 +221,7 @@ void AppSettingsReader::readScannerAndUser() {
     v_.adminPassword = read(kCommon, QStringLiteral("Admin Sifre"), QString());
     v_.autoTransferTypes =
         read(kCommon, QStringLiteral("Otomatik aktarilacak kimlikturleri"), QStringLiteral("PASAPORT"));
-    v_.workingResolution = resolutionSetting();
+    v_.defaultResolution = resolutionSetting();
 }
 
 void AppSettingsReader::readWindowKeys(const QSize& currentSize) {
@@ -268,7 +268,7 @@ bool AppSettingsReader::autoBackupEnabled() {
 void AppSettingsReader::reloadAfterSettingsWindow(const QSize& currentSize) {
     v_.defaultScanner = read(kCommon, QStringLiteral("Default Scanner"), QString());
     v_.dateSeparator = read(kCommon, QStringLiteral("Tarih Ayiraci"), QStringLiteral("."));
-    v_.workingResolution = resolutionSetting();
+    v_.defaultResolution = resolutionSetting();
     readWindowSizeAndDebugPage(currentSize);
     readOcrProfiles();
     readWebTransferFlag();

@@ -10,8 +10,10 @@
 inline constexpr int kDefaultRecognitionTimeLimitSeconds = 60;
 inline const QString kRecognitionTimeLimitKey = QStringLiteral("Tanıma Zaman Aşımı (sn)");
 
-// The settings the data module holds in memory after start-up; each group is read by one step of
-// the start-up order, and a few again after the settings window closes.
+// The settings as a snapshot: read once at start, each group by one step of the start-up order, and a
+// few again after the settings window closes. Only the start-up sequence changes it; everyone else
+// reads it. What the desk learns while it works (scanner used, resolution of the page, the "Otomatik
+// Tanı" switch) is DeskState, not here.
 struct AppSettings {
     // Transfer keystrokes.
     int transferMethod = 0;
@@ -34,6 +36,7 @@ struct AppSettings {
 
     bool showRecordOnKeyRelease = false;
     int hotkeyChoice = 0;
+    // "Nufus Cuzdanini Otomatik Tani": where DeskState::autoIdentify starts.
     bool autoIdentify = false;
     bool showOriginalImage = false;
     bool transferAfterScan = false;
@@ -58,7 +61,8 @@ struct AppSettings {
     QString dateSeparator = QStringLiteral(".");
     QString adminPassword;
     QString autoTransferTypes;
-    double workingResolution = 0;
+    // [Scanner] "Default Resolution": where DeskState::workingResolution starts.
+    double defaultResolution = 0;
 
     QSize windowSize;
     bool debugPageVisible = false;
@@ -76,8 +80,8 @@ struct AppSettings {
     bool autoBackupAtStart = false;
 };
 
-// One reader per group of keys, named after what the group is for; the data module calls them in
-// its start-up order. All read "Vizor.Ini" through the given store.
+// One reader per group of keys, named after what the group is for; the start-up sequence calls them in
+// its order. All read "Vizor.Ini" through the given store.
 class AppSettingsReader {
 public:
     AppSettingsReader(const Settings& settings, AppSettings& values) : s_(settings), v_(values) {}

@@ -6,9 +6,14 @@
 #include <memory>
 #include <mutex>
 
+class IniFile;
+
 // Reads and writes keys of INI files the way every part of the program expects: a key that is
 // missing is written back with its default, so the files fill themselves with every setting in use.
-// Every call opens, works on and closes the file; nothing is cached.
+// Each file is held in memory once read and read again only when it changed on disk (its time or
+// size), so a read does not open the file; a missing default is written once, not on every read.
+// Writes go to the file at once and update the copy held. Copies are shared by all copies of a
+// Settings and guarded for use from several threads.
 class Settings {
 public:
     using ErrorSink = std::function<void(const QString& message)>;
@@ -35,6 +40,19 @@ public:
     bool ReadFlag(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue) const;
 
+    // While one lives, the defaults that reads find missing are kept in memory and written when it
+    // ends, in one save per file: the start-up's many reads of a new settings file save it once.
+    class DefaultsBatch {
+    public:
+        explicit DefaultsBatch(const Settings& settings);
+        ~DefaultsBatch();
+        DefaultsBatch(const DefaultsBatch&) = delete;
+        DefaultsBatch& operator=(const DefaultsBatch&) = delete;
+
+    private:
+        const Settings& settings_;
+    };
+
     // A fault of a whole folder has been told once: failed reads and writes of files in it stay quiet.
     void quietUnder(const QString& folder) const;
 
@@ -43,8 +61,10 @@ public:
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
 
 private:
+    struct Cache;
     void report(const QString& path, const QString& message) const;
     void forgetReported(const QString& path) const;
+    void writePendingDefaults() const;
 
     struct Reported {
         std::mutex mutex;
@@ -55,6 +75,7 @@ private:
     QString programFolder_;
     ErrorSink errorSink_;
     std::shared_ptr<Reported> reported_ = std::make_shared<Reported>();
+    std::shared_ptr<Cache> cache_;
 };
 
 inline const QString kMainSettings = QStringLiteral("Vizor");

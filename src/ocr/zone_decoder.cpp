@@ -1,7 +1,7 @@
 #include "ocr/zone_decoder.h"
 
+#include "core/look_alike_characters.h"
 #include "ocr/icao_countries.h"
-#include "ocr/look_alikes.h"
 #include "ocr/zone_lines.h"
 
 #include <QDate>

@@ -1,6 +1,7 @@
 #include "reading/card_cleaning.h"
 
-#include "ocr/look_alikes.h"
+#include "core/identity_number.h"
+#include "core/look_alike_characters.h"
 #include "reading/class_alignment.h"
 
 #include <QLocale>
@@ -11,27 +12,6 @@ bool IsAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-QChar LookAlikeDigit(QChar c) {
-    switch (c.unicode()) {
-    case u'Q':
-    case u'O':
-        return QLatin1Char('0');
-    case u'I':
-    case u'l':
-        return QLatin1Char('1');
-    case u'Z':
-        return QLatin1Char('2');
-    case u'S':
-        return QLatin1Char('5');
-    case u'G':
-        return QLatin1Char('6');
-    case u'B':
-        return QLatin1Char('8');
-    default:
-        return c;
-    }
-}
-
 } // namespace
 
 QString CleanDigitText(const QString& text) {
@@ -39,28 +19,12 @@ QString CleanDigitText(const QString& text) {
     QString result;
     result.reserve(text.size());
     for (QChar c : text) {
-        c = LookAlikeDigit(c);
+        c = CardDigitForLetter(c);
         if (kKept.contains(c)) {
             result.append(c);
         }
     }
     return result;
-}
-
-QString FormatCardDate(const QString& text, const QString& dateSeparator) {
-    QString date;
-    int digits = 0;
-    for (QChar c : text) {
-        if (!IsAsciiDigit(c)) {
-            continue;
-        }
-        date.append(c);
-        ++digits;
-        if (digits == 2 || digits == 4) {
-            date.append(dateSeparator);
-        }
-    }
-    return digits == 8 ? date : text;
 }
 
 QString CleanNumber(const QString& text) {
@@ -81,30 +45,9 @@ QString CleanSeries(const QString& text) {
         series[0] = LetterForDigit(series[0].toUpper());
     }
     for (qsizetype i = 1; i < series.size(); ++i) {
-        series[i] = LookAlikeDigit(series[i]);
+        series[i] = CardDigitForLetter(series[i]);
     }
     return series;
-}
-
-bool PassesIdentityNumberChecksum(const QString& digits) {
-    if (digits.size() != 11 || digits[0] == QLatin1Char('0')) {
-        return false;
-    }
-    int d[11];
-    for (int i = 0; i < 11; ++i) {
-        if (!IsAsciiDigit(digits[i])) {
-            return false;
-        }
-        d[i] = digits[i].unicode() - u'0';
-    }
-    const int odd = d[0] + d[2] + d[4] + d[6] + d[8];
-    const int even = d[1] + d[3] + d[5] + d[7];
-    const int tenth = ((odd * 7 - even) % 10 + 10) % 10;
-    int firstTen = 0;
-    for (int i = 0; i < 10; ++i) {
-        firstTen += d[i];
-    }
-    return d[9] == tenth && d[10] == firstTen % 10;
 }
 
 QString IdentityNumberFrom(const QString& cleaned) {
@@ -115,7 +58,7 @@ QString IdentityNumberFrom(const QString& cleaned) {
         }
         for (qsizetype start = i; start + 11 <= end; ++start) {
             const QString run = cleaned.mid(start, 11);
-            if (PassesIdentityNumberChecksum(run)) {
+            if (IsValidIdentityNumber(run)) {
                 return run;
             }
         }

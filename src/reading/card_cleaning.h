@@ -6,20 +6,12 @@
 // punctuation.
 QString CleanDigitText(const QString& text);
 
-// Eight digits become day, month and year joined by the separator; any other text comes back
-// unchanged.
-QString FormatCardDate(const QString& text, const QString& dateSeparator);
-
 QString CleanNumber(const QString& text);
 
 // The card's series: a capital letter and two digits.
 QString CleanSeries(const QString& text);
 
-// Eleven digits that pass the identity number's checksum: a first digit other than 0, the tenth from the
-// odd and even places, the eleventh from the first ten.
-bool PassesIdentityNumberChecksum(const QString& digits);
-
-// The run of eleven digits in a cleaned identity number that passes the checksum, where one does: the
+// The run of eleven digits in a cleaned identity number that is a valid number, where one is: the
 // caption read with the number ("T.C. Kimlik" cleaned to ".1") stays out. Otherwise the text unchanged.
 QString IdentityNumberFrom(const QString& cleaned);
 

@@ -1,5 +1,6 @@
 #include "reading/card_reader.h"
 
+#include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/reading_form.h"
 #include "reading/card_cleaning.h"

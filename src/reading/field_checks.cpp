@@ -1,6 +1,8 @@
 #include "reading/field_checks.h"
 
+#include "core/date_rules.h"
 #include "core/edit_names.h"
+#include "core/identity_number.h"
 #include "core/reading_form.h"
 #include "reading/document_types.h"
 #include "reading/field_rules.h"
@@ -45,7 +47,7 @@ void FieldChecks::change_tcno() {
         return;
     }
     const QString number = form_.text(edits::kIdNumber);
-    mark(edits::kIdNumber, !number.isEmpty() && !IsValidIdNumber(number));
+    mark(edits::kIdNumber, !number.isEmpty() && !IsValidIdentityNumber(number));
 }
 
 void FieldChecks::change_dt() {

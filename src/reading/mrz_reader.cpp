@@ -2,8 +2,10 @@
 
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
+#include "core/nationality_birthplace.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "ocr/zone_decoder.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-const QString kNationalityReplacements = edits::kNationality + QStringLiteral(" Aktariminda Degistir");
 const QString kNumberEdit = edits::kDocumentNumber;
 const QString kBirthEdit = edits::kBirthDate;
 const QString kExpiryEdit = edits::kExpiryDate;
@@ -71,12 +72,12 @@ void MrzReader::applyBirthplaceRule() {
     if (!nationalityIntoBirthplace_) {
         return;
     }
-    // An empty nationality would become an empty key in the replacement table.
-    const QString nationality = form_.text(kNationalityEdit);
-    form_.setText(edits::kBirthPlace, nationality.isEmpty()
-                                          ? QString()
-                                          : settings_.ReadSetting(kMainSettings, kNationalityReplacements,
-                                                                  nationality, nationality));
+    form_.setText(edits::kBirthPlace,
+                  BirthplaceForNationality(form_.text(kNationalityEdit), [this](const QString& nationality,
+                                                                                const QString& fallback) {
+                      return settings_.ReadSetting(kMainSettings, kNationalityReplacementSection, nationality,
+                                                   fallback);
+                  }));
 }
 
 void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words& words, bool mendLookAlikes) {
@@ -123,8 +124,8 @@ void MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Words&
                                    : result == MrzCheck::Fails ? *printed
                                                                : zoneValue;
             const QDate expiry =
-                QDate::fromString(MrzDateToText(yymmdd, MrzDateKind::Expiry, QStringLiteral("."), today_()),
-                                  QStringLiteral("dd.MM.yyyy"));
+                ParseShortDate(MrzDateToText(yymmdd, MrzDateKind::Expiry, QStringLiteral("."), today_()))
+                    .date();
             if (expiry.isValid() && expiry < today_()) {
                 marked << check.edit;
                 notes << QStringLiteral("Belgenin süresi dolmuş");

@@ -7,6 +7,8 @@
 #include "config/app_settings.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "core/date_rules.h"
+#include "core/desk_state.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
@@ -28,11 +30,6 @@
 #include <exception>
 
 namespace {
-const QString kSaveOnlyType = QStringLiteral("Sadece Kaydet !");
-
-QString shortDate(const QDate& date) {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 // A word no page can hold: a box turned inside out or far off any page, or text with control characters.
 bool ImpossibleWord(const Word& w) {
@@ -94,10 +91,11 @@ QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption) 
 }
 
 ReadingDriver::ReadingDriver(ReadingForm& form, ImageSlots& slots, const Settings& settings,
-                             const AppSettings& values, const CardTemplates& templates, CardReader& cards,
-                             MrzReader& zones, ReadingHost& host, Prompter& prompter)
-    : form_(form), slots_(slots), settings_(settings), values_(values), templates_(templates), cards_(cards),
-      zones_(zones), host_(host), prompter_(prompter) {}
+                             const AppSettings& values, const DeskState& state,
+                             const CardTemplates& templates, CardReader& cards, MrzReader& zones,
+                             ReadingHost& host, Prompter& prompter)
+    : form_(form), slots_(slots), settings_(settings), values_(values), state_(state), templates_(templates),
+      cards_(cards), zones_(zones), host_(host), prompter_(prompter) {}
 
 void ReadingDriver::setPage(const Words& words, const QString& text) {
     words_ = words;
@@ -205,11 +203,11 @@ void ReadingDriver::route() {
         zoneReadingDone_ = true;
         return;
     }
-    if (values_.autoIdentify && MatchReferenceAreas(false)) {
+    if (state_.autoIdentify && MatchReferenceAreas(false)) {
         ReadCustomDocument();
         return;
     }
-    if (values_.autoIdentify && DetectCardSide()) {
+    if (state_.autoIdentify && DetectCardSide()) {
         if (cardSideKey_ == QLatin1String("NUFUSON")) {
             cards_.ReadCardFront(words_);
         } else {
@@ -382,7 +380,7 @@ void ReadingDriver::PlaceImageForSide() {
         form_.setText(edits::kBackImage, archiveImagePath_);
         return;
     }
-    if (form_.text(edits::kDocumentType) != kSaveOnlyType &&
+    if (form_.text(edits::kDocumentType) != kSaveOnlyDocumentType &&
         settings_.ReadSetting(kMainSettings, QStringLiteral("Otomatik"),
                               QStringLiteral("Onyuz ise Once Temizle"),
                               QStringLiteral("1")) == QLatin1String("1")) {
@@ -395,8 +393,8 @@ void ReadingDriver::PlaceImageForSide() {
 void ReadingDriver::FinishReading() {
     host_.FitSideViews();
     const QDate today = QDate::currentDate();
-    form_.setText(edits::kArrivalDate, shortDate(today));
-    form_.setText(edits::kDepartureDate, shortDate(today.addDays(1)));
+    form_.setText(edits::kArrivalDate, ShortDateText(today));
+    form_.setText(edits::kDepartureDate, ShortDateText(today.addDays(1)));
     SaveWithArchivePicture(form_, archiveImagePath_, [this] { host_.SaveRecord(); });
     words_.clear();
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);

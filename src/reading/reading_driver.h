@@ -10,6 +10,7 @@
 #include <optional>
 
 struct AppSettings;
+struct DeskState;
 class CardReader;
 class ImageSlots;
 class MrzReader;
@@ -75,8 +76,8 @@ QString DocumentNameWithSide(const QString& chosen, const QString& pageCaption);
 class ReadingDriver {
 public:
     ReadingDriver(ReadingForm& form, ImageSlots& slots, const Settings& settings, const AppSettings& values,
-                  const CardTemplates& templates, CardReader& cards, MrzReader& zones, ReadingHost& host,
-                  Prompter& prompter);
+                  const DeskState& state, const CardTemplates& templates, CardReader& cards, MrzReader& zones,
+                  ReadingHost& host, Prompter& prompter);
 
     void ReadDocument();
     // "Tekrar Oku": reads the stored side images again.
@@ -130,6 +131,7 @@ private:
     ImageSlots& slots_;
     const Settings& settings_;
     const AppSettings& values_;
+    const DeskState& state_;
     const CardTemplates& templates_;
     CardReader& cards_;
     MrzReader& zones_;

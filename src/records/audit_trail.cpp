@@ -1,7 +1,7 @@
 #include "records/audit_trail.h"
 
+#include "core/date_rules.h"
 #include "core/eexception.h"
-#include "records/date_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,12 +2,12 @@
 
 #include "config/app_settings.h"
 #include "config/settings.h"
+#include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/guest_record.h"
 #include "core/image_slots.h"
 #include "core/reading_form.h"
-#include "records/date_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ namespace {
 const QString kDateColumn = QStringLiteral("TARIH");
 
 QString dayFilterText(const QDate& day) {
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
+    return ShortDateText(day);
 }
 
 } // namespace

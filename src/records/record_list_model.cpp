@@ -1,7 +1,7 @@
 #include "records/record_list_model.h"
 
+#include "core/date_rules.h"
 #include "core/eexception.h"
-#include "records/date_text.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -183,7 +183,7 @@ QStringList RecordListModel::distinctValues(const QString& name, int limit) cons
                 continue;
             }
             const QString text = column->type == ColumnType::DateTime
-                                     ? DateTimeOfValue(query.value(0)).toString(QStringLiteral("dd.MM.yyyy"))
+                                     ? ShortDateText(DateTimeOfValue(query.value(0)).date())
                                      : query.value(0).toString();
             if (!text.isEmpty() && !values.contains(text)) {
                 values << text;

@@ -2,12 +2,12 @@
 
 #include "config/app_settings.h"
 #include "config/settings.h"
+#include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
 #include "core/picture_paths.h"
 #include "core/reading_form.h"
-#include "records/date_text.h"
 #include "records/sqlite_functions.h"
 
 #include <QDir>

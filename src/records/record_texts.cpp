@@ -1,7 +1,7 @@
 #include "records/record_texts.h"
 
+#include "core/date_rules.h"
 #include "core/kimlik_columns.h"
-#include "records/date_text.h"
 
 #include <QVariant>
 

@@ -18,8 +18,9 @@ std::unique_ptr<ReadingDesk> BuildReadingDesk(const ReadingDeskParts& p) {
         std::make_unique<MrzReader>(p.form, p.settings, p.values.barkodluKimlikTanimFile, place, p.prompter);
     desk->zones->setDateSeparator(p.values.dateSeparator);
     desk->zones->setNationalityIntoBirthplace(p.values.nationalityIntoBirthplace);
-    desk->driver = std::make_unique<ReadingDriver>(p.form, p.slots, p.settings, p.values, p.templates,
-                                                   *desk->cards, *desk->zones, p.host, p.prompter);
+    desk->driver =
+        std::make_unique<ReadingDriver>(p.form, p.slots, p.settings, p.values, p.state, p.templates,
+                                        *desk->cards, *desk->zones, p.host, p.prompter);
     desk->session = std::make_unique<ScanSession>(ScanSession::Parts{
         p.form, p.slots, *desk->driver, p.host, p.prompter, p.screen, p.transfer, p.values});
     return desk;

@@ -4,6 +4,7 @@
 
 struct AppSettings;
 struct CardTemplates;
+struct DeskState;
 class CardReader;
 class ImageSlots;
 class MrzReader;
@@ -33,6 +34,7 @@ struct ReadingDeskParts {
     ImageSlots& slots;
     const Settings& settings;
     const AppSettings& values;
+    const DeskState& state;
     const CardTemplates& templates;
     ReadingHost& host;
     Prompter& prompter;

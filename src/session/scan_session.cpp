@@ -9,17 +9,13 @@
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
+#include "reading/document_types.h"
 #include "reading/reading_driver.h"
 #include "session/scan_screen.h"
 #include "session/service_outcomes.h"
 #include "transfer/record_transfer.h"
 
 #include <QDir>
-
-namespace {
-const QString kSaveOnlyType = QStringLiteral("Sadece Kaydet !");
-
-} // namespace
 
 ScanSession::ScanSession(Parts parts, QObject* parent) : QObject(parent), p_(parts) {}
 
@@ -178,7 +174,7 @@ void ScanSession::SaveOnly() {
     if (!back) {
         p_.host.ClearReadingForm();
     }
-    p_.form.setText(edits::kDocumentType, kSaveOnlyType);
+    p_.form.setText(edits::kDocumentType, kSaveOnlyDocumentType);
     const QString path = SaveSideImage(p_.slots.image(ImageSlot::Work), p_.values.archiveFolder);
     p_.form.setText(back ? edits::kBackImage : edits::kFrontImage, path);
     CopyImage(p_.slots, ImageSlot::Work, back ? ImageSlot::Back : ImageSlot::Front);

@@ -63,13 +63,23 @@ void StartupSequence::checkProgramFolder() {
 
 void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
     AppSettingsReader reader(settings_, values_);
-    releaseOcrParameters();
+    readSettingsAndPrepareFolders(reader);
+    if (loadFieldMapList && QFileInfo::exists(values_.postInfoFile)) {
+        loadFieldMapList(values_.postInfoFile);
+    }
+    // The definition checks read the settings file from disk, so its new defaults are written first.
+    completeZoneDefinitions();
+    readDeskSettings(reader, currentWindowSize);
+    startServices(reader);
+}
+
+void StartupSequence::readSettingsAndPrepareFolders(AppSettingsReader& reader) {
+    const Settings::DefaultsBatch defaults(settings_);
     reader.readTransferKeystrokes();
     reader.buildLocalConnectionDefault();
     // Each one-off table change keeps its own "done" key and is marked only once it ran.
     runOneOffColumnChange();
     reader.readWebTransferFlag();
-    resetTeachDrag();
     reader.readTargetForms();
     reader.prepareTempFolder();
     reader.readReservationKeys();
@@ -86,14 +96,18 @@ void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
             prompter_.ShowError(values_.configFolderProblem);
         }
     }
-    if (loadFieldMapList && QFileInfo::exists(values_.postInfoFile)) {
-        loadFieldMapList(values_.postInfoFile);
-    }
-    completeZoneDefinitions();
+}
+
+void StartupSequence::readDeskSettings(AppSettingsReader& reader, const QSize& currentWindowSize) {
+    const Settings::DefaultsBatch defaults(settings_);
     reader.readScannerAndUser();
     reader.readWindowKeys(currentWindowSize);
     reader.readReadingKeys();
     reader.readOcrEngineKeys();
+    deskState_ = DeskState{values_.defaultScanner, values_.defaultResolution, values_.autoIdentify};
+}
+
+void StartupSequence::startServices(AppSettingsReader& reader) {
     loadOcrEngine();
     buildCardTemplates();
     if (reader.autoBackupEnabled()) {
@@ -106,6 +120,24 @@ void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
     openRecordDataset();
     protectGuestFiles();
     applyRetention();
+}
+
+const AppSettings& StartupSequence::reloadAfterSettingsWindow(const QSize& currentWindowSize) {
+    {
+        const Settings::DefaultsBatch defaults(settings_);
+        AppSettingsReader(settings_, values_).reloadAfterSettingsWindow(currentWindowSize);
+    }
+    deskState_.scannerName = values_.defaultScanner;
+    deskState_.workingResolution = values_.defaultResolution;
+    return values_;
+}
+
+void StartupSequence::reloadTargetForms() {
+    AppSettingsReader(settings_, values_).readTargetForms();
+}
+
+void StartupSequence::takeWrittenSetting(const std::function<void(AppSettings&)>& written) {
+    written(values_);
 }
 
 // Files an older version made readable for every account on the computer are closed once; the new
@@ -133,19 +165,9 @@ void StartupSequence::applyRetention() {
     records_->ApplyRetention(retentionInBackground);
 }
 
-void StartupSequence::shutdown() {
-    releaseOcrParameters();
-}
-
-// The engine keeps no parameter objects between recognitions; nothing to release.
-void StartupSequence::releaseOcrParameters() {}
-
 void StartupSequence::runOneOffColumnChange() {
     records_->RunOneOffColumnChange();
 }
-
-// Teach mode brings its drag state.
-void StartupSequence::resetTeachDrag() {}
 
 void StartupSequence::completeZoneDefinitions() {
     CompleteMrzDefinitions(settings_, values_.barkodluKimlikTanimFile);

@@ -2,6 +2,7 @@
 
 #include "config/app_settings.h"
 #include "config/settings.h"
+#include "core/desk_state.h"
 #include "ocr/ocr_engine.h"
 #include "reading/card_templates.h"
 
@@ -14,9 +15,9 @@ class Prompter;
 class ReadingForm;
 class RecordCommands;
 
-// What the desk needs for a whole run, prepared once at start in a fixed order (the data module of the
-// legacy design): the settings held in memory, the record database and its commands, the OCR engine
-// and the card templates.
+// What the desk needs for a whole run, prepared once at start in a fixed order: the settings snapshot
+// and the desk's run-time state, the record database and its commands, the OCR engine and the card
+// templates.
 class StartupSequence {
 public:
     StartupSequence(const QString& programFolder, Prompter& prompter, ReadingForm& form, ImageSlots& slots);
@@ -25,15 +26,23 @@ public:
     // The creation step. An error it does not handle itself is shown and skips the remaining steps;
     // the main window opens all the same.
     void create(const QSize& currentWindowSize);
-    // The confirmed close: release the engine and its parameter objects.
-    void shutdown();
 
     const Settings& settings() const { return settings_; }
-    AppSettings& values() { return values_; }
+    // The settings snapshot: read-only; changed only by the reloads below.
+    const AppSettings& values() const { return values_; }
+    DeskState& deskState() { return deskState_; }
     RecordCommands& records() { return *records_; }
     OcrEngine& ocr() { return ocr_; }
     const CardTemplates& cardTemplates() const { return cardTemplates_; }
-    const AppSettings& values() const { return values_; }
+
+    // The settings window closed: what it may have changed is read again, and the scanner and the
+    // resolution in the desk's state start anew from it.
+    const AppSettings& reloadAfterSettingsWindow(const QSize& currentWindowSize);
+    // The target-form window closed: the target forms are read again.
+    void reloadTargetForms();
+    // A key the operator changed outside the settings window (the access password stored as a hash,
+    // the front office's connection, the web page switch): the snapshot takes the value written.
+    void takeWrittenSetting(const std::function<void(AppSettings&)>& written);
 
     // Definitions found wrong at start (file, line, what), left out of every reading.
     const QStringList& definitionProblems() const { return definitionProblems_; }
@@ -51,10 +60,10 @@ public:
 private:
     void runCreationSteps(const QSize& currentWindowSize);
     void checkProgramFolder();
-    // Seams that the subsystems built later fill in.
-    void releaseOcrParameters();
+    void readSettingsAndPrepareFolders(AppSettingsReader& reader);
+    void readDeskSettings(AppSettingsReader& reader, const QSize& currentWindowSize);
+    void startServices(AppSettingsReader& reader);
     void runOneOffColumnChange();
-    void resetTeachDrag();
     void completeZoneDefinitions();
     void checkDefinitions();
     void loadOcrEngine();
@@ -67,6 +76,7 @@ private:
     Prompter& prompter_;
     Settings settings_;
     AppSettings values_;
+    DeskState deskState_;
     std::unique_ptr<RecordCommands> records_;
     OcrEngine ocr_;
     CardTemplates cardTemplates_;

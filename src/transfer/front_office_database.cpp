@@ -1,10 +1,10 @@
 #include "transfer/front_office_database.h"
 
 #include "config/secret_box.h"
+#include "core/date_rules.h"
 #include "core/eexception.h"
 #include "core/kimlik_columns.h"
 #include "records/connection_string.h"
-#include "records/date_text.h"
 #include "transfer/front_office_connection.h"
 
 #include <QAtomicInt>

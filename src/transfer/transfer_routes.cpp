@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "core/eexception.h"
 #include "core/kimlik_columns.h"
+#include "core/nationality_birthplace.h"
 #include "transfer/field_map.h"
 #include "transfer/web_transfer.h"
 #include "transfer/window_form_route.h"
@@ -66,13 +67,14 @@ QString SentStatus(const GuestRecord& record, const QString& targetName, const Q
 }
 
 void fillBirthplaceFromNationality(GuestRecord& record, const Settings& settings, const AppSettings& values) {
-    const QString nationality = record.text(columns::kNationality);
-    if (!values.nationalityIntoBirthplace || nationality.isEmpty() || record.hasText(columns::kBirthPlace)) {
-        return;
+    const std::optional<QString> birthplace = BirthplaceToFill(
+        values.nationalityIntoBirthplace, record.text(columns::kNationality),
+        record.text(columns::kBirthPlace), [&settings](const QString& nationality, const QString& fallback) {
+            return settings.ReadSetting(kMainSettings, kNationalityReplacementSection, nationality, fallback);
+        });
+    if (birthplace) {
+        record.setText(columns::kBirthPlace, *birthplace);
     }
-    record.setText(columns::kBirthPlace,
-                   settings.ReadSetting(kMainSettings, QStringLiteral("EDIT_PASS_UYRUK Aktariminda Degistir"),
-                                        nationality, nationality));
 }
 
 TransferOutcome NoRecordToSend() {

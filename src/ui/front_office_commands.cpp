@@ -114,15 +114,15 @@ void FrontOfficeConnectionDialog::setConnectionString(const QString& text) {
     text_->setText(text);
 }
 
-void EditFrontOfficeConnection(QWidget* parent, const Settings& settings, AppSettings& values,
-                               const QString& keyFile,
-                               const std::function<void(FrontOfficeConnectionDialog&)>& beforeShow) {
+std::optional<QString>
+EditFrontOfficeConnection(QWidget* parent, const Settings& settings, const QString& keyFile,
+                          const std::function<void(FrontOfficeConnectionDialog&)>& beforeShow) {
     FrontOfficeConnectionDialog dialog(parent);
     if (beforeShow) {
         beforeShow(dialog);
     }
     if (dialog.exec() != QDialog::Accepted) {
-        return;
+        return std::nullopt;
     }
-    values.frontOfficeConnection = StoreFrontOfficeConnection(settings, dialog.connectionString(), keyFile);
+    return StoreFrontOfficeConnection(settings, dialog.connectionString(), keyFile);
 }

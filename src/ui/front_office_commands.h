@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct AppSettings;
 class GuestRecord;
@@ -39,8 +40,9 @@ private:
     QLineEdit* text_;
 };
 
-// "Otel DB Bağlantısı": the dialog, starting empty; when it is accepted, its text becomes the
-// connection in memory and, when not empty, is stored with its password protected.
-void EditFrontOfficeConnection(QWidget* parent, const Settings& settings, AppSettings& values,
-                               const QString& keyFile,
-                               const std::function<void(FrontOfficeConnectionDialog&)>& beforeShow = {});
+// "Otel DB Bağlantısı": the dialog, starting empty; when it is accepted, its text, when not empty, is
+// stored with its password protected. Returns the connection as stored (empty for an empty text), for
+// the settings in memory; nothing when the dialog was cancelled.
+std::optional<QString>
+EditFrontOfficeConnection(QWidget* parent, const Settings& settings, const QString& keyFile,
+                          const std::function<void(FrontOfficeConnectionDialog&)>& beforeShow = {});

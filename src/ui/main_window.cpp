@@ -47,7 +47,7 @@ constexpr QSize kDesignedClientSize(873, 672);
 
 MainWindow::MainWindow(const StartOptions& options, const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), options_(options),
-      dm_(std::make_unique<StartupSequence>(programFolder, *this, form_, slots_)) {
+      startup_(std::make_unique<StartupSequence>(programFolder, *this, form_, slots_)) {
     setObjectName(kMainWindowClass);
     setWindowTitle(kMainWindowCaption);
     windows_ = std::make_unique<DeferredWindowSystem>(CreatePlatformWindowSystem);
@@ -80,7 +80,7 @@ void MainWindow::buildLayout() {
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     editArea_ = new EditArea(form_, slots_, splitter);
-    recordList_ = RecordListView::createFor(dm_->records(), *this, splitter);
+    recordList_ = RecordListView::createFor(startup_->records(), *this, splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     column->addWidget(splitter, 1);
@@ -99,7 +99,7 @@ void MainWindow::buildLayout() {
     databaseState_->setVisible(false);
     bar->addPermanentWidget(databaseState_);
     setStatusBar(bar);
-    RecordStore& store = dm_->records().store();
+    RecordStore& store = startup_->records().store();
     connect(&store, &RecordStore::reopened, databaseState_,
             [this, &store] { databaseState_->setVisible(!store.isOpen()); });
 }
@@ -110,10 +110,10 @@ void MainWindow::bindCommands() {
     connect(command(commands::kReread), &QAction::triggered, this,
             [this] { desk_->session->requestReread(); });
     connect(command(commands::kClose), &QAction::triggered, this, &QWidget::close);
-    RecordCommands& records = dm_->records();
+    RecordCommands& records = startup_->records();
     connect(command(commands::kSave), &QAction::triggered, this, [this] { desk_->session->requestSave(); });
     connect(command(commands::kClear), &QAction::triggered, this,
-            [this] { dm_->records().ClearReadingForm(); });
+            [this] { startup_->records().ClearReadingForm(); });
     connect(command(commands::kOnlyToTransfer), &QAction::toggled, &records,
             &RecordCommands::setOnlyNotTransferred);
     connect(command(commands::kColourToTransfer), &QAction::toggled, &records,
@@ -124,10 +124,11 @@ void MainWindow::bindCommands() {
             readingHost_->FitSideViews();
         }
     });
-    records.setScannerInfo([this] { return dm_->values().defaultScanner; },
-                           [this] { return dm_->values().workingResolution; });
-    new HelpCommands(actions_, dm_->settings(), *this, this);
-    registrationCard_ = new RegistrationCardCommands(dm_->settings().programFolder(), records.store(), this);
+    records.setScannerInfo([this] { return startup_->deskState().scannerName; },
+                           [this] { return startup_->deskState().workingResolution; });
+    new HelpCommands(actions_, startup_->settings(), *this, this);
+    registrationCard_ =
+        new RegistrationCardCommands(startup_->settings().programFolder(), records.store(), this);
     registrationCard_->bindTo(command(commands::kPrint), command(commands::kCardDesign));
     connect(command(commands::kFitToScreen), &QAction::triggered, this, [this] {
         if (readingHost_) {
@@ -144,12 +145,16 @@ void MainWindow::bindCommands() {
             [this] { RunShowingErrors(*this, [this] { openTargetForm(); }); });
     connect(command(commands::kFrontOfficeConnection), &QAction::triggered, this, [this] {
         RunShowingErrors(*this, [this] {
-            EditFrontOfficeConnection(this, dm_->settings(), dm_->values(), DefaultSecretKeyFile());
+            if (const auto stored =
+                    EditFrontOfficeConnection(this, startup_->settings(), DefaultSecretKeyFile())) {
+                startup_->takeWrittenSetting(
+                    [&stored](AppSettings& v) { v.frontOfficeConnection = *stored; });
+            }
         });
     });
     connect(command(commands::kAuditTrail), &QAction::triggered, this, [this] {
         RunShowingErrors(*this, [this] {
-            AuditTrailWindow window(dm_->records().store(), this);
+            AuditTrailWindow window(startup_->records().store(), this);
             window.list();
             window.exec();
         });
@@ -165,16 +170,16 @@ void MainWindow::initialize() {
     hotkeys_ = CreatePlatformHotkeyService(this);
     connect(hotkeys_, &HotkeyService::pressed, this, &MainWindow::ScanIdentityCard);
 
-    dm_->loadFieldMapList = [this](const QString& path) { sendList_->loadFrom(path); };
+    startup_->loadFieldMapList = [this](const QString& path) { sendList_->loadFrom(path); };
     scanner_ = new WindowScanner(
-        dm_->settings(), dm_->values(), *this, slots_,
+        startup_->settings(), startup_->deskState(), *this, slots_,
         [this] {
             if (settings_->accessPasswordAccepted()) {
                 settings_->ReloadSettings();
             }
         },
         this);
-    settings_ = new SettingsCommands(*dm_, *this, *scanner_, this, [this](const AppSettings& v) {
+    settings_ = new SettingsCommands(*startup_, *this, *scanner_, this, [this](const AppSettings& v) {
         if (v.windowSize.isValid()) {
             resize(v.windowSize);
         }
@@ -189,9 +194,9 @@ void MainWindow::initialize() {
     });
     // Start-up may copy the database for its weekly backup and load the recognition models.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    dm_->retentionInBackground = true;
-    dm_->create(size());
-    dm_->records().store().watchOtherDesks();
+    startup_->retentionInBackground = true;
+    startup_->create(size());
+    startup_->records().store().watchOtherDesks();
     QApplication::restoreOverrideCursor();
     buildReading();
     connect(command(commands::kFromFile), &QAction::toggled, desk_->session.get(),
@@ -199,8 +204,8 @@ void MainWindow::initialize() {
     connect(command(commands::kSaveOnly), &QAction::toggled, desk_->session.get(), &ScanSession::setSaveOnly);
     desk_->session->setPictureFromFile(command(commands::kFromFile)->isChecked());
     desk_->session->setSaveOnly(command(commands::kSaveOnly)->isChecked());
-    const AppSettings& v = dm_->values();
-    command(commands::kAutoIdentify)->setChecked(v.autoIdentify);
+    const AppSettings& v = startup_->values();
+    command(commands::kAutoIdentify)->setChecked(startup_->deskState().autoIdentify);
     if (v.windowSize.isValid()) {
         resize(v.windowSize);
     }
@@ -216,24 +221,24 @@ void MainWindow::registerHotkey() {
     // The hotkey's id, as a name both sides of the grab agree on.
     hotkeyId_ = static_cast<int>(qHash(QStringLiteral("VizorHotkey4")) & 0xBFFF);
     hotkeyRegistered_ =
-        dm_->values().hotkeyChoice >= 0 && hotkeys_->registerHotkey(dm_->values().hotkeyChoice);
+        startup_->values().hotkeyChoice >= 0 && hotkeys_->registerHotkey(startup_->values().hotkeyChoice);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        QTimer::singleShot(0, this, &MainWindow::FormShow);
+        QTimer::singleShot(0, this, &MainWindow::completeFirstShow);
     }
 }
 
-void MainWindow::FormShow() {
-    databaseState_->setVisible(!dm_->records().store().isOpen());
-    dm_->records().FilterToToday();
-    dm_->records().ClearReadingForm();
+void MainWindow::completeFirstShow() {
+    databaseState_->setVisible(!startup_->records().store().isOpen());
+    startup_->records().FilterToToday();
+    startup_->records().ClearReadingForm();
     // The list's counts took the status line; a definition left out at start is worth more of it.
-    QStringList notes = dm_->startNotes();
-    if (const QString problems = dm_->definitionStatus(); !problems.isEmpty()) {
+    QStringList notes = startup_->startNotes();
+    if (const QString problems = startup_->definitionStatus(); !problems.isEmpty()) {
         notes.prepend(problems);
     }
     if (!notes.isEmpty()) {
@@ -257,7 +262,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     desk_->session->beginClosing();
-    dm_->shutdown();
     hotkeys_->unregisterHotkey();
     hotkeyRegistered_ = false;
     event->accept();
@@ -282,17 +286,21 @@ void MainWindow::ShowError(const QString& text) {
 void MainWindow::openTargetForm() {
     hide();
     {
-        TargetFormWindow window(
-            TargetFormWindow::Parts{dm_->settings(), dm_->values(), *this, *windows_, EditCreationOrder()},
-            this);
+        TargetFormWindow window(TargetFormWindow::Parts{startup_->settings(), startup_->values(), *this,
+                                                        *windows_, EditCreationOrder(),
+                                                        [this](bool on) {
+                                                            startup_->takeWrittenSetting(
+                                                                [on](AppSettings& v) { v.webTransfer = on; });
+                                                        }},
+                                this);
         WidgetPrompter questions(&window, *this);
         window.setPrompter(questions);
         Q_EMIT targetFormOpened(&window);
         window.exec();
     }
     show();
-    sendList_->loadFrom(dm_->values().postInfoFile);
-    AppSettingsReader(dm_->settings(), dm_->values()).readTargetForms();
+    sendList_->loadFrom(startup_->values().postInfoFile);
+    startup_->reloadTargetForms();
 }
 
 void MainWindow::applyState(AppState state) {
@@ -307,24 +315,27 @@ void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
 }
 
 void MainWindow::buildReading() {
-    AppSettings& v = dm_->values();
-    RecordStore& store = dm_->records().store();
-    transfer_ = new RouteTransfer(
-        store,
-        TransferRouteParts{dm_->settings(), v, *windows_, *sendList_,
-                           [this, &store](const GuestRecord& record) {
-                               OpenProfileTransfer(this, dm_->settings(), dm_->values(), *this, record, store,
-                                                   DefaultSecretKeyFile(), [this](bool designer) {
-                                                       SetCardDesignFlag(designer);
-                                                       registrationCard_->PrintRegistrationCard();
-                                                   });
-                           }},
-        this);
+    const AppSettings& v = startup_->values();
+    RecordStore& store = startup_->records().store();
+    transfer_ = new RouteTransfer(store,
+                                  TransferRouteParts{startup_->settings(), v, *windows_, *sendList_,
+                                                     [this, &store](const GuestRecord& record) {
+                                                         OpenProfileTransfer(
+                                                             this, startup_->settings(), startup_->values(),
+                                                             *this, record, store, DefaultSecretKeyFile(),
+                                                             [this](bool designer) {
+                                                                 SetCardDesignFlag(designer);
+                                                                 registrationCard_->PrintRegistrationCard();
+                                                             });
+                                                     }},
+                                  this);
     connect(transfer_, &RouteTransfer::transferStarted, this, &MainWindow::transferRequested);
-    readingHost_ = std::make_unique<WindowReadingHost>(
-        *dm_, *editArea_, slots_, *this, this, [this] { return command(commands::kQuickMode)->isChecked(); });
-    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, dm_->settings(), v, dm_->cardTemplates(),
-                                              *readingHost_, *this, *this, *transfer_});
+    readingHost_ = std::make_unique<WindowReadingHost>(*startup_, *editArea_, slots_, *this, this, [this] {
+        return command(commands::kQuickMode)->isChecked();
+    });
+    desk_ = BuildReadingDesk(ReadingDeskParts{form_, slots_, startup_->settings(), v, startup_->deskState(),
+                                              startup_->cardTemplates(), *readingHost_, *this, *this,
+                                              *transfer_});
     ScanSession& session = *desk_->session;
     readingHost_->setReadingUnderWay([&session] { return session.state() == AppState::Recognising; });
     connect(&session, &ScanSession::scanCommandStarted, this, &MainWindow::scanCommandStarted);
@@ -333,10 +344,10 @@ void MainWindow::buildReading() {
     fieldChecks_ = new FieldChecks(form_, v.dateSeparator, this);
     editArea_->bindFieldChecks(*fieldChecks_, desk_->zones->checkMarks());
     connect(command(commands::kAutoIdentify), &QAction::toggled, this,
-            [this](bool down) { dm_->values().autoIdentify = down; });
+            [this](bool down) { startup_->deskState().autoIdentify = down; });
     teach_ = new TeachMode(
-        TeachMode::Parts{form_, slots_, *editArea_, dm_->settings(), dm_->values(), *desk_->driver, *this,
-                         [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
+        TeachMode::Parts{form_, slots_, *editArea_, startup_->settings(), startup_->values(), *desk_->driver,
+                         *this, [this](const QString& file) { return readingHost_->RecognizeAreaText(file); },
                          [this](const QStringList& names) { return readingHost_->AskNameToTeach(names); },
                          *windows_},
         this);

@@ -60,7 +60,7 @@ public:
     QAction* command(const QString& name) const { return actions_.value(name); }
     ReadingForm& form() { return form_; }
     ImageSlots& imageSlots() { return slots_; }
-    StartupSequence& dataModule() { return *dm_; }
+    StartupSequence& startup() { return *startup_; }
     TeachMode& teachMode() { return *teach_; }
     // The registration card's print and design; the front-office window's "Yazdır" calls its
     // PrintRegistrationCard.
@@ -91,7 +91,8 @@ private:
     void buildLayout();
     void bindCommands();
     void registerHotkey();
-    void FormShow();
+    // Once the window first shows: the list of today, the notes of the start, a picture to read.
+    void completeFirstShow();
     // Enables the commands the state allows and shows the desk busy while it is.
     void applyState(AppState state);
     void bringToFront();
@@ -108,7 +109,7 @@ private:
     StartOptions options_;
     ReadingForm form_;
     ImageSlots slots_;
-    std::unique_ptr<StartupSequence> dm_;
+    std::unique_ptr<StartupSequence> startup_;
     Ribbon* ribbon_ = nullptr;
     EditArea* editArea_ = nullptr;
     RecordListView* recordList_ = nullptr;

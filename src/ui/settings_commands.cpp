@@ -12,13 +12,17 @@
 #include <QLocale>
 #include <QWidget>
 
-SettingsCommands::SettingsCommands(StartupSequence& dm, Prompter& prompter, WindowScanner& scanner,
+SettingsCommands::SettingsCommands(StartupSequence& startup, Prompter& prompter, WindowScanner& scanner,
                                    QWidget* window, std::function<void(const AppSettings&)> applied)
-    : QObject(window), dm_(dm), prompter_(prompter), scanner_(scanner), window_(window),
+    : QObject(window), startup_(startup), prompter_(prompter), scanner_(scanner), window_(window),
       applied_(std::move(applied)) {}
 
 bool SettingsCommands::accessPasswordAccepted() {
-    return CheckAccessPassword([this] { return PasswordDialog::ask(window_); }, dm_.settings(), dm_.values());
+    return CheckAccessPassword(
+        [this] { return PasswordDialog::ask(window_); }, startup_.settings(), startup_.values(),
+        [this](const QString& hash) {
+            startup_.takeWrittenSetting([&hash](AppSettings& v) { v.adminPassword = hash; });
+        });
 }
 
 bool SettingsCommands::tabChangeAllowed(const QString& tabTitle) {
@@ -35,13 +39,12 @@ bool SettingsCommands::tabChangeAllowed(const QString& tabTitle) {
 void SettingsCommands::ReloadSettings() {
     {
         SettingsDialog window(
-            dm_.values(), dm_.settings(), prompter_, [this] { return scanner_.names(); }, window_);
+            startup_.values(), startup_.settings(), prompter_, [this] { return scanner_.names(); }, window_);
         window.exec();
     }
-    AppSettings& v = dm_.values();
-    AppSettingsReader(dm_.settings(), v).reloadAfterSettingsWindow(window_->size());
-    applied_(v);
-    prompter_.ShowStatus(QStringLiteral("Seçili Tarayıcı : ") + v.defaultScanner +
+    applied_(startup_.reloadAfterSettingsWindow(window_->size()));
+    const DeskState& state = startup_.deskState();
+    prompter_.ShowStatus(QStringLiteral("Seçili Tarayıcı : ") + state.scannerName +
                          QStringLiteral(" Çözünürlük : ") +
-                         QString::number(v.workingResolution, 'g', QLocale::FloatingPointShortest));
+                         QString::number(state.workingResolution, 'g', QLocale::FloatingPointShortest));
 }

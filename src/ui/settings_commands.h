@@ -15,7 +15,7 @@ class SettingsCommands : public QObject {
     Q_OBJECT
 public:
     // applied: the window takes the settings the settings window may have changed.
-    SettingsCommands(StartupSequence& dm, Prompter& prompter, WindowScanner& scanner, QWidget* window,
+    SettingsCommands(StartupSequence& startup, Prompter& prompter, WindowScanner& scanner, QWidget* window,
                      std::function<void(const AppSettings&)> applied);
 
     bool accessPasswordAccepted();
@@ -25,7 +25,7 @@ public:
     void ReloadSettings();
 
 private:
-    StartupSequence& dm_;
+    StartupSequence& startup_;
     Prompter& prompter_;
     WindowScanner& scanner_;
     QWidget* window_;

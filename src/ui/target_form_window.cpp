@@ -288,9 +288,12 @@ void TargetFormWindow::kaydet() {
 void TargetFormWindow::cbWebeAktarClick(bool checked) {
     parts_.settings.WriteSetting(kMainSettings, kAktarim, kWebKey,
                                  checked ? QStringLiteral("1") : QStringLiteral("0"));
-    parts_.values.webTransfer = parts_.settings.ReadSetting(kMainSettings, kAktarim, kWebKey,
-                                                            QStringLiteral("0")) == QLatin1String("1");
-    if (parts_.values.webTransfer) {
+    const bool on = parts_.settings.ReadSetting(kMainSettings, kAktarim, kWebKey, QStringLiteral("0")) ==
+                    QLatin1String("1");
+    if (parts_.webTransferStored) {
+        parts_.webTransferStored(on);
+    }
+    if (on) {
         prompter_->ShowMessage(QStringLiteral(
             "Web Sayfasına Aktarım Yapmak İçin Sadece Adı Alanını Adres Bara Tanıtmanız Yeterlidir.\r"
             "Web formdaki alan adı eşlemelerini lütfen ayarlar kısmından ayrıca yapınız"));

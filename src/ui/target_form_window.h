@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 struct AppSettings;
 class Prompter;
@@ -23,11 +24,13 @@ class TargetFormWindow : public QDialog {
 public:
     struct Parts {
         const Settings& settings;
-        AppSettings& values;
+        const AppSettings& values;
         Prompter& prompter;
         WindowSystem& windows;
         // The main window's labelled edits in creation order.
         QStringList editNames;
+        // "Web Sayfasına Aktar" was switched and stored: the settings in memory take the stored value.
+        std::function<void(bool on)> webTransferStored = {};
     };
 
     explicit TargetFormWindow(Parts parts, QWidget* parent = nullptr);

@@ -13,9 +13,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-WindowReadingHost::WindowReadingHost(StartupSequence& dm, EditArea& editArea, ImageSlots& slots,
+WindowReadingHost::WindowReadingHost(StartupSequence& startup, EditArea& editArea, ImageSlots& slots,
                                      Prompter& prompter, QWidget* window, std::function<bool()> fastMode)
-    : dm_(dm), editArea_(editArea), slots_(slots), prompter_(prompter), window_(window),
+    : startup_(startup), editArea_(editArea), slots_(slots), prompter_(prompter), window_(window),
       fastMode_(std::move(fastMode)) {}
 
 PagePose WindowReadingHost::RecognizePage(const QString& imageFile, Words& words, QString& pageText) {
@@ -40,12 +40,12 @@ PagePose WindowReadingHost::RecognizePage(const QString& imageFile, Words& words
         Prompter& prompter_;
     } sink(editArea_, prompter_);
 
-    int resolution = static_cast<int>(dm_.values().workingResolution);
+    int resolution = static_cast<int>(startup_.deskState().workingResolution);
     PagePose pose;
-    pose.orientation =
-        RecognizePageInBackground(dm_.ocr(), imageFile, words, resolution, fastMode_(), sink, &pose.slant,
-                                  std::chrono::seconds(dm_.values().recognitionTimeLimitSeconds));
-    dm_.values().workingResolution = resolution;
+    pose.orientation = RecognizePageInBackground(
+        startup_.ocr(), imageFile, words, resolution, fastMode_(), sink, &pose.slant,
+        std::chrono::seconds(startup_.values().recognitionTimeLimitSeconds));
+    startup_.deskState().workingResolution = resolution;
     pageText = sink.plainText;
     return pose;
 }
@@ -67,16 +67,17 @@ std::optional<QString> WindowReadingHost::AskNameToTeach(const QStringList& name
 }
 
 QString WindowReadingHost::RecognizeAreaText(const QString& imageFile) {
-    return RecognizeAreaInBackground(dm_.ocr(), imageFile, static_cast<int>(dm_.values().workingResolution),
-                                     std::chrono::seconds(dm_.values().recognitionTimeLimitSeconds));
+    return RecognizeAreaInBackground(startup_.ocr(), imageFile,
+                                     static_cast<int>(startup_.deskState().workingResolution),
+                                     std::chrono::seconds(startup_.values().recognitionTimeLimitSeconds));
 }
 
 void WindowReadingHost::ClearReadingForm() {
-    dm_.records().ClearReadingForm();
+    startup_.records().ClearReadingForm();
 }
 
 void WindowReadingHost::SaveRecord() {
-    dm_.records().Kaydet(readingUnderWay_ && readingUnderWay_() ? AuditAction::Read : AuditAction::Save);
+    startup_.records().Kaydet(readingUnderWay_ && readingUnderWay_() ? AuditAction::Read : AuditAction::Save);
 }
 
 void WindowReadingHost::FitSideViews() {

@@ -15,7 +15,7 @@ class StartupSequence;
 // clearing and saving through the record commands.
 class WindowReadingHost : public ReadingHost {
 public:
-    WindowReadingHost(StartupSequence& dm, EditArea& editArea, ImageSlots& slots, Prompter& prompter,
+    WindowReadingHost(StartupSequence& startup, EditArea& editArea, ImageSlots& slots, Prompter& prompter,
                       QWidget* window, std::function<bool()> fastMode);
 
     PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override;
@@ -30,7 +30,7 @@ public:
     void setReadingUnderWay(std::function<bool()> reading) { readingUnderWay_ = std::move(reading); }
 
 private:
-    StartupSequence& dm_;
+    StartupSequence& startup_;
     EditArea& editArea_;
     ImageSlots& slots_;
     Prompter& prompter_;

@@ -8,9 +8,9 @@
 
 #include <QPointer>
 
-WindowScanner::WindowScanner(const Settings& settings, AppSettings& values, Prompter& prompter,
+WindowScanner::WindowScanner(const Settings& settings, DeskState& state, Prompter& prompter,
                              ImageSlots& slots, std::function<void()> chooseScanner, QObject* parent)
-    : QObject(parent), settings_(settings), values_(values), prompter_(prompter), slots_(slots),
+    : QObject(parent), settings_(settings), state_(state), prompter_(prompter), slots_(slots),
       chooseScanner_(std::move(chooseScanner)) {}
 
 WindowScanner::~WindowScanner() = default;
@@ -31,7 +31,7 @@ bool WindowScanner::acquire() {
     } endProgress{progressShown_};
     const QPointer<WindowScanner> self(this);
     ScannerIntake intake{
-        scanner(), settings_, values_, prompter_, chooseScanner_, RunBlockingStep, [self](int percent) {
+        scanner(), settings_, state_, prompter_, chooseScanner_, RunBlockingStep, [self](int percent) {
             QMetaObject::invokeMethod(
                 self,
                 [self, percent] {

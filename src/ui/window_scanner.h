@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-struct AppSettings;
+struct DeskState;
 class ImageSlots;
 class Prompter;
 class Settings;
@@ -18,7 +18,7 @@ class WindowScanner : public QObject {
     Q_OBJECT
 public:
     // chooseScanner: no scanner configured yet; asks for the password and opens the settings.
-    WindowScanner(const Settings& settings, AppSettings& values, Prompter& prompter, ImageSlots& slots,
+    WindowScanner(const Settings& settings, DeskState& state, Prompter& prompter, ImageSlots& slots,
                   std::function<void()> chooseScanner, QObject* parent = nullptr);
     ~WindowScanner() override;
 
@@ -30,7 +30,7 @@ private:
     void showProgress(int percent);
 
     const Settings& settings_;
-    AppSettings& values_;
+    DeskState& state_;
     Prompter& prompter_;
     ImageSlots& slots_;
     std::function<void()> chooseScanner_;

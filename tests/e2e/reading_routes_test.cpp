@@ -53,10 +53,10 @@ public:
 
     PagePose RecognizePage(const QString& imageFile, Words& words, QString& pageText) override {
         StringRecognitionSink sink;
-        int resolution = static_cast<int>(dm->values().workingResolution);
+        int resolution = static_cast<int>(dm->deskState().workingResolution);
         PagePose pose;
         pose.orientation = ::RecognizePage(dm->ocr(), imageFile, words, resolution, true, sink, &pose.slant);
-        dm->values().workingResolution = resolution;
+        dm->deskState().workingResolution = resolution;
         pageText = sink.plainText;
         return pose;
     }
@@ -66,7 +66,7 @@ public:
     }
     QString RecognizeAreaText(const QString& imageFile) override {
         ++areasRecognised;
-        return RecognizeAreaFile(dm->ocr(), imageFile, static_cast<int>(dm->values().workingResolution));
+        return RecognizeAreaFile(dm->ocr(), imageFile, static_cast<int>(dm->deskState().workingResolution));
     }
     void ClearReadingForm() override { dm->records().ClearReadingForm(); }
     void SaveRecord() override { dm->records().Kaydet(); }
@@ -90,7 +90,7 @@ struct Desk {
     Desk() : dm(home.path(), host, form, slots) {
         host.dm = &dm;
         dm.create(QSize(873, 672));
-        reading = BuildReadingDesk(ReadingDeskParts{form, slots, dm.settings(), dm.values(),
+        reading = BuildReadingDesk(ReadingDeskParts{form, slots, dm.settings(), dm.values(), dm.deskState(),
                                                     dm.cardTemplates(), host, host, host, transfer});
         driver = reading->driver.get();
     }
@@ -137,7 +137,6 @@ protected:
         desk_->home.write(QStringLiteral("Config/KimlikTanim.cfg"), siteDefinitions());
     }
     static void TearDownTestSuite() {
-        desk_->dm.shutdown();
         delete desk_;
         desk_ = nullptr;
     }
@@ -145,7 +144,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(desk_->host.messages.isEmpty()) << desk_->host.messages.join('\n').toStdString();
         desk().dm.records().ClearReadingForm();
-        desk().dm.values().autoIdentify = true;
+        desk().dm.deskState().autoIdentify = true;
         desk().host.answer.reset();
         desk().host.offered.clear();
         desk().host.areasRecognised = 0;
@@ -314,7 +313,7 @@ TEST_F(ReadingRoutes, ZoneDefinitionReadsTheCardWithAndWithoutAutomaticIdentific
     for (const bool autoIdentify : {true, false}) {
         SCOPED_TRACE(autoIdentify ? "automatic identification on" : "automatic identification off");
         desk().dm.records().ClearReadingForm();
-        desk().dm.values().autoIdentify = autoIdentify;
+        desk().dm.deskState().autoIdentify = autoIdentify;
         read("id_td1.png");
         expectEdits({{"EDIT_BELGETIPI", "UTO KIMLIGI"},
                      {"EDIT_SOYADI", "ERIKSSON"},
@@ -365,7 +364,7 @@ TEST_F(ReadingRoutes, SiteDefinitionReadsByReferenceTextAndByChosenName) {
     // active front page gives the typed name its side.
     desk().dm.records().ClearReadingForm();
     desk().host.areasRecognised = 0;
-    desk().dm.values().autoIdentify = false;
+    desk().dm.deskState().autoIdentify = false;
     desk().host.answer = kSiteReference;
     read("site_document_2.png");
     ASSERT_EQ(desk().host.offered.size(), 1U);
@@ -403,7 +402,7 @@ TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
         {"name typed on the back page", utf8("OTEL KARTI"), FormSide::Back, utf8("OTEL KARTI-Arka Yüz"),
          FormSide::Back, "TANIMSIZ", false, true, "MİSAFİR LİSTESİ"},
     };
-    desk().dm.values().autoIdentify = false;
+    desk().dm.deskState().autoIdentify = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         desk().dm.records().ClearReadingForm();
@@ -430,7 +429,7 @@ TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
 // "Vazgeç", and "Devam" with no kind named, read nothing, yet the reading completes and saves a record
 // that points at the page's archived image; no settings are filed under an empty kind.
 TEST_F(ReadingRoutes, CancelledOrEmptyChoiceStillSavesTheFormWithItsImage) {
-    desk().dm.values().autoIdentify = false;
+    desk().dm.deskState().autoIdentify = false;
     for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString()),
                                                  std::optional<QString>(QStringLiteral("  "))}) {
         SCOPED_TRACE(answer ? "\"" + answer->toStdString() + "\"" : "Vazgeç");
@@ -515,7 +514,8 @@ TEST_F(ReadingRoutes, CardSideNeedsAScoreAboveTheMinimum) {
     const QString key = utf8("Kimlik Tipi Secimi İçin Min Skor %");
     const auto setMinimum = [&](int percent) {
         settings.WriteSetting(kMainSettings, QStringLiteral("OCR"), key, QString::number(percent));
-        AppSettingsReader(settings, desk().dm.values()).readReadingKeys();
+        desk().dm.takeWrittenSetting(
+            [&](AppSettings& v) { AppSettingsReader(settings, v).readReadingKeys(); });
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,6 +18,10 @@ private:
     static PasswordPrompt cancelled() {
         return [] { return std::optional<QString>(); };
     }
+    // The settings in memory take a stored hash, as the start-up sequence does for the window.
+    static std::function<void(const QString&)> storeIn(AppSettings& values) {
+        return [&values](const QString& hash) { values.adminPassword = hash; };
+    }
 
 private Q_SLOTS:
     void storedValueDecidesWhatPasses() {
@@ -49,7 +53,7 @@ private Q_SLOTS:
         for (const Case& c : cases) {
             AppSettings values;
             values.adminPassword = c.stored;
-            QVERIFY2(CheckAccessPassword(c.prompt, settings, values) == c.expected,
+            QVERIFY2(CheckAccessPassword(c.prompt, settings, values, storeIn(values)) == c.expected,
                      qPrintable(QString::number(row)));
             QCOMPARE(values.adminPassword, c.stored);
             ++row;
@@ -66,10 +70,10 @@ private Q_SLOTS:
         values.adminPassword = settings.ReadSetting(kMainSettings, QStringLiteral("Common"),
                                                     QStringLiteral("Admin Sifre"), QString());
 
-        QVERIFY(!CheckAccessPassword(typed(QStringLiteral("eski şifre")), settings, values));
+        QVERIFY(!CheckAccessPassword(typed(QStringLiteral("eski şifre")), settings, values, storeIn(values)));
         QCOMPARE(values.adminPassword, QStringLiteral("Eski Şifre"));
 
-        QVERIFY(CheckAccessPassword(typed(QStringLiteral("Eski Şifre")), settings, values));
+        QVERIFY(CheckAccessPassword(typed(QStringLiteral("Eski Şifre")), settings, values, storeIn(values)));
         QVERIFY(IsPasswordHash(values.adminPassword));
         const QString onDisk = settings.ReadSetting(kMainSettings, QStringLiteral("Common"),
                                                     QStringLiteral("Admin Sifre"), QString());
@@ -79,8 +83,9 @@ private Q_SLOTS:
         // The next check runs against the hash with the same password.
         AppSettings restarted;
         restarted.adminPassword = onDisk;
-        QVERIFY(CheckAccessPassword(typed(QStringLiteral("Eski Şifre")), settings, restarted));
-        QVERIFY(!CheckAccessPassword(typed(QStringLiteral("Eski")), settings, restarted));
+        QVERIFY(CheckAccessPassword(typed(QStringLiteral("Eski Şifre")), settings, restarted,
+                                    storeIn(restarted)));
+        QVERIFY(!CheckAccessPassword(typed(QStringLiteral("Eski")), settings, restarted, storeIn(restarted)));
     }
 
     void promptMasksTheTextAndAnswersDevamOrVazgec() {

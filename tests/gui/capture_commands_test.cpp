@@ -97,11 +97,11 @@ private Q_SLOTS:
         // 80 × 50 mm at 150 dpi, turned a quarter.
         QVERIFY(qAbs(slots.image(ImageSlot::Work).height() - 472) <= 2);
         QCOMPARE(slots.image(ImageSlot::Front), slots.image(ImageSlot::Work));
-        QCOMPARE(window->dataModule().values().workingResolution, 150.0);
+        QCOMPARE(window->startup().deskState().workingResolution, 150.0);
         QCOMPARE(window->form().text(QStringLiteral("EDIT_BELGETIPI")), QStringLiteral("Sadece Kaydet !"));
         QCOMPARE(window->form().text(QStringLiteral("EDIT_ADI")), QString());
         const QString saved = window->form().text(QStringLiteral("EDIT_ONYUZ"));
-        QVERIFY(saved.startsWith(window->dataModule().values().archiveFolder + QStringLiteral("kimlik")));
+        QVERIFY(saved.startsWith(window->startup().values().archiveFolder + QStringLiteral("kimlik")));
         QVERIFY(QFileInfo(saved).size() > 0);
         QVERIFY(window->form().text(QStringLiteral("EDIT_ARKAYUZ")).isEmpty());
         QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -171,7 +171,7 @@ private Q_SLOTS:
         window->command(QStringLiteral("SBTara"))->trigger();
         QCOMPARE(message, QStringLiteral("Lütfen Önce Tarayıcıyı Seçiniz"));
         QVERIFY(window->imageSlots().isEmpty(ImageSlot::Work));
-        QCOMPARE(window->dataModule().values().defaultScanner, kSaneTestDeviceName);
+        QCOMPARE(window->startup().deskState().scannerName, kSaneTestDeviceName);
         QCOMPARE(statusText(*window), QStringLiteral("Seçili Tarayıcı : ") + kSaneTestDeviceName +
                                           QStringLiteral(" Çözünürlük : 300"));
     }
@@ -223,7 +223,7 @@ private Q_SLOTS:
             settings->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         });
         window->command(QStringLiteral("SBAyar"))->trigger();
-        QCOMPARE(window->dataModule().values().workingResolution, 600.0);
+        QCOMPARE(window->startup().deskState().workingResolution, 600.0);
         QCOMPARE(statusText(*window), QStringLiteral("Seçili Tarayıcı : Eski Çözünürlük : 600"));
     }
 

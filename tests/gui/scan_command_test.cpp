@@ -140,7 +140,7 @@ private Q_SLOTS:
 
         const QSize passportSize = QImageReader(sample("passport_td3.png")).size();
         const QSize cardSize = QImageReader(sample("card_front.png")).size();
-        QSqlQuery rows = window->dataModule().records().store().exec(
+        QSqlQuery rows = window->startup().records().store().exec(
             QStringLiteral("SELECT KIMLIKID, BELGETIPI, ONYUZ FROM KIMLIK ORDER BY KIMLIKID"));
         int cards = 0;
         while (rows.next()) {

@@ -59,7 +59,8 @@ struct Setup {
     }
     std::unique_ptr<TargetFormWindow> open() {
         auto w = std::make_unique<TargetFormWindow>(
-            TargetFormWindow::Parts{settings, values, prompter, windows, EditCreationOrder()});
+            TargetFormWindow::Parts{settings, values, prompter, windows, EditCreationOrder(),
+                                    [this](bool on) { values.webTransfer = on; }});
         w->move(0, 0);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get())) {

@@ -62,7 +62,7 @@ QString statusLine(MainWindow& window) {
 }
 
 int transferCount(MainWindow& window) {
-    QSqlQuery query = window.dataModule().records().store().exec(
+    QSqlQuery query = window.startup().records().store().exec(
         QStringLiteral("SELECT AKTARILDI FROM KIMLIK ORDER BY KIMLIKID DESC"));
     return query.next() ? query.value(0).toInt() : -1;
 }

@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "support/temp_home.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,50 @@ TEST(Settings, ReadWithDefaultAndWriteBack) {
         EXPECT_EQ(home.read(QStringLiteral("Vizor.Ini")), QByteArray(c.expectedFile));
         EXPECT_TRUE(errors.isEmpty());
     }
+}
+
+// A file is read once and again only when its time or size changes; a missing default is written
+// once, and the defaults found missing while a batch lives go into one save when it ends.
+TEST(Settings, HoldsEachFileUntilItChangesAndWritesDefaultsOnce) {
+    TempHome home;
+    const QString path = home.file(QStringLiteral("Vizor.Ini"));
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    const auto writeAt = [&](const char* text, const QDateTime& when) {
+        home.write(QStringLiteral("Vizor.Ini"), text);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    const auto read = [](const Settings& settings, const char* key, const char* defaultValue) {
+        return settings.ReadSetting(kMainSettings, kSection, QString::fromLatin1(key),
+                                    QString::fromLatin1(defaultValue));
+    };
+    writeAt("[Common]\nKey=1\n", earlier);
+    Settings settings(home.path());
+    EXPECT_EQ(read(settings, "Key", "d"), QStringLiteral("1"));
+    // Same size and time: the copy in memory answers, the file is not read again.
+    writeAt("[Common]\nKey=2\n", earlier);
+    EXPECT_EQ(read(settings, "Key", "d"), QStringLiteral("1"));
+    // Another program saved it: read again.
+    writeAt("[Common]\nKey=3\n", earlier.addSecs(60));
+    EXPECT_EQ(read(settings, "Key", "d"), QStringLiteral("3"));
+
+    {
+        const Settings::DefaultsBatch defaults(settings);
+        EXPECT_EQ(read(settings, "A", "a"), QStringLiteral("a"));
+        EXPECT_EQ(read(settings, "B", "b"), QStringLiteral("b"));
+        EXPECT_EQ(read(settings, "A", "other"), QStringLiteral("a")) << "the default held for the save";
+        EXPECT_EQ(home.read(QStringLiteral("Vizor.Ini")), QByteArray("[Common]\nKey=3\n"));
+    }
+    EXPECT_EQ(home.read(QStringLiteral("Vizor.Ini")), QByteArray("[Common]\nKey=3\nA=a\nB=b\n"));
+    // Taken out by hand while the program runs: not written back again in this run.
+    writeAt("[Common]\nKey=3\n", earlier.addSecs(120));
+    EXPECT_EQ(read(settings, "A", "a"), QStringLiteral("a"));
+    EXPECT_EQ(home.read(QStringLiteral("Vizor.Ini")), QByteArray("[Common]\nKey=3\n"));
+    // A write reaches the file at once and the next read.
+    settings.WriteSetting(kMainSettings, kSection, QStringLiteral("Key"), QStringLiteral("4"));
+    EXPECT_EQ(read(settings, "Key", "d"), QStringLiteral("4"));
+    EXPECT_EQ(home.read(QStringLiteral("Vizor.Ini")), QByteArray("[Common]\nKey=4\n"));
 }
 
 TEST(Settings, FileArgumentIsABareNameOrAPath) {

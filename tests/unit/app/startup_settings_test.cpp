@@ -100,7 +100,7 @@ TEST(Startup, FirstStartWritesEveryStartupKeyWithItsDefaultAndCreatesTheFolders)
     EXPECT_EQ(v.frontBandTop, 20);
     EXPECT_EQ(v.backBandBottom, 160);
     EXPECT_DOUBLE_EQ(v.minimumTypeScore, 0.65);
-    EXPECT_DOUBLE_EQ(v.workingResolution, 300);
+    EXPECT_DOUBLE_EQ(v.defaultResolution, 300);
     EXPECT_EQ(v.lastOcrImage, home.file(QStringLiteral("temp/LastOCRImage")));
 }
 
@@ -131,7 +131,7 @@ TEST(Startup, KeepsTheOperatorsFileAndAppliesItsValues) {
     EXPECT_EQ(v.frontBandTop, 40);
     EXPECT_EQ(v.frontBandBottom, 200);
     EXPECT_EQ(v.hotkeyChoice, 0);
-    EXPECT_DOUBLE_EQ(v.workingResolution, 150);
+    EXPECT_DOUBLE_EQ(v.defaultResolution, 150);
     EXPECT_DOUBLE_EQ(v.minimumTypeScore, 0.65);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(

@@ -19,7 +19,7 @@ protected:
                                                      .toUtf8());
     }
     bool acquire() {
-        ScannerIntake intake{scanner_, settings_, values_, prompter_, [this] { ++settingsWindowOpened_; },
+        ScannerIntake intake{scanner_, settings_, state_, prompter_, [this] { ++settingsWindowOpened_; },
                              {},       {}};
         return AcquireFromScanner(slots_, ImageSlot::Work, intake);
     }
@@ -38,7 +38,7 @@ protected:
 
     TempHome home_;
     Settings settings_{home_.path()};
-    AppSettings values_;
+    DeskState state_;
     RecordingPrompter prompter_;
     FakeScanner scanner_;
     ImageSlots slots_;
@@ -74,7 +74,7 @@ TEST_F(AcquireFromScannerTest, NameMustMatchExactlyAndTheLastMatchWins) {
     configure(kName);
     EXPECT_TRUE(acquire());
     EXPECT_EQ(scanner_.opened, QStringList{QStringLiteral("dev:c")});
-    EXPECT_EQ(values_.defaultScanner, kName);
+    EXPECT_EQ(state_.scannerName, kName);
 
     configure(QStringLiteral("acme scan 9000"));
     prompter_.shown.clear();
@@ -104,10 +104,10 @@ TEST_F(AcquireFromScannerTest, ResolutionFromTheDeviceListBecomesTheWorkingResol
         scanner_.resolutions = c.offered;
         scanner_.resolutionsSet.clear();
         configure(kName, c.configured);
-        values_.workingResolution = -1;
+        state_.workingResolution = -1;
         EXPECT_TRUE(acquire());
         EXPECT_EQ(scanner_.resolutionsSet, std::vector<int>{c.expected}) << c.configured.toStdString();
-        EXPECT_EQ(values_.workingResolution, c.expected) << c.configured.toStdString();
+        EXPECT_EQ(state_.workingResolution, c.expected) << c.configured.toStdString();
     }
     EXPECT_EQ(scanner_.borderRequests, 6);
 }
@@ -135,7 +135,7 @@ TEST_F(AcquireFromScannerTest, DeviceStepsRunThroughTheBlockingRunner) {
     std::vector<int> progress;
     ScannerIntake intake{scanner_,
                          settings_,
-                         values_,
+                         state_,
                          prompter_,
                          {},
                          [&](const std::function<void()>& step) {

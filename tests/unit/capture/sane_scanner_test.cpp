@@ -33,13 +33,13 @@ protected:
                         .arg(name, resolution)
                         .toUtf8());
         ScannerIntake intake{
-            scanner_, settings_, values_, prompter_, {}, {}, [this](int p) { progress_.push_back(p); }};
+            scanner_, settings_, state_, prompter_, {}, {}, [this](int p) { progress_.push_back(p); }};
         return AcquireFromScanner(slots_, ImageSlot::Work, intake);
     }
 
     TempHome home_;
     Settings settings_{home_.path()};
-    AppSettings values_;
+    DeskState state_;
     RecordingPrompter prompter_;
     WatchedSane scanner_;
     ImageSlots slots_;
@@ -67,7 +67,7 @@ TEST_F(SaneScannerTest, RealAcquisitionLandsInTheIntakeViewAtTheChosenResolution
          {std::pair{QStringLiteral("300"), 300}, {QStringLiteral("160"), 200}}) {
         progress_.clear();
         ASSERT_TRUE(acquire(kSaneTestDeviceName, configured));
-        EXPECT_EQ(values_.workingResolution, chosen);
+        EXPECT_EQ(state_.workingResolution, chosen);
         const QImage page = slots_.image(ImageSlot::Work);
         // 80 × 50 mm, a quarter turn later 50 mm wide and 80 mm high.
         EXPECT_NEAR(page.width(), 50 / 25.4 * chosen, 1.5);

@@ -1,3 +1,5 @@
+#include "core/date_rules.h"
+#include "core/identity_number_cases.h"
 #include "qstring_printer.h"
 #include "reading/card_cleaning.h"
 #include "reading/gender_keys.h"
@@ -48,13 +50,13 @@ TEST(CardCleaning, RepairsLookAlikeLettersAndKeepsTheFieldsShape) {
     }
 }
 
-TEST(FormatCardDate, JoinsEightDigitsWithAnySeparatorAndLeavesOtherTextAlone) {
-    EXPECT_EQ(FormatCardDate(QStringLiteral("12-03-1985"), QStringLiteral(" - ")),
-              QStringLiteral("12 - 03 - 1985"));
-    EXPECT_EQ(FormatCardDate(QStringLiteral("12031985"), QString()), QStringLiteral("12031985"));
-    // Nine digits are not a date: the text, not its digits, comes back.
-    EXPECT_EQ(FormatCardDate(QStringLiteral("x120319851"), QStringLiteral(".")),
-              QStringLiteral("x120319851"));
+// The reader takes a number read beside its caption only when it is valid by the rule the edit's colour
+// uses too: the shared table decides both.
+TEST(IdentityNumberFrom, TakesExactlyTheValidNumbers) {
+    for (const IdentityNumberCase& c : kIdentityNumberCases) {
+        const QString read = QStringLiteral(".1") + QString::fromUtf8(c.text);
+        EXPECT_EQ(IdentityNumberFrom(read), c.valid ? QString::fromUtf8(c.text) : read) << c.text;
+    }
 }
 
 TEST(GenderFromFirstName, MatchesKeysAtTheStartOfAWordMaleFirst) {
@@ -114,9 +116,6 @@ TEST(CardMends, PlainlyWrongReadingsOfTheCard) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.mend(QString::fromUtf8(c.read)), QString::fromUtf8(c.expected)) << c.read;
     }
-    EXPECT_TRUE(PassesIdentityNumberChecksum(QStringLiteral("12345678950")));
-    EXPECT_FALSE(PassesIdentityNumberChecksum(QStringLiteral("12345678905")));
-    EXPECT_FALSE(PassesIdentityNumberChecksum(QStringLiteral("02345678950")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The card readers on real recognition: generated cards rendered at 300 dpi, recognised by the OCR
 // layer, read into the form.
+#include "core/date_rules.h"
 #include "core/reading_form.h"
 #include "documents.h"
 #include "ocr/ocr_engine.h"

@@ -1,3 +1,4 @@
+#include "core/identity_number_cases.h"
 #include "core/reading_form.h"
 #include "qstring_printer.h"
 #include "reading/field_checks.h"
@@ -12,49 +13,23 @@ const QString kTcNo = QStringLiteral("EDIT_TCNO");
 const QString kType = QStringLiteral("EDIT_BELGETIPI");
 const QString kCard = QStringLiteral("NÜFUS CUZDANI");
 
-TEST(FieldRules, JudgeShapesOnly) {
+TEST(FieldRules, DigitsOnly) {
     EXPECT_TRUE(IsAllDigits(QString()));
     EXPECT_TRUE(IsAllDigits(QStringLiteral("0123456789")));
     EXPECT_FALSE(IsAllDigits(QStringLiteral("12345 ")));
     EXPECT_FALSE(IsAllDigits(QStringLiteral("١٢٣"))); // other scripts' digits are not digits here
+}
 
-    struct DateCase {
-        QString text;
-        QString separator;
-        bool valid;
-    };
-    const DateCase dates[] = {
-        {QString(), QStringLiteral("."), true},
-        {QStringLiteral("12.03.1985"), QStringLiteral("."), true},
-        {QStringLiteral("45.13.1985"), QStringLiteral("."), true}, // values are not judged
-        {QStringLiteral("12.03.1985"), QStringLiteral("/"), false},
-        {QStringLiteral("12/03/1985"), QStringLiteral("/"), true},
-        {QStringLiteral("12.03.85"), QStringLiteral("."), false},
-        {QStringLiteral("12.03.198a"), QStringLiteral("."), false},
-        {QStringLiteral("1.203.1985"), QStringLiteral("."), false},
-        {QStringLiteral("12 - 03 - 1985"), QStringLiteral(" - "), false}, // a long separator never fits
-        {QStringLiteral("12031985xx"), QString(), false},
-        {QString(), QString(), true},
-    };
-    for (const DateCase& c : dates) {
-        EXPECT_EQ(IsCardDate(c.text, c.separator), c.valid)
-            << c.text.toStdString() << " / " << c.separator.toStdString();
-    }
-
-    struct IdCase {
-        const char* text;
-        bool valid;
-    };
-    const IdCase ids[] = {
-        {"12345678905", true}, // 1+...+9+0 = 45
-        {"10000000001", true}, // other published digit rules would reject it; this check does not
-        {"01234567895", true}, // a leading zero is accepted
-        {"12345678906", false},  {"1234567890", false}, // ten digits
-        {"123456789055", false},                        // twelve digits
-        {"1234567890a", false},  {"", false},
-    };
-    for (const IdCase& c : ids) {
-        EXPECT_EQ(IsValidIdNumber(QString::fromLatin1(c.text)), c.valid) << c.text;
+// The edit's colour judges by the same rule as the reader: every number of the shared table is
+// marked exactly when it is not valid (an empty edit is never marked).
+TEST(FieldChecks, MarkTheIdNumberByTheIdentityNumberRule) {
+    for (const IdentityNumberCase& c : kIdentityNumberCases) {
+        ReadingForm form;
+        FieldChecks checks(form);
+        form.setText(kType, kCard);
+        form.setText(kTcNo, QStringLiteral("x"));
+        form.setText(kTcNo, QString::fromUtf8(c.text));
+        EXPECT_EQ(checks.isWarning(kTcNo), !c.valid && *c.text != '\0') << c.text;
     }
 }
 
@@ -102,13 +77,13 @@ TEST(FieldChecks, JudgeTheIdNumberOnlyUnderTheCardTypeAndOnlyWhenTheNumberChange
 
     // Under another type the mark stays as it is, whatever the number becomes.
     form.setText(kType, QStringLiteral("PASAPORT"));
-    form.setText(kTcNo, QStringLiteral("12345678905"));
+    form.setText(kTcNo, QStringLiteral("12345678950"));
     EXPECT_TRUE(checks.isWarning(kTcNo));
     form.setText(kTcNo, QString());
     EXPECT_TRUE(checks.isWarning(kTcNo));
 
     form.setText(kType, kCard);
-    form.setText(kTcNo, QStringLiteral("12345678905"));
+    form.setText(kTcNo, QStringLiteral("12345678950"));
     EXPECT_FALSE(checks.isWarning(kTcNo));
     form.setText(kTcNo, QStringLiteral("1234567890"));
     EXPECT_TRUE(checks.isWarning(kTcNo));

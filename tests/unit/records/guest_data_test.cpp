@@ -1,7 +1,7 @@
+#include "core/date_rules.h"
 #include "core/eexception.h"
 #include "core/reading_form.h"
 #include "records/audit_trail.h"
-#include "records/date_text.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
 #include "records/retention.h"

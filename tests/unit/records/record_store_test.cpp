@@ -1,6 +1,6 @@
+#include "core/date_rules.h"
 #include "core/eexception.h"
 #include "core/reading_form.h"
-#include "records/date_text.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
 #include "records_backend.h"

@@ -4,7 +4,6 @@
 #include "core/picture_paths.h"
 #include "core/reading_form.h"
 #include "records/connection_string.h"
-#include "records/date_text.h"
 #include "records/record_store.h"
 #include "records/sql_dialect.h"
 #include "records_test_support.h"
@@ -276,18 +275,6 @@ TEST(SqlDialect, SqliteNarrowsTheFilterOnlyWhereAsciiCaseIsEnough) {
             sqlite.textPrefixMatch(QString::fromLatin1(column), QString::fromUtf8(text), false);
         EXPECT_EQ(unindexed.values, foldings) << text;
     }
-}
-
-TEST(DateText, ReadsTheTurkishShortDateOnly) {
-    EXPECT_EQ(ParseShortDate(QStringLiteral("05.08.2011")), QDateTime(QDate(2011, 8, 5), QTime(0, 0)));
-    EXPECT_EQ(ParseShortDate(QStringLiteral("5.8.2011 14:30")), QDateTime(QDate(2011, 8, 5), QTime(14, 30)));
-    for (const char* bad : {"2011-08-05", "31.02.2011", "abc", "05/08/2011", ""}) {
-        EXPECT_FALSE(ParseShortDate(QString::fromLatin1(bad)).isValid()) << bad;
-    }
-    EXPECT_EQ(DateTextOfValue(QStringLiteral("2011-08-05T00:00:00.000")), QStringLiteral("05.08.2011"));
-    EXPECT_EQ(DateTextOfValue(QDateTime(QDate(2011, 8, 5), QTime(9, 5, 7))),
-              QStringLiteral("05.08.2011 09:05:07"));
-    EXPECT_EQ(DateTextOfValue(QVariant()), QString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "config/app_settings.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
+#include "core/desk_state.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
@@ -94,8 +95,8 @@ protected:
     ScanSessionTest() {
         values.archiveFolder = home.file(QStringLiteral("Archive/"));
         QDir().mkpath(values.archiveFolder);
-        desk = BuildReadingDesk(
-            ReadingDeskParts{form, slots, settings, values, templates, around, around, around, around});
+        desk = BuildReadingDesk(ReadingDeskParts{form, slots, settings, values, state, templates, around,
+                                                 around, around, around});
         session().setSaveOnly(true);
         QObject::connect(&session(), &ScanSession::stateChanged, [this](AppState s) { states.push_back(s); });
     }
@@ -114,6 +115,7 @@ protected:
     TempHome home;
     Settings settings{home.path()};
     AppSettings values;
+    DeskState state;
     CardTemplates templates = BuildCardTemplates();
     ReadingForm form;
     ImageSlots slots;

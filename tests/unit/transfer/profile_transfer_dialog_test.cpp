@@ -119,10 +119,9 @@ TEST_F(ProfileTransferWindow, AktarWithoutAStoredRecordIsRefused) {
 
 TEST(FrontOfficeConnectionWindow, BuildsTheStringAndStoresItProtected) {
     ProgramFolder folder;
-    AppSettings values;
     const QString key = folder.path + QStringLiteral("secret.key");
-    EditFrontOfficeConnection(
-        nullptr, folder.settings, values, key, [&](FrontOfficeConnectionDialog& dialog) {
+    const std::optional<QString> accepted =
+        EditFrontOfficeConnection(nullptr, folder.settings, key, [&](FrontOfficeConnectionDialog& dialog) {
             QTimer::singleShot(0, &dialog, [&dialog] {
                 for (const auto& [name, text] : {std::pair{"Server", "otel-sql,1433"},
                                                  {"Database", "FO"},
@@ -146,17 +145,19 @@ TEST(FrontOfficeConnectionWindow, BuildsTheStringAndStoresItProtected) {
     EXPECT_TRUE(stored.startsWith(QStringLiteral("Provider=SQLOLEDB.1;Data Source=otel-sql,1433;Initial "
                                                  "Catalog=FO;User ID=resepsiyon;Password=secretbox:")))
         << stored.toStdString();
-    EXPECT_EQ(values.frontOfficeConnection, stored);
+    EXPECT_EQ(accepted, stored);
     EXPECT_EQ(
         UnprotectConnectionString(stored, key),
         QStringLiteral("Provider=SQLOLEDB.1;Data Source=otel-sql,1433;Initial Catalog=FO;User ID=resepsiyon;"
                        "Password=\"gizli;1\""));
 
     // Cancel keeps what was there.
-    EditFrontOfficeConnection(nullptr, folder.settings, values, key, [](FrontOfficeConnectionDialog& dialog) {
-        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
-    });
-    EXPECT_EQ(values.frontOfficeConnection, stored);
+    const std::optional<QString> cancelled =
+        EditFrontOfficeConnection(nullptr, folder.settings, key, [](FrontOfficeConnectionDialog& dialog) {
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+        });
+    EXPECT_EQ(cancelled, std::nullopt);
+    EXPECT_EQ(folder.read(QStringLiteral("Quorvel Otel"), QStringLiteral("ConnectionStr")), stored);
 }
 
 } // namespace

@@ -1,6 +1,20 @@
-#include "records/date_text.h"
+#include "core/date_rules.h"
 
 #include <QStringList>
+
+namespace {
+
+const QString kShortDateFormat = QStringLiteral("dd.MM.yyyy");
+
+bool IsAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+QString ShortDateText(const QDate& date) {
+    return date.toString(kShortDateFormat);
+}
 
 QDateTime ParseShortDate(const QString& text) {
     static const QStringList withTime = {QStringLiteral("d.M.yyyy H:mm:ss"), QStringLiteral("d.M.yyyy H:mm")};
@@ -45,7 +59,39 @@ QString DateTextOfValue(const QVariant& value) {
         return value.isNull() ? QString() : value.toString();
     }
     if (dateTime.time() == QTime(0, 0)) {
-        return dateTime.toString(QStringLiteral("dd.MM.yyyy"));
+        return ShortDateText(dateTime.date());
     }
     return dateTime.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+bool IsCardDate(const QString& text, const QString& dateSeparator) {
+    if (text.isEmpty()) {
+        return true;
+    }
+    if (text.size() != 10 || dateSeparator.size() != 1) {
+        return false;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool ok = (i == 2 || i == 5) ? text[i] == dateSeparator[0] : IsAsciiDigit(text[i]);
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString FormatCardDate(const QString& text, const QString& dateSeparator) {
+    QString date;
+    int digits = 0;
+    for (QChar c : text) {
+        if (!IsAsciiDigit(c)) {
+            continue;
+        }
+        date.append(c);
+        ++digits;
+        if (digits == 2 || digits == 4) {
+            date.append(dateSeparator);
+        }
+    }
+    return digits == 8 ? date : text;
 }

@@ -1,4 +1,4 @@
-#include "ocr/look_alikes.h"
+#include "core/look_alike_characters.h"
 
 QChar LetterForDigit(QChar c) {
     switch (c.unicode()) {
@@ -21,22 +21,43 @@ QChar LetterForDigit(QChar c) {
 
 QChar DigitForLetter(QChar c) {
     switch (c.unicode()) {
-    case 'O':
-    case 'Q':
-    case 'D':
-    case 'U':
+    case u'O':
+    case u'Q':
+    case u'D':
+    case u'U':
         return QLatin1Char('0');
-    case 'I':
-    case 'L':
-    case 'T':
+    case u'I':
+    case u'L':
+    case u'T':
         return QLatin1Char('1');
-    case 'Z':
+    case u'Z':
         return QLatin1Char('2');
-    case 'S':
+    case u'S':
         return QLatin1Char('5');
-    case 'G':
+    case u'G':
         return QLatin1Char('6');
-    case 'B':
+    case u'B':
+        return QLatin1Char('8');
+    default:
+        return c;
+    }
+}
+
+QChar CardDigitForLetter(QChar c) {
+    switch (c.unicode()) {
+    case u'Q':
+    case u'O':
+        return QLatin1Char('0');
+    case u'I':
+    case u'l':
+        return QLatin1Char('1');
+    case u'Z':
+        return QLatin1Char('2');
+    case u'S':
+        return QLatin1Char('5');
+    case u'G':
+        return QLatin1Char('6');
+    case u'B':
         return QLatin1Char('8');
     default:
         return c;
