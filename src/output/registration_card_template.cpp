@@ -34,7 +34,7 @@ const std::vector<CardRow>& UpperRows() {
         {99.7, "NC Verildiği Yer", "C_VERILDIGIYER"},
         {104.7, "NC Veriliş Sebebi", "C_VERILISNEDENI"},
         {109.7, "Cüzdan Kayıt No", "C_KAYITNO"},
-        {114.7, "C_VERILISTARIHI", "C_VERILISTARIHI"},
+        {114.7, "Veriliş Tarihi", "C_VERILISTARIHI"},
         {119.9, "Seri ", "SERI"},
         {134.6, "Nüfus Seri No", "SERINO"},
     };
@@ -49,11 +49,11 @@ const std::vector<CardRow>& LowerRows() {
         {149.5, "Kayıt Notu", "KAYITNOTU"},
         {154.5, "Cep", "CEP"},
         {163.5, "Pasaport No", "PASS_NO"},
-        {168.5, "Expire Date", "PASS_EXPIRE"},
+        {168.5, "Geçerlilik Tarihi", "PASS_EXPIRE"},
         {173.5, "Uyruk", "PASS_UYRUK"},
         {178.5, "Cinsiyet", "PASS_CINSIYET"},
         {189.5, "Tel", "TEL"},
-        {194.5, "EMail", "EMAIL"},
+        {194.5, "E-posta", "EMAIL"},
         {199.5, "Adres", "ADRES"},
         {204.5, "Oda No", "ODANO"},
         {209.5, "Geliş Tarihi", "CITARIHI"},
@@ -63,7 +63,7 @@ const std::vector<CardRow>& LowerRows() {
         {229.5, "Saat", "SAAT"},
         // The national or personal number of a travel document is kept in PASS_IDNO; the column
         // PASS_NATIONALID is never filled.
-        {235.2, "Pass National ID", "PASS_IDNO"},
+        {235.2, "Kişisel No", "PASS_IDNO"},
     };
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "records/record_store.h"
 
 #include "config/app_settings.h"
+#include "config/secret_box.h"
 #include "config/settings.h"
 #include "core/date_rules.h"
 #include "core/edit_names.h"
@@ -8,6 +9,7 @@
 #include "core/field_table.h"
 #include "core/picture_paths.h"
 #include "core/reading_form.h"
+#include "records/connection_secret.h"
 #include "records/sqlite_functions.h"
 
 #include <QDir>
@@ -123,7 +125,14 @@ QString RecordStore::openFailure(const QString& driverText) const {
 }
 
 QString RecordStore::connectionSetting() const {
-    return settings_.ReadSetting(kMainSettings, kSection, kKey, DefaultConnectionString());
+    const QString stored = settings_.ReadSetting(kMainSettings, kSection, kKey, DefaultConnectionString());
+    try {
+        // "Temel Ayarlar" stores a server password protected for the user.
+        return UnprotectConnectionPasswords(stored, DefaultSecretKeyFile());
+    } catch (const EException&) {
+        // Another user's protected password: the server refuses it and the message says so.
+        return stored;
+    }
 }
 
 QString RecordStore::connectionProblem() {

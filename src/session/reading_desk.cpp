@@ -22,6 +22,6 @@ std::unique_ptr<ReadingDesk> BuildReadingDesk(const ReadingDeskParts& p) {
         std::make_unique<ReadingDriver>(p.form, p.slots, p.settings, p.values, p.state, p.templates,
                                         *desk->cards, *desk->zones, p.host, p.prompter);
     desk->session = std::make_unique<ScanSession>(ScanSession::Parts{
-        p.form, p.slots, *desk->driver, p.host, p.prompter, p.screen, p.transfer, p.values});
+        p.form, p.slots, *desk->driver, p.host, p.prompter, p.screen, p.transfer, p.values, p.state});
     return desk;
 }

@@ -4,6 +4,7 @@
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
+#include "core/desk_state.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/image_slots.h"
@@ -162,7 +163,15 @@ bool ScanSession::intake(const QString& path) {
         }
         return true;
     }
-    if (pictureFromFile_) {
+    bool fromFile = pictureFromFile_;
+    if (!fromFile && p_.state.scannerName.isEmpty()) {
+        const std::optional<IntakeChoice> choice = p_.screen.ChooseScannerOrPicture();
+        if (choice == IntakeChoice::Cancelled) {
+            return false;
+        }
+        fromFile = choice == IntakeChoice::PictureFile;
+    }
+    if (fromFile) {
         return LoadChosenFile([this] { return p_.screen.ChoosePicture(); }, p_.slots, p_.prompter);
     }
     return p_.screen.AcquireFromScanner();

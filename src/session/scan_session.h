@@ -8,6 +8,7 @@
 #include <functional>
 
 struct AppSettings;
+struct DeskState;
 class ImageSlots;
 class Prompter;
 class ReadingDriver;
@@ -31,6 +32,7 @@ public:
         ScanScreen& screen;
         RecordTransfer& transfer;
         const AppSettings& values;
+        const DeskState& state;
     };
     explicit ScanSession(Parts parts, QObject* parent = nullptr);
 

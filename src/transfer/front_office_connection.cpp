@@ -1,21 +1,15 @@
 #include "transfer/front_office_connection.h"
 
 #include "config/app_settings.h"
-#include "config/secret_box.h"
 #include "config/settings.h"
-#include "records/connection_string.h"
+#include "records/connection_secret.h"
 
 QString ProtectConnectionString(const QString& connectionString, const QString& keyFile) {
-    return MapConnectionPasswords(connectionString, [&](const QString& password) {
-        return password.isEmpty() || password.startsWith(kProtectedSecretPrefix)
-                   ? password
-                   : ProtectSecret(password, keyFile);
-    });
+    return ProtectConnectionPasswords(connectionString, keyFile);
 }
 
 QString UnprotectConnectionString(const QString& stored, const QString& keyFile) {
-    return MapConnectionPasswords(
-        stored, [&](const QString& password) { return UnprotectSecret(password, keyFile); });
+    return UnprotectConnectionPasswords(stored, keyFile);
 }
 
 QString StoreFrontOfficeConnection(const Settings& settings, const QString& connectionString,

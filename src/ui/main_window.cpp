@@ -15,15 +15,19 @@
 #include "transfer/web_script.h"
 #include "ui/audit_trail_window.h"
 #include "ui/edit_area.h"
+#include "ui/empty_screen_hint.h"
 #include "ui/field_map_table.h"
 #include "ui/front_office_commands.h"
 #include "ui/help_commands.h"
 #include "ui/hotkey_service.h"
+#include "ui/image_view.h"
 #include "ui/message_boxes.h"
+#include "ui/picture_drop.h"
 #include "ui/record_list_view.h"
 #include "ui/registration_card_commands.h"
 #include "ui/ribbon.h"
 #include "ui/ribbon_commands.h"
+#include "ui/scanner_choice_dialog.h"
 #include "ui/settings_commands.h"
 #include "ui/target_form_window.h"
 #include "ui/teach_mode.h"
@@ -214,6 +218,11 @@ void MainWindow::initialize() {
     }
     editArea_->setDebugPageVisible(v.debugPageVisible);
     editArea_->setOriginalPageVisible(v.originalPageVisible);
+    new EmptyScreenHint(slots_, findChild<ImageView*>(ImageSlots::objectNameOf(ImageSlot::Front)),
+                        [this] { return startup_->deskState().scannerName; });
+    new PictureDrop(this, v.tempFolder, [this](const QString& path, std::function<void()> finished) {
+        desk_->session->receiveHandOver(path, [finished](const QString&) { finished(); });
+    });
     registerHotkey();
 }
 
@@ -356,6 +365,11 @@ void MainWindow::buildReading() {
 
 std::optional<QString> MainWindow::ChoosePicture() {
     return pictureChooser_.choose(this);
+}
+
+std::optional<IntakeChoice> MainWindow::ChooseScannerOrPicture() {
+    return AskScannerOrPicture(
+        this, [this] { return scanner_->names(); }, startup_->settings(), startup_->deskState());
 }
 
 bool MainWindow::AcquireFromScanner() {

@@ -103,6 +103,7 @@ private:
     // ScanScreen
     bool AcquireFromScanner() override;
     std::optional<QString> ChoosePicture() override;
+    std::optional<IntakeChoice> ChooseScannerOrPicture() override;
     void BringToFront() override { bringToFront(); }
     void Minimise() override { showMinimized(); }
 

@@ -145,7 +145,7 @@ void RecordListView::selectCurrent(bool fallBackToLast) {
 }
 
 void RecordListView::updateFooter() {
-    footer_->setText(QString::number(model_.filteredCount()));
+    footer_->setText(QStringLiteral("Kayıt sayısı: ") + QString::number(model_.filteredCount()));
 }
 
 bool RecordListView::eventFilter(QObject* watched, QEvent* event) {

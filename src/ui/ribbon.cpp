@@ -48,10 +48,12 @@ void Ribbon::addGroup(const QString& caption) {
     currentGroupRow_->setSpacing(1);
     column->addLayout(currentGroupRow_, 1);
     auto* label = new QLabel(caption, group);
-    label->setAlignment(Qt::AlignHCenter);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     label->setEnabled(false);
-    // The whole line height, so the dots of "Ö" and "İ" are not cut off when the ribbon is tight.
-    label->setMinimumHeight(label->fontMetrics().height() + 2);
+    // The whole line height and room above the capitals, so the dots of "Ö" and "İ" are not cut off by
+    // a column of small buttons that reaches down to the caption.
+    label->setContentsMargins(0, 3, 0, 0);
+    label->setMinimumHeight(label->fontMetrics().height() + 5);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(label);
     // Keep the trailing stretch last.

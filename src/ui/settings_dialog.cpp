@@ -1,7 +1,9 @@
 #include "ui/settings_dialog.h"
 
+#include "config/secret_box.h"
 #include "core/eexception.h"
 #include "core/prompter.h"
+#include "ui/basic_settings_page.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -97,6 +99,11 @@ void SettingsDialog::buildLayout(const std::vector<Page>& pages) {
         pages_->addTab(edit, page.tab);
         editors_.push_back({edit, page.path, std::move(file)});
     }
+
+    pages_->insertTab(0,
+                      new BasicSettingsPage(editor(QStringLiteral("MEMO_VIZOR")).edit, scannerList_,
+                                            settings_.programFolder(), DefaultSecretKeyFile(), pages_),
+                      QStringLiteral("Temel Ayarlar"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scannerGroup);

@@ -13,8 +13,9 @@ class QComboBox;
 class QPlainTextEdit;
 class QTabWidget;
 
-// The settings window: the scanner the scan command uses, and the settings file and the five
-// definition files as raw text, saved together.
+// The settings window: the scanner the scan command uses, "Temel Ayarlar" with fields for the
+// settings sites change most, and the settings file and the five definition files as raw text, saved
+// together.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:

@@ -54,8 +54,11 @@ QStringList WindowScanner::names() {
     std::vector<ScanSource> sources;
     RunBlockingStep([&] { sources = scanner().sources(); });
     QStringList names;
+    // The scan opens the last device of the chosen name, so devices that share one name are one choice.
     for (const ScanSource& source : sources) {
-        names << source.name;
+        if (!names.contains(source.name)) {
+            names << source.name;
+        }
     }
     return names;
 }

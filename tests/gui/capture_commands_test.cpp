@@ -35,14 +35,6 @@ void answerPassword(const QString& text) {
     });
 }
 
-// Clicks OK on the next message box and keeps its text.
-void acknowledgeMessage(QString* text) {
-    whenModalShows<QMessageBox>([text](QMessageBox* box) {
-        *text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-}
-
 QImage portrait() {
     QImage image(120, 160, QImage::Format_RGB32);
     image.fill(qRgb(30, 90, 160));
@@ -153,27 +145,6 @@ private Q_SLOTS:
         });
         window->command(QStringLiteral("SBTara"))->trigger();
         QCOMPARE(folder, QFileInfo(picture).absolutePath());
-    }
-
-    void unconfiguredScannerLeadsThroughThePasswordToTheSettingsWindow() {
-        auto window = openWindow("Default Scanner=\n");
-        QString message;
-        acknowledgeMessage(&message);
-        answerPassword(QString());
-        whenModalShows<SettingsDialog>([](SettingsDialog* settings) {
-            auto* list = settings->findChild<QComboBox*>(QStringLiteral("CB_TARAYICISEC"));
-            QCOMPARE(list->count(), 2);
-            list->setCurrentIndex(0);
-            static QString saved;
-            acknowledgeMessage(&saved);
-            settings->findChild<QPushButton*>(QStringLiteral("BTN_TARAYICI_OCR_KAYDET"))->click();
-        });
-        window->command(QStringLiteral("SBTara"))->trigger();
-        QCOMPARE(message, QStringLiteral("Lütfen Önce Tarayıcıyı Seçiniz"));
-        QVERIFY(window->imageSlots().isEmpty(ImageSlot::Work));
-        QCOMPARE(window->startup().deskState().scannerName, kSaneTestDeviceName);
-        QCOMPARE(statusText(*window), QStringLiteral("Seçili Tarayıcı : ") + kSaneTestDeviceName +
-                                          QStringLiteral(" Çözünürlük : 300"));
     }
 
     void definitionsTabAsksForThePasswordOnEverySwitch() {

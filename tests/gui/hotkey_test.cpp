@@ -1,3 +1,4 @@
+#include "capture/sane_test_devices.h"
 #include "support/temp_home.h"
 #include "ui/main_window.h"
 
@@ -38,6 +39,9 @@ private:
 class HotkeyTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The scan without a chosen scanner lists the attached ones: SANE's test driver, not the machine's.
+    void initTestCase() { UseSaneTestDevices(); }
+
     void hotkeyOfEachChoiceStartsAScan_data() {
         QTest::addColumn<QByteArray>("setting");
         QTest::addColumn<QString>("keys");

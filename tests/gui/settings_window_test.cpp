@@ -56,7 +56,9 @@ private Q_SLOTS:
         auto window = open({QStringLiteral("A"), QStringLiteral("B")});
         QCOMPARE(window->windowTitle(), QStringLiteral("Ayarlar"));
         auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PC"));
+        // "Temel Ayarlar" comes first; the raw editors follow in their order.
         QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(pages->tabText(0), QStringLiteral("Temel Ayarlar"));
         const QStringList captions = {
             QStringLiteral("Program Ayarları"),           QStringLiteral("Özel Kimlik Tanımları"),
             QStringLiteral("Aktarılan Form Tanımları"),   QStringLiteral("Barkodlu Kimlik Tanımları"),
@@ -66,8 +68,8 @@ private Q_SLOTS:
             QStringLiteral("MEMO_KIMLIKAKTAR"),  QStringLiteral("MEMO_BARKODLUKIMLIKTANIM"),
             QStringLiteral("MEMO_KIMLIKAKTAR2"), QStringLiteral("MEMO_WEB")};
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(pages->tabText(i), captions[i]);
-            QCOMPARE(pages->widget(i)->objectName(), editors[i]);
+            QCOMPARE(pages->tabText(i + 1), captions[i]);
+            QCOMPARE(pages->widget(i + 1)->objectName(), editors[i]);
         }
         QVERIFY(memo(*window, "MEMO_VIZOR")->toPlainText().contains(QStringLiteral("Default Scanner=B")));
         QVERIFY(memo(*window, "MEMO_VIZOR")->font().bold());

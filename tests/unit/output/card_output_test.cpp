@@ -150,13 +150,17 @@ TEST_F(CardOutput, BuiltInCardPrintsTextAsTextAtItsPlacesWithBothPicturesFitted)
         {"TC", 11.4, 30.1},       {"10000000146", 52.9, 30.1}, {"Soyadı", 11.4, 35.1},
         {"ÇAĞLAYAN", 52.9, 35.1}, {"Sıra", 11.4, 105.1},       {"77", 52.9, 105.1},
         {"Nüfus", 11.4, 145.0},   {"A12B34567", 52.9, 145.0},  {"Kayıt", 11.6, 149.9},
-        {"Adres", 11.6, 209.9},   {"Pass", 11.6, 245.6},       {"X99<8", 53.1, 245.6},
+        {"Adres", 11.6, 209.9},   {"Kişisel", 11.6, 245.6},    {"X99<8", 53.1, 245.6},
     };
     for (const Expected& e : table) {
         const PdfWord* w = FindWord(words, QString::fromUtf8(e.text), e.top);
         ASSERT_NE(w, nullptr) << e.text;
         EXPECT_NEAR(w->left, e.left, 0.5) << e.text;
         EXPECT_NEAR(w->top, e.top, 0.5) << e.text;
+    }
+    // Every caption is Turkish words, none a column's name.
+    for (const char* english : {"C_VERILISTARIHI", "Expire", "EMail", "Pass"}) {
+        EXPECT_EQ(FindWord(words, QString::fromUtf8(english)), nullptr) << english;
     }
     // Right-aligned record number ends 0.4 mm inside x 10 + 160.5 + 27.7.
     const PdfWord* id = FindWord(words, QStringLiteral("4711"));

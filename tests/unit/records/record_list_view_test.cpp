@@ -79,7 +79,8 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     const qint64 first = saveRecord(QStringLiteral("AYŞE"), QStringLiteral("YILMAZ"), front, back);
     const qint64 second = saveRecord(QStringLiteral("MEHMET"), QStringLiteral("KAYA"));
     ASSERT_EQ(commands->model().rowCount(), 2);
-    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("DBGxFooter"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("DBGxFooter"))->text(),
+              QStringLiteral("Kayıt sayısı: 2"));
 
     commands->ClearReadingForm();
     EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
@@ -217,7 +218,8 @@ TEST_F(RecordListViewTest, StartsWithTodaysRowsAndFiltersAsTheOperatorTypes) {
     surname->insert(QStringLiteral("ıl")); // typed on a Turkish keyboard
     EXPECT_EQ(commands->model().filteredCount(), 1);
     EXPECT_TRUE(prompter.statuses.last().endsWith(QStringLiteral(" Listelenen :1")));
-    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("DBGxFooter"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("DBGxFooter"))->text(),
+              QStringLiteral("Kayıt sayısı: 1"));
     todayFilter->clear();
     EXPECT_EQ(commands->model().filteredCount(), 2) << "YILDIZ and YILMAZ";
 }
