@@ -1,5 +1,5 @@
 // The "Profile Aktar" guest list on a large front office: N reservations over a year, 1 to 3 guests
-// each, on PostgreSQL. Ours (FrontOfficeDatabase::ListReservations, every value bound, rows turned into
+// each, on PostgreSQL. Ours (FrontOfficeDatabase::listReservations, every value bound, rows turned into
 // guests) against the plain query (the same statement with literal values, rows only read), in 11
 // alternating rounds; medians printed.
 //   front_office_bench N "Provider=PostgreSQL;Host=/tmp/pgb;Port=5432;Database=vizor;User ID=vizor"
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
             QElapsedTimer clock;
             clock.start();
             if ((round + turn) % 2 == 0) {
-                rows = database.ListReservations(today).size();
+                rows = database.listReservations(today).size();
                 ours.push_back(clock.nsecsElapsed() / 1e6);
             } else {
                 QSqlQuery query(db);

@@ -4,7 +4,6 @@
 //   (default 200000 rows with 10000 due on a fresh SQLite file; the desk figure needs the server)
 #include "config/settings.h"
 #include "core/guest_record.h"
-#include "core/prompter.h"
 #include "core/reading_form.h"
 #include "records/audit_trail.h"
 #include "records/record_list_model.h"
@@ -25,16 +24,14 @@
 
 namespace {
 
-class QuietPrompter : public Prompter {
-public:
-    void ShowStatus(const QString&) override {}
-    bool Confirm(const QString&) override { return false; }
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
-
 struct Desk {
-    Desk(const QString& home, const QString& connection) : settings(home), store(settings, prompter, home) {
+    Desk(const QString& home, const QString& connection) : settings(home), store(settings, home) {
+        // An error of the store is printed; its questions are answered No.
+        QObject::connect(&store, &RecordStore::notice, &store, [](const RecordNotice& notice) {
+            if (notice.kind == RecordNotice::Kind::Error) {
+                std::fprintf(stderr, "%s\n", qPrintable(notice.text));
+            }
+        });
         if (!connection.isEmpty()) {
             settings.WriteSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
                                   QStringLiteral("Connection String"), connection);
@@ -50,7 +47,6 @@ struct Desk {
         return store.save(RecordOfForm(form)).id;
     }
     Settings settings;
-    QuietPrompter prompter;
     ReadingForm form;
     RecordStore store;
 };

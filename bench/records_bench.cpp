@@ -3,7 +3,6 @@
 //   records_bench [ROWS] [CONNECTION STRING]   (default 200000 rows on a fresh SQLite file)
 #include "config/settings.h"
 #include "core/guest_record.h"
-#include "core/prompter.h"
 #include "core/reading_form.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
@@ -78,8 +77,7 @@ int main(int argc, char** argv) {
         settings.WriteSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
                               QStringLiteral("Connection String"), QString::fromLocal8Bit(argv[2]));
     }
-    SilentPrompter prompter;
-    RecordStore store(settings, prompter, folder);
+    RecordStore store(settings, folder);
     store.OpenRecords();
     if (!store.isOpen()) {
         std::fprintf(stderr, "record database could not be opened\n");

@@ -1,27 +1,25 @@
 // The target-form definitions "PostInfo2.cfg" (form 1) and "KimlikAktar2.cfg" (form 2): a transfer
-// reloads the send list from the file and delivers each mapped edit into the control path its row names,
+// reloads the send list from the file and delivers each mapped column into the control path its row names,
 // here into an in-memory window tree.
 #include "config/app_settings.h"
 #include "config/settings.h"
 #include "core/eexception.h"
-#include "core/prompter.h"
-#include "core/reading_form.h"
+#include "core/guest_record.h"
+#include "core/kimlik_columns.h"
 #include "fuzz_support.h"
 #include "support/recording_window_system.h"
 #include "transfer/field_map.h"
-#include "transfer/transfer_driver.h"
+#include "transfer/transfer_routes.h"
 
 namespace {
 
 struct Desk {
     Settings settings{fuzz::ProgramFolder()};
     AppSettings values;
-    ReadingForm form;
-    SilentPrompter prompter;
     RecordingWindowSystem windows;
     FieldMap sendList;
-    TransferDriver driver{TransferDriver::Parts{form, settings, values, prompter, windows, sendList, [] {},
-                                                TransferRoutes{[](WindowHandle) { return false; }, [] {}}}};
+    TransferRouteParts parts{settings, values, windows, sendList, {}};
+    GuestRecord record;
 
     Desk() {
         values.postInfoFile = fuzz::ProgramFolder() + QStringLiteral("Config/PostInfo2.cfg");
@@ -35,11 +33,12 @@ struct Desk {
             windows.add(panel, u"Edit");
         }
         windows.add(panel, u"ComboBox");
-        form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
-        form.setText(QStringLiteral("EDIT_SOYADI"), QStringLiteral("ÇELİK"));
-        form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("12.05.1980"));
-        form.setText(QStringLiteral("EDIT_PASS_UYRUK"), QStringLiteral("TUR"));
-        form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("10000000146"));
+        record.setId(1);
+        record.setText(columns::kGivenNames, QStringLiteral("AYŞE"));
+        record.setText(columns::kSurname, QStringLiteral("ÇELİK"));
+        record.setText(columns::kBirthDate, QStringLiteral("12.05.1980"));
+        record.setText(columns::kNationality, QStringLiteral("TUR"));
+        record.setText(columns::kIdNumber, QStringLiteral("10000000146"));
     }
 };
 
@@ -55,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteFile(QStringLiteral("Config/PostInfo2.cfg"), fuzz::Bytes(data, size));
     desk.windows.operations().clear();
     try {
-        desk.driver.TransferRecord();
+        if (const RouteChoice choice = ChooseTransferRoute(desk.parts); choice.route) {
+            choice.route->send(desk.record);
+        }
     } catch (const EException&) {
         // The transfer command shows these.
     }

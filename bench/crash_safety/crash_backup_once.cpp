@@ -1,26 +1,11 @@
 // Writes the daily backup of a program folder once, as a start of the program does when backups are on
 // and the operator says Yes: crash_backup_once HOME [DAYS_FROM_TODAY].
 #include "config/settings.h"
-#include "core/prompter.h"
 #include "records/database_backup.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <cstdio>
-
-namespace {
-class Yes : public Prompter {
-public:
-    void ShowStatus(const QString&) override {}
-    bool Confirm(const QString&) override { return true; }
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowError(const QString& text) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        failed = true;
-    }
-    bool failed = false;
-};
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -34,8 +19,15 @@ int main(int argc, char** argv) {
         home += QLatin1Char('/');
     }
     const Settings settings(home);
-    Yes prompter;
-    DatabaseBackup backup(settings, prompter, home, {});
-    backup.BackupDatabase(QDate::currentDate().addDays(args.value(2).toInt()));
-    return prompter.failed ? 1 : 0;
+    const DatabaseBackup backup(settings, home, {});
+    const BackupPlan plan = backup.plan(QDate::currentDate().addDays(args.value(2).toInt()));
+    const BackupOutcome outcome = backup.copy(plan);
+    if (!outcome.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(outcome.error));
+        return 1;
+    }
+    if (plan.step == BackupPlan::Step::Status) {
+        std::fprintf(stderr, "%s\n", qPrintable(plan.status));
+    }
+    return 0;
 }

@@ -50,6 +50,14 @@ GuestRecord RecordOfForm(const ReadingForm& form) {
     return record;
 }
 
+QString TextOfEdit(const GuestRecord& record, const QString& edit) {
+    const QString column = ColumnOfEditName(edit);
+    if (column == kKimlikId) {
+        return record.id() < 0 ? QString() : QString::number(record.id());
+    }
+    return column.isEmpty() ? QString() : record.text(column);
+}
+
 void ShowRecordInForm(const GuestRecord& record, ReadingForm& form) {
     for (const QString& edit : form.names()) {
         const QString column = ColumnOfEditName(edit);

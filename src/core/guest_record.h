@@ -47,6 +47,9 @@ private:
 // The record the form's edits show: every edit that shows a column; the row's number from its
 // read-only edit (-1 when empty).
 GuestRecord RecordOfForm(const ReadingForm& form);
+// The text a labelled edit shows for the record: the row's number for its read-only edit, empty for an
+// edit that shows no column (the reference text, the zone lines).
+QString TextOfEdit(const GuestRecord& record, const QString& edit);
 // Puts a record into the form's edits; edits that show no column (the reference text, the zone
 // lines) keep their texts, edits of columns the record does not set are emptied.
 void ShowRecordInForm(const GuestRecord& record, ReadingForm& form);

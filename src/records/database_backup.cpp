@@ -2,7 +2,6 @@
 
 #include "config/settings.h"
 #include "core/file_error.h"
-#include "core/prompter.h"
 #include "records/connection_string.h"
 
 #include <QDir>
@@ -83,12 +82,12 @@ QString CopyFileContents(const QString& source, const QString& target) {
     return replaceWith(partial, target);
 }
 
-DatabaseBackup::DatabaseBackup(const Settings& settings, Prompter& prompter, QString programFolder,
+DatabaseBackup::DatabaseBackup(const Settings& settings, QString programFolder,
                                std::function<void()> closeDatabase)
-    : settings_(settings), prompter_(prompter), programFolder_(std::move(programFolder)),
+    : settings_(settings), programFolder_(std::move(programFolder)),
       closeDatabase_(std::move(closeDatabase)) {}
 
-QString DatabaseBackup::WeekdayFolder(const QDate& date) {
+QString DatabaseBackup::weekdayFolder(const QDate& date) {
     static const char* const names[] = {"Pzt", "Sali", "Cars", "Pers", "Cuma", "Cmts", "Pazar"};
     return QString::fromLatin1(names[date.dayOfWeek() - 1]);
 }
@@ -98,59 +97,69 @@ QString DatabaseBackup::backupRoot() const {
                                  programFolder_ + QStringLiteral("Yedek") + QDir::separator());
 }
 
-void DatabaseBackup::RunAtStart(const QDate& today) {
+BackupPlan DatabaseBackup::planAtStart(const QDate& today) const {
     if (settings_.ReadSetting(kMainSettings, kSection, QStringLiteral("Acılısta Otomatik Yedekleme Aktif"),
                               QStringLiteral("0")) == QLatin1String("1")) {
-        BackupDatabase(today);
+        return plan(today);
     }
+    return {};
 }
 
-void DatabaseBackup::BackupDatabase(const QDate& today) {
+BackupPlan DatabaseBackup::plan(const QDate& today) const {
     const QString connection =
         settings_.ReadSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
                               QStringLiteral("Connection String"), DefaultConnectionString());
     const ConnectionSpec parsed = ParseConnectionString(connection, programFolder_);
+    BackupPlan plan;
     if (!parsed.isFile()) {
-        prompter_.ShowStatus(QStringLiteral("SQL Serverda Otomatk Yedekleme Yapılamaz"));
-        return;
+        plan.step = BackupPlan::Step::Status;
+        plan.status = QStringLiteral("SQL Serverda Otomatk Yedekleme Yapılamaz");
+        return plan;
     }
     // The root is joined as it is written: a root without a trailing separator runs into the weekday.
-    const QString folder = backupRoot() + WeekdayFolder(today) + QDir::separator();
-    const QString database = parsed.dataSource;
-    const QString target = folder + QFileInfo(database).fileName();
-    const QString shown =
-        QDir::toNativeSeparators(database) + QStringLiteral(" --> ") + QDir::toNativeSeparators(target);
-    if (database.isEmpty() || !QFileInfo(database).isFile()) {
-        prompter_.ShowStatus(QStringLiteral("Yedeklenecek Dosya Bulunamadı : ") +
-                             QDir::toNativeSeparators(database));
-        return;
+    plan.folder = backupRoot() + weekdayFolder(today) + QDir::separator();
+    plan.database = parsed.dataSource;
+    plan.target = plan.folder + QFileInfo(plan.database).fileName();
+    plan.sqlite = parsed.kind == DatabaseKind::SQLite;
+    if (plan.database.isEmpty() || !QFileInfo(plan.database).isFile()) {
+        plan.step = BackupPlan::Step::Status;
+        plan.status =
+            QStringLiteral("Yedeklenecek Dosya Bulunamadı : ") + QDir::toNativeSeparators(plan.database);
+        return plan;
     }
-    if (QFileInfo::exists(target)) {
-        QFile existing(target);
-        if (!existing.open(QIODevice::ReadOnly)) {
-            return; // a copy held open elsewhere is left alone
-        }
-        if (QFileInfo(target).lastModified().date() == today) {
-            return;
+    if (QFileInfo::exists(plan.target)) {
+        QFile existing(plan.target);
+        // A copy held open elsewhere is left alone, and so is today's.
+        if (!existing.open(QIODevice::ReadOnly) || QFileInfo(plan.target).lastModified().date() == today) {
+            return {};
         }
     }
-    if (!prompter_.Confirm(QStringLiteral("Bu Gün Yedek Alınması Gerekiyor; Onaylıyor musunuz ?"))) {
-        return;
+    plan.step = BackupPlan::Step::Copy;
+    plan.question = QStringLiteral("Bu Gün Yedek Alınması Gerekiyor; Onaylıyor musunuz ?");
+    plan.progress = QStringLiteral("Yedekleniyor : ") + shownCopy(plan);
+    return plan;
+}
+
+QString DatabaseBackup::shownCopy(const BackupPlan& plan) {
+    return QDir::toNativeSeparators(plan.database) + QStringLiteral(" --> ") +
+           QDir::toNativeSeparators(plan.target);
+}
+
+BackupOutcome DatabaseBackup::copy(const BackupPlan& plan) const {
+    if (plan.step != BackupPlan::Step::Copy) {
+        return {};
     }
-    prompter_.ShowStatus(QStringLiteral("Yedekleniyor : ") + shown);
-    if (!QDir().mkpath(folder)) {
-        prompter_.ShowError(QStringLiteral("Yedekleme klasörü oluşturulamadı: ") +
-                            QDir::toNativeSeparators(folder));
-        return;
+    if (!QDir().mkpath(plan.folder)) {
+        return {QStringLiteral("Yedekleme klasörü oluşturulamadı: ") + QDir::toNativeSeparators(plan.folder),
+                {}};
     }
     if (closeDatabase_) {
         closeDatabase_();
     }
-    const QString error = parsed.kind == DatabaseKind::SQLite ? CopyDatabaseSnapshot(database, target)
-                                                              : CopyFileContents(database, target);
+    const QString error = plan.sqlite ? CopyDatabaseSnapshot(plan.database, plan.target)
+                                      : CopyFileContents(plan.database, plan.target);
     if (!error.isEmpty()) {
-        prompter_.ShowError(error);
-        return;
+        return {error, {}};
     }
-    prompter_.ShowStatus(QStringLiteral("Yedeklendi : ") + shown);
+    return {{}, QStringLiteral("Yedeklendi : ") + shownCopy(plan)};
 }

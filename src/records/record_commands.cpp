@@ -5,9 +5,9 @@
 #include "core/date_rules.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
+#include "core/guest_record.h"
 #include "core/image_slots.h"
 #include "core/kimlik_columns.h"
-#include "core/prompter.h"
 #include "core/reading_form.h"
 
 #include <QDir>
@@ -28,16 +28,17 @@ QString dayFilterText(const QDate& day) {
 
 } // namespace
 
-RecordCommands::RecordCommands(const Settings& settings, Prompter& prompter, ReadingForm& form,
-                               ImageSlots& images, QString programFolder, QObject* parent)
-    : QObject(parent), settings_(settings), prompter_(prompter), form_(form), images_(images),
-      store_(settings, prompter, programFolder), model_(store_),
-      backup_(settings, prompter, programFolder, [this] { store_.Disconnect(); }),
+RecordCommands::RecordCommands(const Settings& settings, ReadingForm& form, ImageSlots& images,
+                               QString programFolder, QObject* parent)
+    : QObject(parent), settings_(settings), form_(form), images_(images), store_(settings, programFolder),
+      model_(store_), backup_(settings, programFolder, [this] { store_.Disconnect(); }),
       programFolder_(programFolder),
       showOnKeyRelease_(settings.ReadSetting(kMainSettings, QStringLiteral("Common"),
                                              QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"),
                                              QStringLiteral("1")) == QLatin1String("1")) {
-    connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::DBGxDataControllerFilterChanged);
+    connect(&store_, &RecordStore::notice, this, &RecordCommands::notice);
+    // A new filter: the status line shows the new counts.
+    connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::ShowListStatus);
     connect(&model_, &RecordListModel::filterChanged, this, [this] {
         if (followedDay_.isValid() && model_.columnFilter(kDateColumn) != dayFilterText(followedDay_)) {
             followedDay_ = QDate();
@@ -58,7 +59,7 @@ RecordCommands::~RecordCommands() {
     retention_.waitForFinished();
 }
 
-void RecordCommands::DBGxKeyUp() {
+void RecordCommands::showRecordOnKeyRelease() {
     if (showOnKeyRelease_) {
         ShowRecord();
     }
@@ -66,14 +67,6 @@ void RecordCommands::DBGxKeyUp() {
 
 void RecordCommands::RunOneOffColumnChange() {
     store_.RunOneOffColumnChange();
-}
-
-void RecordCommands::RunBackupCheck(const QDate& today) {
-    try {
-        backup_.RunAtStart(today);
-    } catch (const std::exception&) {
-        // The start goes on whatever happened to the backup; its own messages have been shown.
-    }
 }
 
 void RecordCommands::OpenRecords() {
@@ -140,7 +133,7 @@ void RecordCommands::checkRetentionDay() {
 
 void RecordCommands::retentionDone(const RetentionOutcome& outcome) {
     if (const QString status = RetentionStatus(outcome); !status.isEmpty()) {
-        prompter_.ShowStatus(status);
+        this->status(status);
     }
     if (outcome.imagesRemoved > 0 || outcome.masked > 0) {
         model_.reload();
@@ -165,32 +158,21 @@ void RecordCommands::FollowToday() {
 
 void RecordCommands::ShowRecord() {
     if (store_.isOpen()) {
-        QSqlRecord record;
+        GuestRecord record;
         guarded([this, &record] {
-            record = store_.currentRecord();
-            if (!record.isEmpty()) {
-                store_.logAction(AuditAction::View, store_.currentId());
+            record = store_.guestRecord(store_.currentId());
+            if (record.id() >= 0) {
+                store_.logAction(AuditAction::View, record.id());
             }
         });
-        if (!record.isEmpty()) {
-            QStringList columns;
-            for (int i = 0; i < record.count(); ++i) {
-                columns << record.fieldName(i).toUpper();
-            }
-            for (const QString& edit : form_.names()) {
-                const QString column = ColumnOfEditName(edit);
-                if (!columns.contains(column)) {
-                    continue;
-                }
-                const QVariant value = record.value(columns.indexOf(column));
-                const KimlikColumn* info = FindKimlikColumn(column);
-                const bool isDate = info != nullptr && info->type == ColumnType::DateTime;
-                form_.setText(edit, value.isNull() ? QString()
-                                    : isDate       ? DateTextOfValue(value)
-                                                   : value.toString());
-            }
+        if (record.id() >= 0) {
+            ShowRecordInForm(record, form_);
         }
     }
+    showPictures();
+}
+
+void RecordCommands::showPictures() {
     images_.clear(ImageSlot::Front);
     images_.clear(ImageSlot::Back);
     // A missing or unreadable picture leaves its view empty and is named; the record itself is still shown.
@@ -208,8 +190,7 @@ void RecordCommands::ShowRecord() {
         images_.setImage(slot, picture);
     }
     if (!missing.isEmpty()) {
-        prompter_.ShowStatus(QStringLiteral("Kaydın resmi bulunamadı: ") +
-                             missing.join(QStringLiteral(" ; ")));
+        status(QStringLiteral("Kaydın resmi bulunamadı: ") + missing.join(QStringLiteral(" ; ")));
     }
     Q_EMIT sideViewsLoaded();
 }
@@ -227,23 +208,29 @@ SaveOutcome RecordCommands::save(const GuestRecord& record, AuditAction action) 
     return store_.save(record, action);
 }
 
-void RecordCommands::KayitSilveyaGeriAl() {
-    store_.KayitSilveyaGeriAl();
+std::optional<DeleteOrRestore> RecordCommands::deleteOrRestoreRequest() {
+    std::optional<DeleteOrRestore> request;
+    guarded([this, &request] { request = store_.deleteOrRestoreRequest(); });
+    return request;
+}
+
+void RecordCommands::deleteOrRestore(const DeleteOrRestore& request) {
+    guarded([this, &request] { store_.deleteOrRestore(request); });
 }
 
 void RecordCommands::ReopenRecords() {
     guarded([this] { store_.ReopenRecords(); });
 }
 
-void RecordCommands::setSadeceAktarilacaklar(bool down) {
+void RecordCommands::setOnlyNotTransferred(bool down) {
     guarded([this, down] { store_.setOnlyNotTransferred(down); });
 }
 
-void RecordCommands::setAktarRenkli(bool down) {
+void RecordCommands::setColourNotTransferred(bool down) {
     model_.setTransferColouring(down);
 }
 
-void RecordCommands::setSilinenler(bool down) {
+void RecordCommands::setShowDeleted(bool down) {
     guarded([this, down] { store_.setShowDeleted(down); });
 }
 
@@ -252,7 +239,7 @@ void RecordCommands::guarded(const std::function<void()>& step) {
     try {
         step();
     } catch (const EException& e) {
-        prompter_.ShowError(e.text());
+        Q_EMIT notice(RecordNotice::error(e.text()));
     }
 }
 
@@ -275,5 +262,5 @@ QString RecordCommands::listStatusText() const {
 }
 
 void RecordCommands::ShowListStatus() {
-    prompter_.ShowStatus(listStatusText());
+    status(listStatusText());
 }

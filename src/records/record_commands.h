@@ -13,25 +13,26 @@
 
 class GuestRecord;
 class ImageSlots;
-class Prompter;
 class ReadingForm;
 class Settings;
 
 // The record commands of the desk: saving, showing and clearing the reading form, the soft delete, the
-// list toggles and the list's status line. The record list view is wired to them.
+// list toggles and the list's status line. The record list view is wired to them. What the operator
+// must read goes out through `notice` (the store's own notices too); the caller shows it.
 class RecordCommands : public QObject {
     Q_OBJECT
 public:
-    RecordCommands(const Settings& settings, Prompter& prompter, ReadingForm& form, ImageSlots& images,
-                   QString programFolder, QObject* parent = nullptr);
+    RecordCommands(const Settings& settings, ReadingForm& form, ImageSlots& images, QString programFolder,
+                   QObject* parent = nullptr);
     ~RecordCommands() override;
 
     RecordStore& store() { return store_; }
     RecordListModel& model() { return model_; }
+    const DatabaseBackup& backup() const { return backup_; }
 
-    // Start-up: the one-off table changes, the weekly backup (errors shown, never thrown), the list.
+    // Start-up: the one-off table changes and the list; the backup is asked for by the caller
+    // (`backup()`).
     void RunOneOffColumnChange();
-    void RunBackupCheck(const QDate& today = QDate::currentDate());
     void OpenRecords();
 
     // The list shows the records of the given day and follows the date from then on (first showing of the
@@ -53,32 +54,30 @@ public:
     // Runs when the day changed since the last retention.
     void checkRetentionDay();
 
+    // Shows the current row in the form (its stored texts) and its pictures in the side views.
     void ShowRecord();
     void ClearReadingForm();
     // "Kaydet" (SBKaydet, Ctrl+F2), or the save that ends a reading: the store's outcome, asking
     // nothing.
     SaveOutcome save(const GuestRecord& record, AuditAction action = AuditAction::Save);
-    void KayitSilveyaGeriAl();
     void ReopenRecords();
-    // "Kaydı Sil / Geri Al" from the list, with its error shown.
-    void deleteOrRestoreCurrent() {
-        guarded([this] { KayitSilveyaGeriAl(); });
-    }
+    // "Kaydı Sil / Geri Al" from the list: the question the caller asks, then the change once the
+    // operator said yes, with its error told.
+    std::optional<DeleteOrRestore> deleteOrRestoreRequest();
+    void deleteOrRestore(const DeleteOrRestore& request);
 
     // The three "Filtre" toggles.
-    void setSadeceAktarilacaklar(bool down);
-    void setAktarRenkli(bool down);
-    void setSilinenler(bool down);
+    void setOnlyNotTransferred(bool down);
+    void setColourNotTransferred(bool down);
+    void setShowDeleted(bool down);
 
     // Where the status line gets the scanner's name and the working resolution.
     void setScannerInfo(std::function<QString()> scannerName, std::function<double()> resolution);
     QString listStatusText() const;
     void ShowListStatus();
 
-    // The list's filter changed: the status line shows the new counts.
-    void DBGxDataControllerFilterChanged() { ShowListStatus(); }
     // A key released in the list shows the record under the cursor, when the site wants it.
-    void DBGxKeyUp();
+    void showRecordOnKeyRelease();
 
 Q_SIGNALS:
     // Both side views have new images and should fit them to their windows.
@@ -89,13 +88,17 @@ Q_SIGNALS:
     void formCleared();
     // A retention run ended; its outcome is in the status line and the audit trail.
     void retentionFinished(const RetentionOutcome& outcome);
+    // For the operator: the list's status line, an error of a list command, the store's notices.
+    void notice(const RecordNotice& notice);
 
 private:
     // Runs a step from a toggle, a menu or a list event, where no command handler catches.
     void guarded(const std::function<void()>& step);
 
+    void showPictures();
+    void status(const QString& text) { Q_EMIT notice(RecordNotice::status(text)); }
+
     const Settings& settings_;
-    Prompter& prompter_;
     ReadingForm& form_;
     ImageSlots& images_;
     RecordStore store_;

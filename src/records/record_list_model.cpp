@@ -256,7 +256,7 @@ const RecordListModel::Row* RecordListModel::rowAt(int row) const {
     return inPage < it->second.rows.size() ? &it->second.rows[inPage] : nullptr;
 }
 
-QVariant RecordListModel::DBGxCustomDrawCell(int row) const {
+QVariant RecordListModel::rowColour(int row) const {
     const Row* r = rowAt(row);
     if (r == nullptr) {
         return {};
@@ -318,9 +318,9 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     const QVariant& value = row->at(index.column());
     switch (role) {
     case Qt::BackgroundRole:
-        return DBGxCustomDrawCell(index.row());
+        return rowColour(index.row());
     case Qt::ForegroundRole:
-        if (DBGxCustomDrawCell(index.row()).isValid()) {
+        if (rowColour(index.row()).isValid()) {
             return QGuiApplication::palette().color(QPalette::WindowText);
         }
         return {};

@@ -40,7 +40,7 @@ public:
     qint64 filteredCount() const { return filtered_; }
 
     // The background of every cell of a row; invalid for the list's normal colours.
-    QVariant DBGxCustomDrawCell(int row) const;
+    QVariant rowColour(int row) const;
 
     qint64 idAt(int row) const;
     // -1 when the row is not in the filtered list.

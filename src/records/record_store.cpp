@@ -10,7 +10,6 @@
 #include "core/guest_record.h"
 #include "core/kimlik_columns.h"
 #include "core/picture_paths.h"
-#include "core/prompter.h"
 #include "records/connection_secret.h"
 #include "records/sqlite_functions.h"
 
@@ -66,8 +65,8 @@ QStringList SavedColumnOrder(const GuestRecord& record) {
 
 } // namespace
 
-RecordStore::RecordStore(const Settings& settings, Prompter& prompter, QString programFolder, QObject* parent)
-    : QObject(parent), settings_(settings), prompter_(prompter), programFolder_(std::move(programFolder)),
+RecordStore::RecordStore(const Settings& settings, QString programFolder, QObject* parent)
+    : QObject(parent), settings_(settings), programFolder_(std::move(programFolder)),
       connectionName_(QStringLiteral("kimlik-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       identity_(AuditIdentity::current()) {
     // A burst of changes at another desk (a retention batch) reads the list once.
@@ -124,7 +123,7 @@ QString RecordStore::openFailure(const QString& driverText) const {
     return what + u'\n' + errorText(driverText).left(500);
 }
 
-QString RecordStore::DBBeforeConnect() const {
+QString RecordStore::connectionSetting() const {
     const QString stored = settings_.ReadSetting(kMainSettings, kSection, kKey, DefaultConnectionString());
     try {
         // "Temel Ayarlar" stores a server password protected for the user.
@@ -135,54 +134,46 @@ QString RecordStore::DBBeforeConnect() const {
     }
 }
 
-bool RecordStore::Connect() {
-    connectionString_ = DBBeforeConnect();
+QString RecordStore::connectionProblem() {
     const QString settingsFile = QDir::toNativeSeparators(settings_.resolve(kMainSettings));
+    const QString fixIt = QStringLiteral("\n") + settingsFile +
+                          QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
+                                         "düzeltiniz.");
+    const QString opensEmpty = QStringLiteral(" Kayıt listesi boş açılıyor.");
     if (connectionString_.size() > kMaxConnectionStringLength) {
         connectionSpec_ = ConnectionSpec();
-        prompter_.ShowError(
-            QStringLiteral("Kimlik veritabanı bağlantı cümlesi çok uzun (%1 karakter; en çok %2): ")
-                .arg(connectionString_.size())
-                .arg(kMaxConnectionStringLength) +
-            ConnectionStringForMessage(connectionString_) + QStringLiteral("\n") + settingsFile +
-            QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
-                           "düzeltiniz. Kayıt listesi boş açılıyor."));
-        return false;
+        return QStringLiteral("Kimlik veritabanı bağlantı cümlesi çok uzun (%1 karakter; en çok %2): ")
+                   .arg(connectionString_.size())
+                   .arg(kMaxConnectionStringLength) +
+               ConnectionStringForMessage(connectionString_) + fixIt + opensEmpty;
     }
     connectionSpec_ = ParseConnectionString(connectionString_, programFolder_);
     if (connectionSpec_.kind == DatabaseKind::Jet) {
-        prompter_.ShowError(QStringLiteral("Access (Jet) veritabanı bu sistemde açılamaz: ") +
-                            QDir::toNativeSeparators(connectionSpec_.dataSource) + QStringLiteral("\n") +
-                            settingsFile +
-                            QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
-                                           "düzeltiniz. Kayıt listesi boş açılıyor."));
-        return false;
+        return QStringLiteral("Access (Jet) veritabanı bu sistemde açılamaz: ") +
+               QDir::toNativeSeparators(connectionSpec_.dataSource) + fixIt + opensEmpty;
     }
     if (connectionSpec_.kind == DatabaseKind::Unknown ||
         (connectionSpec_.kind == DatabaseKind::SQLite && connectionSpec_.dataSource.isEmpty())) {
-        prompter_.ShowError(QStringLiteral("Kimlik veritabanı bağlantı cümlesi tanınmadı: ") +
-                            ConnectionStringForMessage(connectionString_) + QStringLiteral("\n") +
-                            settingsFile +
-                            QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
-                                           "düzeltiniz."));
-        return false;
+        return QStringLiteral("Kimlik veritabanı bağlantı cümlesi tanınmadı: ") +
+               ConnectionStringForMessage(connectionString_) + fixIt;
     }
-    if (connectionSpec_.kind == DatabaseKind::SQLite) {
-        // A database file of the site's choice outside the program folder that is gone (a moved
-        // installation, an unplugged disk) is reported: a new empty one there would hide the records.
-        if (!QFileInfo::exists(connectionSpec_.dataSource) &&
-            (connectionSpec_.readOnly || !LiesInProgramFolder(connectionSpec_.dataSource, programFolder_))) {
-            prompter_.ShowError(
-                QStringLiteral("Kimlik veritabanı dosyası bulunamadı: ") +
-                QDir::toNativeSeparators(connectionSpec_.dataSource) + QStringLiteral("\n") + settingsFile +
-                QStringLiteral(" dosyasında [Kimlik Veritabani] \"Connection String\" ayarını "
-                               "düzeltiniz. Kayıt listesi boş açılıyor."));
-            return false;
-        }
-        if (!connectionSpec_.readOnly) {
-            QDir().mkpath(QFileInfo(connectionSpec_.dataSource).absolutePath());
-        }
+    if (connectionSpec_.kind != DatabaseKind::SQLite) {
+        return {};
     }
+    // A database file of the site's choice outside the program folder that is gone (a moved
+    // installation, an unplugged disk) is reported: a new empty one there would hide the records.
+    if (!QFileInfo::exists(connectionSpec_.dataSource) &&
+        (connectionSpec_.readOnly || !LiesInProgramFolder(connectionSpec_.dataSource, programFolder_))) {
+        return QStringLiteral("Kimlik veritabanı dosyası bulunamadı: ") +
+               QDir::toNativeSeparators(connectionSpec_.dataSource) + fixIt + opensEmpty;
+    }
+    if (!connectionSpec_.readOnly) {
+        QDir().mkpath(QFileInfo(connectionSpec_.dataSource).absolutePath());
+    }
+    return {};
+}
+
+ConnectOutcome RecordStore::openConnection() {
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
                           : QSqlDatabase::addDatabase(connectionSpec_.qtDriver, connectionName_);
@@ -199,9 +190,21 @@ bool RecordStore::Connect() {
     db.setConnectOptions(ConnectionTimeoutOptions(connectionSpec_, timeoutSeconds(kConnectTimeoutKey, 5),
                                                   timeoutSeconds(kStatementTimeoutKey, 15)));
     if (!db.open()) {
-        prompter_.ShowError(openFailure(db.lastError().text()));
-        return false;
+        return {openFailure(db.lastError().text())};
     }
+    chooseDialect(db);
+    try {
+        createTableIfMissing();
+        subscribeToOtherDesks();
+    } catch (const EException& e) {
+        // A file SQLite opened but cannot read (a read-only folder keeps it from its log files) is named.
+        db.close();
+        return {connectionSpec_.isFile() ? openFailure(e.text()) : e.text()};
+    }
+    return {};
+}
+
+void RecordStore::chooseDialect(QSqlDatabase& db) {
     if (connectionSpec_.kind == DatabaseKind::SQLite) {
         dialect_ = SqlDialect(DialectKind::SQLite);
         RegisterSqliteFunctions(db);
@@ -217,16 +220,14 @@ bool RecordStore::Connect() {
     } else {
         dialect_ = SqlDialect(DialectKind::SqlServer);
     }
-    try {
-        createTableIfMissing();
-        subscribeToOtherDesks();
-    } catch (const EException& e) {
-        // A file SQLite opened but cannot read (a read-only folder keeps it from its log files) is named.
-        prompter_.ShowError(connectionSpec_.isFile() ? openFailure(e.text()) : e.text());
-        db.close();
-        return false;
+}
+
+ConnectOutcome RecordStore::Connect() {
+    connectionString_ = connectionSetting();
+    if (QString problem = connectionProblem(); !problem.isEmpty()) {
+        return {problem};
     }
-    return true;
+    return openConnection();
 }
 
 int RecordStore::timeoutSeconds(const QString& key, int fallback) const {
@@ -240,15 +241,17 @@ bool RecordStore::ensureConnected() {
     if (isConnected()) {
         return true;
     }
-    const QString wanted = DBBeforeConnect();
+    const QString wanted = connectionSetting();
     if (sinceFailedConnect_.isValid() && wanted == failedConnectionString_ &&
         !sinceFailedConnect_.hasExpired(timeoutSeconds(kConnectTimeoutKey, 5) * qint64(1000))) {
         return false;
     }
-    if (Connect()) {
+    const ConnectOutcome outcome = Connect();
+    if (outcome.connected()) {
         sinceFailedConnect_.invalidate();
         return true;
     }
+    Q_EMIT notice(RecordNotice::error(outcome.error));
     failedConnectionString_ = wanted;
     sinceFailedConnect_.start();
     return false;
@@ -479,7 +482,8 @@ void RecordStore::reconnectIfDropped() {
         return;
     }
     Disconnect();
-    if (!Connect()) {
+    if (const ConnectOutcome outcome = Connect(); !outcome.connected()) {
+        Q_EMIT notice(RecordNotice::error(outcome.error));
         RaiseError(QStringLiteral("Kimlik veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı; "
                                   "kayıt yapılamadı."));
     }
@@ -560,7 +564,7 @@ void RecordStore::AlterTable(const QString& tableName) {
     bool ok = false;
     const QStringList existing = tableColumns(tableName, &ok);
     if (!ok) {
-        prompter_.ShowMessage(QStringLiteral("Alter table yapılamadı !"));
+        Q_EMIT notice(RecordNotice::message(QStringLiteral("Alter table yapılamadı !")));
     }
     for (const KimlikColumn& column : KimlikColumns()) {
         if (existing.contains(column.name)) {
@@ -568,7 +572,8 @@ void RecordStore::AlterTable(const QString& tableName) {
         }
         const QString statement = dialect_.addColumnStatement(tableName, column);
         if (statement.isEmpty()) {
-            prompter_.ShowMessage(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + column.name);
+            Q_EMIT notice(
+                RecordNotice::message(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + column.name));
             continue;
         }
         exec(statement);
@@ -648,6 +653,25 @@ QSqlRecord RecordStore::recordById(qint64 id) const {
         }
     }
     return record;
+}
+
+GuestRecord RecordStore::guestRecord(qint64 id) const {
+    GuestRecord guest;
+    const QSqlRecord record = recordById(id);
+    if (record.isEmpty()) {
+        return guest;
+    }
+    guest.setId(id);
+    for (int i = 0; i < record.count(); ++i) {
+        const KimlikColumn* column = FindKimlikColumn(record.fieldName(i));
+        if (column != nullptr && column->name != kKimlikId) {
+            const QVariant value = record.value(i);
+            guest.setText(column->name, value.isNull()                         ? QString()
+                                        : column->type == ColumnType::DateTime ? DateTextOfValue(value)
+                                                                               : value.toString());
+        }
+    }
+    return guest;
 }
 
 QSqlRecord RecordStore::currentRecord() const {
@@ -812,10 +836,10 @@ SaveOutcome RecordStore::save(const GuestRecord& record, AuditAction action) {
     return outcome;
 }
 
-void RecordStore::KayitSilveyaGeriAl() {
+std::optional<DeleteOrRestore> RecordStore::deleteOrRestoreRequest() const {
     const QSqlRecord record = currentRecord();
     if (record.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     const bool deleted = record.value(QStringLiteral("SILINDI")).toBool();
     const QString verb = deleted ? QStringLiteral(" Geri Almak ") : QStringLiteral(" Silmek ");
@@ -823,19 +847,19 @@ void RecordStore::KayitSilveyaGeriAl() {
                              record.value(QStringLiteral("SOYADI")).toString() + QStringLiteral(" Ait ") +
                              record.value(kKimlikId).toString() + QStringLiteral("ID Nolu Kimlik Kaydını ") +
                              verb + QStringLiteral(" İstiyor musunuz ? ");
-    if (!prompter_.Confirm(question)) {
-        return;
-    }
-    const qint64 id = currentId_;
+    return DeleteOrRestore{currentId_, deleted, question};
+}
+
+void RecordStore::deleteOrRestore(const DeleteOrRestore& request) {
     inTransaction([&] {
         execCompleted(QStringLiteral("UPDATE KIMLIK SET SILINDI=? WHERE KIMLIKID=?"),
-                      {dialect_.boolValue(!deleted), id});
-        writeAudit(deleted ? AuditAction::Restore : AuditAction::Delete, id);
+                      {dialect_.boolValue(!request.restore), request.id});
+        writeAudit(request.restore ? AuditAction::Restore : AuditAction::Delete, request.id);
     });
     ReopenRecords();
 }
 
-void RecordStore::IncrementAktarildi(qint64 id) {
+void RecordStore::countTransfer(qint64 id) {
     inTransaction([&] {
         execCompleted(QStringLiteral("UPDATE KIMLIK SET AKTARILDI=COALESCE(AKTARILDI,0)+1 WHERE KIMLIKID=?"),
                       {id});

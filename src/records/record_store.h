@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/guest_record.h"
 #include "records/audit_trail.h"
 #include "records/connection_string.h"
+#include "records/record_notice.h"
 #include "records/sql_dialect.h"
 
 #include <QElapsedTimer>
@@ -14,9 +16,9 @@
 #include <QTimer>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class GuestRecord;
-class Prompter;
 class Settings;
 
 // What saving a record did: the row's number and the fields the row does not hold as the record shows
@@ -37,21 +39,34 @@ struct SaveOutcome {
     bool saved() const { return failure == Failure::None; }
 };
 
+// Whether a connect succeeded, and the operator's sentence saying why not.
+struct ConnectOutcome {
+    QString error; // empty when connected
+    bool connected() const { return error.isEmpty(); }
+};
+
+// The soft delete of one row, or taking it back, as asked before it is done.
+struct DeleteOrRestore {
+    qint64 id = -1;
+    bool restore = false; // the row is deleted now and comes back
+    QString question;     // "… Ait <id>ID Nolu Kimlik Kaydını  Silmek  İstiyor musunuz ? "
+};
+
 // The program's own record database: the connection, the table KIMLIK, saving a guest record into
 // a row, the soft delete, the list query and the table upgrades. The current row is the one the
-// record list has focused, or the row saved last.
+// record list has focused, or the row saved last. It asks nothing: what the operator must read goes
+// out through `notice`, and the soft delete is asked by the caller before it is done.
 class RecordStore : public QObject {
     Q_OBJECT
 public:
-    RecordStore(const Settings& settings, Prompter& prompter, QString programFolder,
-                QObject* parent = nullptr);
+    RecordStore(const Settings& settings, QString programFolder, QObject* parent = nullptr);
     ~RecordStore() override;
 
     // The connection string, read at every connect.
-    QString DBBeforeConnect() const;
+    QString connectionSetting() const;
     // Reads [Kimlik Veritabani] "Connection String" and connects; an embedded database and its
-    // table are created when missing. Shows why when it cannot connect and returns false.
-    bool Connect();
+    // table are created when missing. Says why when it cannot connect.
+    ConnectOutcome Connect();
     void Disconnect();
     bool isConnected() const;
 
@@ -60,7 +75,8 @@ public:
     void RunOneOffColumnChange();
     // Opens the list at start, upgrading the table when it lacks columns.
     void OpenRecords();
-    // Adds the columns of KIMLIK that the table lacks, then opens the list.
+    // Adds the columns of KIMLIK that the table lacks, then opens the list; a column it cannot add is
+    // told as a notice.
     void AlterTable(const QString& tableName);
     // Rebuilds the list query and makes the last row current.
     void ReopenRecords();
@@ -79,10 +95,12 @@ public:
     // audit row names the action (a reading's own save, or the operator's). Asks nothing; a write the
     // database refused is the outcome's failure, with no row changed.
     SaveOutcome save(const GuestRecord& record, AuditAction action = AuditAction::Save);
-    // Toggles SILINDI of the current row after asking.
-    void KayitSilveyaGeriAl();
+    // The question before toggling SILINDI of the current row; none when there is no current row.
+    std::optional<DeleteOrRestore> deleteOrRestoreRequest() const;
+    // Toggles SILINDI of the row as the request said, once the operator said yes. Throws EException.
+    void deleteOrRestore(const DeleteOrRestore& request);
     // Counts one completed transfer of a row.
-    void IncrementAktarildi(qint64 id);
+    void countTransfer(qint64 id);
     // An audit row for an action that changes nothing (showing, printing). Throws EException.
     void logAction(AuditAction action, qint64 id);
     // Runs steps in one transaction: all of them are written, or none. Throws EException.
@@ -101,6 +119,9 @@ public:
     // Empty when there is no current row.
     QSqlRecord currentRecord() const;
     QSqlRecord recordById(qint64 id) const;
+    // The stored row as a guest record (dates as the form shows them, pictures where they are today);
+    // an empty record with id -1 when there is no such row.
+    GuestRecord guestRecord(qint64 id) const;
 
     const SqlDialect& dialect() const { return dialect_; }
     QSqlDatabase database() const;
@@ -117,8 +138,16 @@ Q_SIGNALS:
     void currentChanged(qint64 id);
     // Another desk changed records; emitted once for a burst of changes.
     void changedElsewhere();
+    // A connect that failed on the way (an open, a save), a table it could not upgrade, fields a save
+    // could not hold: for the operator, at the moment it happened.
+    void notice(const RecordNotice& notice);
 
 private:
+    // Why the connection string cannot be used as it is; empty when it can.
+    QString connectionProblem();
+    // Opens the driver's connection as the parsed string says.
+    ConnectOutcome openConnection();
+    void chooseDialect(QSqlDatabase& db);
     bool tryOpen();
     // Connected, or connects; a connection that failed moments ago is not tried again within its own
     // time-out (the start's steps one after another would wait and say the same twice).
@@ -168,7 +197,6 @@ private:
     qint64 lastRowId() const;
 
     const Settings& settings_;
-    Prompter& prompter_;
     QString programFolder_;
     QString connectionName_;
     QString connectionString_;

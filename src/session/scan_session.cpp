@@ -12,6 +12,7 @@
 #include "core/reading_form.h"
 #include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
+#include "session/service_outcomes.h"
 #include "transfer/record_transfer.h"
 
 #include <QDir>
@@ -135,7 +136,7 @@ void ScanSession::hotkeyPressed() {
 
 void ScanSession::transfer() {
     setState(AppState::Transferring);
-    p_.transfer.TransferRecord();
+    ShowTransferOutcome(p_.prompter, p_.transfer.TransferRecord());
 }
 
 void ScanSession::scanCommand(const QString& path) {

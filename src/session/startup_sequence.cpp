@@ -7,6 +7,7 @@
 #include "reading/definition_checks.h"
 #include "reading/mrz_definitions.h"
 #include "records/record_commands.h"
+#include "session/service_outcomes.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,7 +21,9 @@ StartupSequence::StartupSequence(const QString& programFolder, Prompter& prompte
                                  ImageSlots& slots)
     : prompter_(prompter),
       settings_(programFolder, [&prompter](const QString& message) { prompter.ShowMessage(message); }),
-      records_(std::make_unique<RecordCommands>(settings_, prompter, form, slots, programFolder)) {}
+      records_(std::make_unique<RecordCommands>(settings_, form, slots, programFolder)) {
+    ShowRecordNotices(*records_, prompter);
+}
 
 StartupSequence::~StartupSequence() = default;
 
@@ -211,7 +214,7 @@ void StartupSequence::buildCardTemplates() {
 }
 
 void StartupSequence::runBackupCheck() {
-    records_->RunBackupCheck();
+    RunBackupAtStart(records_->backup(), prompter_);
 }
 
 void StartupSequence::openRecordDataset() {

@@ -3,7 +3,7 @@
 #include "config/secret_box.h"
 #include "core/date_rules.h"
 #include "core/eexception.h"
-#include "core/prompter.h"
+#include "core/kimlik_columns.h"
 #include "records/connection_string.h"
 #include "transfer/front_office_connection.h"
 
@@ -28,9 +28,10 @@ QString ServerName(const ConnectionSpec& parsed, const QString& connectionString
     return parsed.port > 0 ? parsed.host + u':' + QString::number(parsed.port) : parsed.host;
 }
 
-QString text(const QSqlRecord& record, const char* column) {
-    const QVariant value = record.value(QLatin1String(column));
-    return value.isNull() ? QStringLiteral("") : value.toString();
+// A column's text as the profile gets it: never null.
+QString text(const GuestRecord& record, const char* column) {
+    const QString value = record.text(QLatin1String(column));
+    return value.isNull() ? QStringLiteral("") : value;
 }
 
 QVariant nullInt() {
@@ -48,9 +49,9 @@ ReservationGuest ReservationGuest::none() {
             QString(), QDateTime(), QDateTime(), nullInt(), nullInt()};
 }
 
-QList<QPair<QString, QVariant>> ProfileValues(const QSqlRecord& identity) {
+QList<QPair<QString, QVariant>> ProfileValues(const GuestRecord& identity) {
     const QString passport = text(identity, "PASS_NO");
-    QDateTime birth = DateTimeOfValue(identity.value(QStringLiteral("DOGUMTARIHI")));
+    QDateTime birth = ParseShortDate(identity.text(columns::kBirthDate));
     if (!birth.isValid()) {
         birth = QDateTime(QDate(1899, 12, 30), QTime(0, 0)); // the date-time value 0
     }
@@ -158,7 +159,7 @@ QSqlQuery FrontOfficeDatabase::exec(const QString& sql, const QVariantList& valu
     return query;
 }
 
-std::vector<ReservationGuest> FrontOfficeDatabase::ListReservations(const ReservationFilter& filter) const {
+std::vector<ReservationGuest> FrontOfficeDatabase::listReservations(const ReservationFilter& filter) const {
     const BoundStatement statement = statements_.listReservations(filter);
     QSqlQuery query = exec(statement.sql, statement.values);
     std::vector<ReservationGuest> guests;
@@ -171,69 +172,94 @@ std::vector<ReservationGuest> FrontOfficeDatabase::ListReservations(const Reserv
     return guests;
 }
 
-qint64 FrontOfficeDatabase::TransferProfile(const ReservationGuest& guest, const QSqlRecord& identity,
-                                            const ProfileOptions& options, Prompter& prompter) {
-    const QString display = guest.firstName + u' ' + guest.surname;
+QSqlRecord FrontOfficeDatabase::profileOf(const ReservationGuest& guest, bool* found) const {
     const qint64 linked = guest.profile.isNull() ? 0 : guest.profile.toLongLong();
     QSqlQuery existing = exec(QStringLiteral("SELECT * FROM MISAFIR WHERE MID = ?"), {linked});
-    const bool found = existing.next();
+    *found = existing.next();
     const QSqlRecord profile = existing.record();
     existing.finish();
-    if (found) {
-        if (!prompter.Confirm(display +
-                              QStringLiteral(" ait misafir kartı bulundu ; Kimlik Bilgilieri Üzerine "
-                                             "yazılacak ?"))) {
-            cancelled();
-        }
-    } else if (!prompter.Confirm(display + QStringLiteral(" ait misafir kartı yaratılıp kimlik bilgileri "
-                                                          "aktarılacak ?"))) {
-        cancelled();
-    }
+    return profile;
+}
 
+ProfileQuestions FrontOfficeDatabase::profileQuestions(const ReservationGuest& guest,
+                                                       const GuestRecord& identity) const {
+    const QString display = guest.firstName + u' ' + guest.surname;
+    bool found = false;
+    const QSqlRecord profile = profileOf(guest, &found);
+    ProfileQuestions questions;
+    questions.write = found
+                          ? display + QStringLiteral(" ait misafir kartı bulundu ; Kimlik Bilgilieri Üzerine "
+                                                     "yazılacak ?")
+                          : display + QStringLiteral(" ait misafir kartı yaratılıp kimlik bilgileri "
+                                                     "aktarılacak ?");
     // Asked before anything is written, so a widened table costs no profile number.
     const int width = profile.field(QStringLiteral("KIMLIKON")).length();
-    if (width > 0 && width < text(identity, "ONYUZ").size() &&
-        prompter.Confirm(
-            QStringLiteral("Misafir Tablosunda KIMLIKON alanı kısa geldi ;uzunluğu artırılsın mı  ? "))) {
+    if (width > 0 && width < text(identity, "ONYUZ").size()) {
+        questions.widen =
+            QStringLiteral("Misafir Tablosunda KIMLIKON alanı kısa geldi ;uzunluğu artırılsın mı  ? ");
+    }
+    return questions;
+}
+
+qint64 FrontOfficeDatabase::transferProfile(const ReservationGuest& guest, const GuestRecord& identity,
+                                            const ProfileOptions& options, const ProfileAnswers& answers) {
+    if (!answers.write) {
+        cancelled();
+    }
+    bool found = false;
+    const QSqlRecord profile = profileOf(guest, &found);
+    const int width = profile.field(QStringLiteral("KIMLIKON")).length();
+    if (answers.widen && width > 0 && width < text(identity, "ONYUZ").size()) {
         for (const QString& statement : statements_.widenImageColumns()) {
             exec(statement);
         }
         RaiseError(QStringLiteral("Misafir Tablosu Update Edildi Aktarma İşlemini Tekrar Deneyiniz"));
     }
+    const auto values = valuesWithAddress(identity, profile, found, options);
+    return writeProfile(guest, identity, values, found, options);
+}
 
+QList<QPair<QString, QVariant>> FrontOfficeDatabase::valuesWithAddress(const GuestRecord& identity,
+                                                                       const QSqlRecord& profile, bool found,
+                                                                       const ProfileOptions& options) const {
     QList<QPair<QString, QVariant>> values = ProfileValues(identity);
-    if (options.registryIntoAddress) {
-        const auto fillWhenEmpty = [&](const QString& setting, const QString& registryValue) {
-            const int index = profile.indexOf(setting);
-            if (index < 0) {
-                RaiseError(QStringLiteral("Misafir tablosunda bu adres alanı yok: ") + setting);
-            }
-            const QString column =
-                profile.fieldName(index).toUpper(); // the table's own name, never the setting's
-            auto mapped =
-                std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == column; });
-            const QString now = mapped != values.end()
-                                    ? mapped->second.toString()
-                                    : (found ? profile.value(index).toString() : QString());
-            if (!now.isEmpty()) {
-                return;
-            }
-            if (mapped != values.end()) {
-                mapped->second = registryValue;
-            } else {
-                values.append({column, registryValue});
-            }
-        };
-        fillWhenEmpty(options.address1Column, text(identity, "NKO_IL"));
-        fillWhenEmpty(options.address2Column, text(identity, "NKO_ILCE"));
+    if (!options.registryIntoAddress) {
+        return values;
     }
+    const auto fillWhenEmpty = [&](const QString& setting, const QString& registryValue) {
+        const int index = profile.indexOf(setting);
+        if (index < 0) {
+            RaiseError(QStringLiteral("Misafir tablosunda bu adres alanı yok: ") + setting);
+        }
+        const QString column =
+            profile.fieldName(index).toUpper(); // the table's own name, never the setting's
+        auto mapped =
+            std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == column; });
+        const QString now = mapped != values.end() ? mapped->second.toString()
+                                                   : (found ? profile.value(index).toString() : QString());
+        if (!now.isEmpty()) {
+            return;
+        }
+        if (mapped != values.end()) {
+            mapped->second = registryValue;
+        } else {
+            values.append({column, registryValue});
+        }
+    };
+    fillWhenEmpty(options.address1Column, text(identity, "NKO_IL"));
+    fillWhenEmpty(options.address2Column, text(identity, "NKO_ILCE"));
+    return values;
+}
 
+qint64 FrontOfficeDatabase::writeProfile(const ReservationGuest& guest, const GuestRecord& identity,
+                                         const QList<QPair<QString, QVariant>>& values, bool found,
+                                         const ProfileOptions& options) {
     QSqlDatabase db = database();
     if (!db.transaction()) {
         RaiseError(QStringLiteral("Otel veritabanı hatası: ") + db.lastError().text());
     }
     try {
-        qint64 mid = linked;
+        qint64 mid = guest.profile.isNull() ? 0 : guest.profile.toLongLong();
         QStringList columns;
         QVariantList bound;
         for (const auto& [column, value] : values) {
@@ -285,7 +311,7 @@ qint64 FrontOfficeDatabase::TransferProfile(const ReservationGuest& guest, const
     }
 }
 
-void FrontOfficeDatabase::CheckInReservation(const ReservationGuest& guest, Prompter& prompter) {
+CheckInOutcome FrontOfficeDatabase::checkIn(const ReservationGuest& guest) {
     if (guest.room.isEmpty()) {
         RaiseError(QStringLiteral("Oda Tanımlı Olmadığı İçin CheckIn Yapılamaz !"));
     }
@@ -300,6 +326,7 @@ void FrontOfficeDatabase::CheckInReservation(const ReservationGuest& guest, Prom
     }
     QSqlQuery update = exec(statements_.checkIn(), {guest.reservation});
     if (update.numRowsAffected() == 1) {
-        prompter.ShowMessage(QStringLiteral("Oda CheckIn Yapıldı"));
+        return {QStringLiteral("Oda CheckIn Yapıldı")};
     }
+    return {};
 }

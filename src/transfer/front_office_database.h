@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/guest_record.h"
 #include "transfer/front_office_statements.h"
 
 #include <QDateTime>
@@ -9,8 +10,6 @@
 #include <QString>
 #include <QVariant>
 #include <vector>
-
-class Prompter;
 
 // One guest of a reservation as the guest list shows it. The numbers are null on an empty list.
 struct ReservationGuest {
@@ -37,6 +36,27 @@ struct ProfileOptions {
     bool surnameFirst = true;      // each name in MADI1 as surname, blank, first name
 };
 
+// The questions before a profile write, in the order they are asked; the second is empty when it is
+// not asked.
+struct ProfileQuestions {
+    // "<guest> ait misafir kartı bulundu ; Kimlik Bilgilieri Üzerine yazılacak ?" or "… yaratılıp …"
+    QString write;
+    // "Misafir Tablosunda KIMLIKON alanı kısa geldi ;uzunluğu artırılsın mı  ? " when the picture's path
+    // is longer than the profile's column
+    QString widen;
+};
+
+// The operator's answers to those questions.
+struct ProfileAnswers {
+    bool write = false;
+    bool widen = false;
+};
+
+// How a check-in ended: "Oda CheckIn Yapıldı" when exactly one reservation changed, else empty.
+struct CheckInOutcome {
+    QString message;
+};
+
 // The hotel's front-office database while the "Profile Aktar" window is open. Every value from the
 // grid, the filters or the identity record reaches the server as a bound parameter.
 class FrontOfficeDatabase {
@@ -51,27 +71,39 @@ public:
 
     const FrontOfficeStatements& statements() const { return statements_; }
 
-    std::vector<ReservationGuest> ListReservations(const ReservationFilter& filter) const;
+    std::vector<ReservationGuest> listReservations(const ReservationFilter& filter) const;
 
-    // Writes the identity record (a KIMLIK row) into the guest's profile, a new one when the guest has
-    // none, links the profile to the guest and rewrites the reservation's guest names. The profile
-    // write, the counter, the link and the names are one transaction: a failure leaves none of them.
-    // Returns the profile number. The operator's "no" ends it with "Aktarım İptal Edildi".
-    qint64 TransferProfile(const ReservationGuest& guest, const QSqlRecord& identity,
-                           const ProfileOptions& options, Prompter& prompter);
+    // What the operator is asked before the record goes into the guest's profile.
+    ProfileQuestions profileQuestions(const ReservationGuest& guest, const GuestRecord& identity) const;
+
+    // Writes the identity record (a saved KIMLIK row) into the guest's profile, a new one when the
+    // guest has none, links the profile to the guest and rewrites the reservation's guest names. The
+    // profile write, the counter, the link and the names are one transaction: a failure leaves none
+    // of them. Returns the profile number. A "no" to the write ends it with "Aktarım İptal Edildi"; a
+    // "yes" to widening widens the picture columns and ends with "Misafir Tablosu Update Edildi
+    // Aktarma İşlemini Tekrar Deneyiniz".
+    qint64 transferProfile(const ReservationGuest& guest, const GuestRecord& identity,
+                           const ProfileOptions& options, const ProfileAnswers& answers);
 
     // Refuses a guest without a room, a reservation not in status "R" and an arrival other than the
-    // program date; says "Oda CheckIn Yapıldı" when exactly one reservation changed.
-    void CheckInReservation(const ReservationGuest& guest, Prompter& prompter);
+    // program date.
+    CheckInOutcome checkIn(const ReservationGuest& guest);
 
     QSqlDatabase database() const;
 
 private:
+    // The guest's profile (MISAFIR), empty when there is none; found says which.
+    QSqlRecord profileOf(const ReservationGuest& guest, bool* found) const;
+    QList<QPair<QString, QVariant>> valuesWithAddress(const GuestRecord& identity, const QSqlRecord& profile,
+                                                      bool found, const ProfileOptions& options) const;
+    qint64 writeProfile(const ReservationGuest& guest, const GuestRecord& identity,
+                        const QList<QPair<QString, QVariant>>& values, bool found,
+                        const ProfileOptions& options);
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
 
     QString connectionName_;
     FrontOfficeStatements statements_{FrontOfficeDialect::SqlServer};
 };
 
-// The MISAFIR columns and their values from a KIMLIK row, in the order they are written.
-QList<QPair<QString, QVariant>> ProfileValues(const QSqlRecord& identity);
+// The MISAFIR columns and their values from a saved KIMLIK row, in the order they are written.
+QList<QPair<QString, QVariant>> ProfileValues(const GuestRecord& identity);

@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
-// Hands the record on screen to other software: another program's window, a web form or the
+// How a transfer ended, for the caller to show: the status line, or the error box of a route that
+// could not send. A sent record is counted once (AKTARILDI).
+struct TransferOutcome {
+    bool sent = false;
+    QString status; // shown when not empty
+    QString error;  // shown when not empty
+};
+
+// Hands the saved record to other software: another program's window, a web form or the
 // front-office database. The scan session calls it after a reading when the site asks for it, after a
 // hotkey scan of a listed document type, and for the "Aktar" command.
 class RecordTransfer {
 public:
     virtual ~RecordTransfer() = default;
-    virtual void TransferRecord() = 0;
+    virtual TransferOutcome TransferRecord() = 0;
 };
 
 // The transfer while no route is set up: the request is only announced.
@@ -16,7 +25,10 @@ class NoTargetTransfer : public QObject, public RecordTransfer {
     Q_OBJECT
 public:
     using QObject::QObject;
-    void TransferRecord() override { Q_EMIT transferRequested(); }
+    TransferOutcome TransferRecord() override {
+        Q_EMIT transferRequested();
+        return {};
+    }
 
 Q_SIGNALS:
     void transferRequested();

@@ -4,6 +4,7 @@
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
+#include "core/guest_record.h"
 #include "core/reading_form.h"
 
 #include <QDir>
@@ -102,6 +103,10 @@ QString WebScriptString(const QString& text) {
 }
 
 WebScript BuildWebScript(const QString& cfgPath, const ReadingForm& form) {
+    return BuildWebScript(cfgPath, RecordOfForm(form));
+}
+
+WebScript BuildWebScript(const QString& cfgPath, const GuestRecord& record) {
     WebDefinitions file(cfgPath);
     file.completed(kKindSection, kKindKey, QStringLiteral("-1"), QStringLiteral("0"));
     const QString formClass =
@@ -120,10 +125,11 @@ WebScript BuildWebScript(const QString& cfgPath, const ReadingForm& form) {
     const QString last = edits::kSurname;
     const QString joinSection = byName ? kNamesSection : kPositionsSection;
     const bool joined = file.peek(joinSection, first) == file.peek(joinSection, last);
-    const QString joinedName = form.text(first) + u' ' + form.text(last);
+    const QString joinedName = TextOfEdit(record, first) + u' ' + TextOfEdit(record, last);
 
     for (const QString& edit : EditCreationOrder()) {
-        const QString value = joined && (edit == first || edit == last) ? joinedName : form.text(edit);
+        const QString value =
+            joined && (edit == first || edit == last) ? joinedName : TextOfEdit(record, edit);
         const QString name = file.completed(kNamesSection, edit, QStringLiteral("Tanimsiz"), QString());
         const QString position = file.completed(kPositionsSection, edit, QStringLiteral("-1"), QString());
         if (!name.isEmpty() && !value.isEmpty()) {

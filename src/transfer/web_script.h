@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class GuestRecord;
 class ReadingForm;
 
 // How the page's form elements are found: by their name attribute, or by their position among the
@@ -21,10 +22,12 @@ struct WebScript {
 
 inline const QString kWebScriptPrefix = QStringLiteral("javascript: ");
 
-// Builds the script from the texts of the form's labelled edits by the element names or positions
+// Builds the script from the record's texts, each under its labelled edit's element name or position
 // in the definition file "WebAktarim.cfg" at cfgPath. The file is completed on the way: a key for the
 // kind, the class name of the form element and one entry per labelled edit in both element sections,
 // so the site only fills in values. Both kinds are built; the file's kind chooses the one returned.
+WebScript BuildWebScript(const QString& cfgPath, const GuestRecord& record);
+// The same for the record the form shows (completing the file after the settings changed).
 WebScript BuildWebScript(const QString& cfgPath, const ReadingForm& form);
 
 // The content of a script string in double quotes that gives back the text unchanged after the

@@ -18,12 +18,6 @@ namespace {
 
 } // namespace
 
-void SendThroughAddressBar(WebAddressBar& bar, const WebScript& script) {
-    bar.SetClipboardText(script.text);
-    bar.SetAddressText(script.text);
-    bar.PressEnter();
-}
-
 DevToolsTarget ReadDevToolsTarget(const Settings& settings) {
     const QString section = QStringLiteral("Aktarim");
     return {settings.ReadSetting(kMainSettings, section, QStringLiteral("Web Tarayici DevTools Adresi"),
@@ -131,8 +125,8 @@ void SendThroughRemoteDebugging(const DevToolsTarget& target, const WebScript& s
     }
 }
 
-void SendRecordToWebPage(const Settings& settings, const QString& cfgPath, const ReadingForm& form) {
-    const WebScript script = BuildWebScript(cfgPath, form);
+void SendRecordToWebPage(const Settings& settings, const QString& cfgPath, const GuestRecord& record) {
+    const WebScript script = BuildWebScript(cfgPath, record);
     RequireWebFieldNames(script);
     const DevToolsTarget target = ReadDevToolsTarget(settings);
     if (target.endpoint.isEmpty()) {

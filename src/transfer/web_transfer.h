@@ -4,20 +4,8 @@
 
 #include <QString>
 
+class GuestRecord;
 class Settings;
-
-// The browser window's address bar as the window layer reaches it.
-class WebAddressBar {
-public:
-    virtual ~WebAddressBar() = default;
-    virtual void SetClipboardText(const QString& text) = 0;
-    virtual void SetAddressText(const QString& text) = 0;
-    virtual void PressEnter() = 0;
-};
-
-// Puts the script on the clipboard, into the address bar, and presses Enter there; the browser runs it
-// in the page it shows.
-void SendThroughAddressBar(WebAddressBar& bar, const WebScript& script);
 
 // A browser started with remote debugging on this computer: a Chromium-based one through the DevTools
 // protocol ("127.0.0.1:9222"), Firefox through WebDriver BiDi ("ws://127.0.0.1:9222/session").
@@ -47,4 +35,4 @@ void SendThroughRemoteDebugging(const DevToolsTarget& target, const WebScript& s
 // of the browser named by the remote-debugging settings. Raises the operator's message when nothing
 // could be sent. Without a remote-debugging address the route refuses: a current browser turns a
 // pasted javascript: address into a search, which would hand the guest's data to a search engine.
-void SendRecordToWebPage(const Settings& settings, const QString& cfgPath, const ReadingForm& form);
+void SendRecordToWebPage(const Settings& settings, const QString& cfgPath, const GuestRecord& record);

@@ -2,6 +2,7 @@
 
 #include "config/app_settings.h"
 #include "config/settings.h"
+#include "core/guest_record.h"
 #include "core/prompter.h"
 #include "records/connection_string.h"
 #include "records/record_store.h"
@@ -22,8 +23,8 @@ const QString kPasswordMask = QStringLiteral("********");
 } // namespace
 
 void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSettings& values,
-                         Prompter& prompter, RecordStore& store, const QString& keyFile,
-                         std::function<void(bool designer)> printCard) {
+                         Prompter& prompter, const GuestRecord& record, RecordStore& store,
+                         const QString& keyFile, std::function<void(bool designer)> printCard) {
     // Every connect takes the stored string, as the settings file may have been edited meanwhile.
     QString connection = settings.ReadSetting(kMainSettings, QStringLiteral("Quorvel Otel"),
                                               QStringLiteral("ConnectionStr"), QString());
@@ -32,10 +33,10 @@ void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSet
     }
     FrontOfficeDatabase database(connection, settings.programFolder(), keyFile);
     ProfileTransferDialog::Actions actions;
-    actions.identity = [&store] { return store.currentRecord(); };
-    actions.countTransfer = [&store] {
-        if (store.currentId() >= 0) {
-            store.IncrementAktarildi(store.currentId());
+    actions.identity = [&record] { return record; };
+    actions.countTransfer = [&store, &record] {
+        if (record.id() >= 0) {
+            store.countTransfer(record.id());
         }
     };
     actions.printCard = std::move(printCard);

@@ -6,6 +6,7 @@
 #include <optional>
 
 struct AppSettings;
+class GuestRecord;
 class Prompter;
 class QLineEdit;
 class QComboBox;
@@ -13,11 +14,12 @@ class RecordStore;
 class Settings;
 
 // Connects to the front office with the stored connection string, shows "Profile Aktar" modally for
-// the record store's current row and disconnects when it closes. A failed connect raises the
-// operator's message and shows no window. printCard serves the window's "Yazdır" (designer: Ctrl held).
+// the saved record and disconnects when it closes; each profile written counts in the record's
+// AKTARILDI. A failed connect raises the operator's message and shows no window. printCard serves the
+// window's "Yazdır" (designer: Ctrl held).
 void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSettings& values,
-                         Prompter& prompter, RecordStore& store, const QString& keyFile,
-                         std::function<void(bool designer)> printCard = {});
+                         Prompter& prompter, const GuestRecord& record, RecordStore& store,
+                         const QString& keyFile, std::function<void(bool designer)> printCard = {});
 
 // A connection string built from its parts or typed whole (object name TConnEditForm).
 class FrontOfficeConnectionDialog : public QDialog {

@@ -11,9 +11,8 @@
 #include "session/command_names.h"
 #include "transfer/deferred_window_system.h"
 #include "transfer/field_map.h"
-#include "transfer/transfer_driver.h"
+#include "transfer/route_transfer.h"
 #include "transfer/web_script.h"
-#include "transfer/web_transfer.h"
 #include "ui/audit_trail_window.h"
 #include "ui/document_type_dialog.h"
 #include "ui/edit_area.h"
@@ -87,7 +86,7 @@ void MainWindow::buildLayout() {
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     editArea_ = new EditArea(form_, slots_, splitter);
-    recordList_ = RecordListView::createFor(startup_->records(), splitter);
+    recordList_ = RecordListView::createFor(startup_->records(), *this, splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     column->addWidget(splitter, 1);
@@ -122,10 +121,10 @@ void MainWindow::bindCommands() {
     connect(command(commands::kClear), &QAction::triggered, this,
             [this] { startup_->records().ClearReadingForm(); });
     connect(command(commands::kOnlyToTransfer), &QAction::toggled, &records,
-            &RecordCommands::setSadeceAktarilacaklar);
+            &RecordCommands::setOnlyNotTransferred);
     connect(command(commands::kColourToTransfer), &QAction::toggled, &records,
-            &RecordCommands::setAktarRenkli);
-    connect(command(commands::kShowDeleted), &QAction::toggled, &records, &RecordCommands::setSilinenler);
+            &RecordCommands::setColourNotTransferred);
+    connect(command(commands::kShowDeleted), &QAction::toggled, &records, &RecordCommands::setShowDeleted);
     connect(&records, &RecordCommands::sideViewsLoaded, this, [this] { fitSideViews(); });
     records.setScannerInfo([this] { return startup_->deskState().scannerName; },
                            [this] { return startup_->deskState().workingResolution; });
@@ -320,32 +319,19 @@ void MainWindow::requestScan(const QString& path, ScanSession::Done done) {
 
 void MainWindow::buildTransfer() {
     RecordStore& store = startup_->records().store();
-    transfer_ = new TransferDriver(
-        TransferDriver::Parts{
-            form_, startup_->settings(), startup_->values(), *this, *windows_, *sendList_,
-            [&store] {
-                if (store.currentId() >= 0) {
-                    store.IncrementAktarildi(store.currentId());
-                }
-            },
-            TransferRoutes{[this](WindowHandle) {
-                               bool sent = false;
-                               RunShowingErrors(*this, [this, &sent] {
-                                   SendRecordToWebPage(startup_->settings(),
-                                                       startup_->values().webAktarimFile, form_);
-                                   sent = true;
-                               });
-                               return sent;
-                           },
-                           [this, &store] {
+    transfer_ = new RouteTransfer(
+        store,
+        TransferRouteParts{startup_->settings(), startup_->values(), *windows_, *sendList_,
+                           [this, &store](const GuestRecord& record) {
                                OpenProfileTransfer(this, startup_->settings(), startup_->values(), *this,
-                                                   store, DefaultSecretKeyFile(), [this](bool designer) {
+                                                   record, store, DefaultSecretKeyFile(),
+                                                   [this](bool designer) {
                                                        SetCardDesignFlag(designer);
                                                        registrationCard_->PrintRegistrationCard();
                                                    });
-                           }}},
+                           }},
         this);
-    connect(transfer_, &TransferDriver::transferStarted, this, &MainWindow::transferRequested);
+    connect(transfer_, &RouteTransfer::transferStarted, this, &MainWindow::transferRequested);
 }
 
 void MainWindow::buildReading() {

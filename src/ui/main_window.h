@@ -23,7 +23,7 @@ class QDialog;
 class FieldChecks;
 class HotkeyService;
 class FieldMap;
-class TransferDriver;
+class RouteTransfer;
 class DeferredWindowSystem;
 class QAction;
 class QLabel;
@@ -69,7 +69,7 @@ public:
     // The other programs' windows, reached on first use.
     DeferredWindowSystem& windowSystem() { return *windows_; }
     FieldMap& sendList() { return *sendList_; }
-    TransferDriver& transferDriver() { return *transfer_; }
+    RouteTransfer& transfer() { return *transfer_; }
     int hotkeyId() const { return hotkeyId_; }
     bool hotkeyRegistered() const { return hotkeyRegistered_; }
 
@@ -128,7 +128,7 @@ private:
     HotkeyService* hotkeys_ = nullptr;
     std::unique_ptr<DeferredWindowSystem> windows_;
     FieldMap* sendList_ = nullptr;
-    TransferDriver* transfer_ = nullptr;
+    RouteTransfer* transfer_ = nullptr;
     std::unique_ptr<ReadingDesk> desk_;
     FieldChecks* fieldChecks_ = nullptr;
     TeachMode* teach_ = nullptr;

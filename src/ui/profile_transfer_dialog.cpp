@@ -163,7 +163,7 @@ void ProfileTransferDialog::ListReservations() {
     model_->setGuests({});
     lastFilter_ = {arrival_->date(), room_->text(), firstName_->text(), surname_->text(),
                    status_->currentText()};
-    model_->setGuests(database_.ListReservations(lastFilter_));
+    model_->setGuests(database_.listReservations(lastFilter_));
     selectRow(model_->rowCount() > 0 ? 0 : -1);
 }
 
@@ -174,13 +174,17 @@ void ProfileTransferDialog::quickSearch(int column, const QString& text) {
 }
 
 void ProfileTransferDialog::TransferProfile() {
-    const QSqlRecord identity = actions_.identity ? actions_.identity() : QSqlRecord();
-    if (identity.isEmpty()) {
+    const GuestRecord identity = actions_.identity ? actions_.identity() : GuestRecord();
+    if (identity.id() < 0) {
         RaiseError(QStringLiteral("Aktarılacak kimlik kaydı seçilmemiş."));
     }
     const ReservationGuest guest = model_->guest(currentRow());
-    database_.TransferProfile(guest, identity, options_, prompter_);
-    model_->setGuests(database_.ListReservations(lastFilter_));
+    const ProfileQuestions questions = database_.profileQuestions(guest, identity);
+    ProfileAnswers answers;
+    answers.write = prompter_.Confirm(questions.write);
+    answers.widen = answers.write && !questions.widen.isEmpty() && prompter_.Confirm(questions.widen);
+    database_.transferProfile(guest, identity, options_, answers);
+    model_->setGuests(database_.listReservations(lastFilter_));
     selectRow(model_->rowOfGuest(guest.guestId));
     if (actions_.countTransfer) {
         actions_.countTransfer();
@@ -192,5 +196,8 @@ void ProfileTransferDialog::CheckInReservation() {
     if (model_->rowCount() == 0) {
         return;
     }
-    database_.CheckInReservation(model_->guest(currentRow()), prompter_);
+    if (const CheckInOutcome outcome = database_.checkIn(model_->guest(currentRow()));
+        !outcome.message.isEmpty()) {
+        prompter_.ShowMessage(outcome.message);
+    }
 }

@@ -14,14 +14,15 @@ class QTableView;
 class ReservationListModel;
 
 // "Profile Aktar" (object name TFAktar): the guests of a day's reservations from the front office,
-// filtered and searched; the stored identity record goes into the chosen guest's profile, and the
+// filtered and searched; the saved identity record goes into the chosen guest's profile (after the
+// questions the front office raises), and the
 // reservation can be checked in. The window sees every key before its controls, to know whether
 // "Yazdır" was reached with Ctrl held (the card designer instead of printing).
 class ProfileTransferDialog : public QDialog {
     Q_OBJECT
 public:
     struct Actions {
-        std::function<QSqlRecord()> identity;         // the current KIMLIK row; empty when there is none
+        std::function<GuestRecord()> identity;        // the saved record to transfer; id -1 when none
         std::function<void()> countTransfer;          // adds one to the row's AKTARILDI
         std::function<void(bool designer)> printCard; // empty: "Yazdır" is disabled
     };

@@ -4,6 +4,7 @@
 #include "records/record_commands.h"
 #include "records/record_list_model.h"
 #include "records/record_store.h"
+#include "session/service_outcomes.h"
 #include "ui/filter_header.h"
 
 #include <QContextMenuEvent>
@@ -87,13 +88,13 @@ RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidg
     updateFooter();
 }
 
-RecordListView* RecordListView::createFor(RecordCommands& commands, QWidget* parent) {
+RecordListView* RecordListView::createFor(RecordCommands& commands, Prompter& prompter, QWidget* parent) {
     auto* view = new RecordListView(commands.store(), commands.model(), parent);
     connect(view, &RecordListView::showRecordRequested, &commands, &RecordCommands::ShowRecord);
     connect(view, &RecordListView::refreshRequested, &commands, &RecordCommands::ReopenRecords);
     connect(view, &RecordListView::deleteRestoreRequested, &commands,
-            &RecordCommands::deleteOrRestoreCurrent);
-    connect(view, &RecordListView::keyReleased, &commands, &RecordCommands::DBGxKeyUp);
+            [&commands, &prompter] { DeleteOrRestoreCurrent(commands, prompter); });
+    connect(view, &RecordListView::keyReleased, &commands, &RecordCommands::showRecordOnKeyRelease);
     connect(&commands, &RecordCommands::columnFilterSet, view, &RecordListView::setColumnFilterText);
     connect(&commands, &RecordCommands::formCleared, view, &RecordListView::focusList);
     return view;

@@ -12,14 +12,16 @@ class RecordStore;
 // The record list of the main window: a read-only table of KIMLIK rows with a filter row, a column
 // chooser on the header, a count under the list and the context menu. It keeps the store's current
 // row and the focused row the same.
+class Prompter;
 class RecordCommands;
 
 class RecordListView : public QWidget {
     Q_OBJECT
 public:
     RecordListView(RecordStore& store, RecordListModel& model, QWidget* parent = nullptr);
-    // The list of the desk's records, wired to its record commands; the caller places it and owns it.
-    static RecordListView* createFor(RecordCommands& commands, QWidget* parent);
+    // The list of the desk's records, wired to its record commands; "Kaydı Sil / Geri Al" asks through
+    // prompter. The caller places it and owns it.
+    static RecordListView* createFor(RecordCommands& commands, Prompter& prompter, QWidget* parent);
 
     QTableView* table() const { return table_; }
     FilterHeader* filterHeader() const { return header_; }

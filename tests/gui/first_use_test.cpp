@@ -396,9 +396,9 @@ private Q_SLOTS:
         const Settings stored(home_->path());
         stored.WriteSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
                             QStringLiteral("Connection String"), fields->connectionString());
-        ScriptedPrompter storeMessages;
-        RecordStore store(stored, storeMessages, home_->path());
-        QVERIFY2(store.Connect(), qPrintable(storeMessages.errors.join(u'\n')));
+        RecordStore store(stored, home_->path());
+        const ConnectOutcome connected = store.Connect();
+        QVERIFY2(connected.connected(), qPrintable(connected.error));
     }
 };
 

@@ -124,7 +124,7 @@ private Q_SLOTS:
         QString birthDate = f.text(QStringLiteral("EDIT_DOGUMTARIHI"));
         QCOMPARE(textAt(*windows, form, u"1;5"), birthDate.remove(QLatin1Char('.')));
         QCOMPARE(textAt(*windows, form, u"1;9"), f.text(QStringLiteral("EDIT_PASS_NO")));
-        // A passport without a birthplace: the nationality went there, on screen and in the target.
+        // A passport without a birthplace: the zone reader put the nationality there, and it was saved.
         QCOMPARE(textAt(*windows, form, u"1;7"), f.text(QStringLiteral("EDIT_PASS_UYRUK")));
         QCOMPARE(statusLine(*window),
                  f.text(QStringLiteral("EDIT_ADI")) + QLatin1Char(' ') +
@@ -251,7 +251,7 @@ private:
     static QString FoldTurkishLettersForTest(const QString& text);
 };
 
-#include "transfer/transfer_driver.h"
+#include "transfer/window_form_route.h"
 QString WindowTransferTest::FoldTurkishLettersForTest(const QString& text) {
     return FoldTurkishLetters(text);
 }

@@ -2,6 +2,7 @@
 #include "records/database_backup.h"
 #include "records/record_store.h"
 #include "records_test_support.h"
+#include "session/service_outcomes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,18 +22,19 @@ protected:
     }
 
     void addRow(const QString& name) {
-        RecordStore store(folder.settings, silent, folder.path);
+        HeardStore store(folder.settings, silent, folder.path);
         store.OpenRecords();
         ReadingForm form;
         form.setText(QStringLiteral("EDIT_ADI"), name);
         SaveFormRecord(store, form);
     }
     void run(const QDate& today) {
-        DatabaseBackup backup(folder.settings, prompter, folder.path, [this] { ++closed; });
-        backup.RunAtStart(today);
+        // The plan's question asked and its outcome shown as at the desk's start.
+        const DatabaseBackup backup(folder.settings, folder.path, [this] { ++closed; });
+        RunBackupAtStart(backup, prompter, today);
     }
     QString backupOf(const QDate& day) const {
-        return folder.path + QStringLiteral("Yedek/") + DatabaseBackup::WeekdayFolder(day) +
+        return folder.path + QStringLiteral("Yedek/") + DatabaseBackup::weekdayFolder(day) +
                QStringLiteral("/ZARODODADIVA.sqlite");
     }
     static QStringList namesIn(const QString& file) {
@@ -72,7 +74,7 @@ TEST_F(DatabaseBackupTest, WeekdayFolders) {
                                   QStringLiteral("Pers"), QStringLiteral("Cuma"), QStringLiteral("Cmts"),
                                   QStringLiteral("Pazar")};
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(DatabaseBackup::WeekdayFolder(monday.addDays(i)), expected[i]);
+        EXPECT_EQ(DatabaseBackup::weekdayFolder(monday.addDays(i)), expected[i]);
     }
 }
 

@@ -45,7 +45,7 @@ struct Desk {
 
     ScriptedPrompter prompter;
     ReadingForm form;
-    RecordStore store;
+    HeardStore store;
     RecordListModel model;
 };
 
@@ -76,13 +76,12 @@ protected:
 TEST_P(GuestDataTest, EveryUseOfARecordLeavesAnAuditRowWithItsChange) {
     const qint64 id = desk->save({{QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE")}}, AuditAction::Read);
     desk->store.logAction(AuditAction::Print, id);
-    desk->store.IncrementAktarildi(id);
-    desk->prompter.answers = {true, true};
+    desk->store.countTransfer(id);
     desk->store.setCurrentId(id);
-    desk->store.KayitSilveyaGeriAl();
+    desk->store.deleteOrRestore(desk->store.deleteOrRestoreRequest().value());
     desk->store.setShowDeleted(true);
     desk->store.setCurrentId(id);
-    desk->store.KayitSilveyaGeriAl();
+    desk->store.deleteOrRestore(desk->store.deleteOrRestoreRequest().value());
 
     const AuditIdentity who = AuditIdentity::current();
     ASSERT_FALSE(who.user.isEmpty());
@@ -237,9 +236,8 @@ TEST_P(SeveralDesksList, ASaveAtOneDeskShowsInTheOtherDesksListKeepingItsFilterA
     EXPECT_EQ(b.store.currentId(), shown);
 
     // A deletion at the first desk leaves the second desk's list too.
-    a.prompter.answers = {true};
     a.store.setCurrentId(other);
-    a.store.KayitSilveyaGeriAl();
+    a.store.deleteOrRestore(a.store.deleteOrRestoreRequest().value());
     EXPECT_TRUE(waitFor([&] { return b.model.rowCount() == 1; }));
 }
 

@@ -2,6 +2,7 @@
 #include "core/reading_form.h"
 #include "records/record_commands.h"
 #include "records_test_support.h"
+#include "session/service_outcomes.h"
 #include "ui/audit_trail_window.h"
 #include "ui/filter_header.h"
 #include "ui/record_list_view.h"
@@ -27,13 +28,14 @@ namespace {
 class RecordListViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        commands = std::make_unique<RecordCommands>(folder.settings, prompter, form, images, folder.path);
+        commands = std::make_unique<RecordCommands>(folder.settings, form, images, folder.path);
+        ShowRecordNotices(*commands, prompter);
         commands->setScannerInfo([] { return QStringLiteral("Tarayıcı X"); }, [] { return 300.0; });
         window.resize(900, 400);
-        view = RecordListView::createFor(*commands, &window);
+        view = RecordListView::createFor(*commands, prompter, &window);
         view->resize(window.size());
         commands->RunOneOffColumnChange();
-        commands->RunBackupCheck();
+        RunBackupAtStart(commands->backup(), prompter);
         commands->OpenRecords();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -84,9 +86,9 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
     // VIZOR_SCREENSHOT_DIR=docs/screenshots keeps a picture of the list for the user guide.
     if (const QByteArray dir = qgetenv("VIZOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        commands->setAktarRenkli(true);
+        commands->setColourNotTransferred(true);
         view->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/record_list.png"));
-        commands->setAktarRenkli(false);
+        commands->setColourNotTransferred(false);
     }
     // A double click is a press followed by a double-click event on the pressed row.
     QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(0).center());
@@ -132,7 +134,8 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
     qint64 older = 0;
     {
         ProgramFolder first;
-        RecordCommands commands(first.settings, prompter, form, images, first.path);
+        RecordCommands commands(first.settings, form, images, first.path);
+        ShowRecordNotices(commands, prompter);
         commands.RunOneOffColumnChange();
         commands.OpenRecords();
         ASSERT_TRUE(QDir(first.path).mkpath(QStringLiteral("Archive/2026")));
@@ -163,7 +166,8 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
     }
     const QString movedPath = restored.path() + QDir::separator();
     Settings settings(movedPath);
-    RecordCommands moved(settings, prompter, form, images, movedPath);
+    RecordCommands moved(settings, form, images, movedPath);
+    ShowRecordNotices(moved, prompter);
     moved.OpenRecords();
     const QSqlRecord row = moved.store().recordById(id);
     EXPECT_EQ(row.value(QStringLiteral("ONYUZ")).toString(),
@@ -225,7 +229,7 @@ TEST_F(RecordListViewTest, YesNoColumnsFilterByTurkishWords) {
     saveRecord(QStringLiteral("SİLİNEN"), QStringLiteral("B"));
     commands->store().exec(QStringLiteral("UPDATE KIMLIK SET SILINDI=? WHERE ADI=?"),
                            {commands->store().dialect().boolValue(true), QStringLiteral("SİLİNEN")});
-    commands->setSilinenler(true);
+    commands->setShowDeleted(true);
     auto* deleted = view->findChild<QLineEdit*>(QStringLiteral("Filter_SILINDI"));
     ASSERT_NE(deleted, nullptr);
     for (const char* no : {"Hayır", "hayır", "0"}) {
@@ -260,9 +264,9 @@ TEST_F(RecordListViewTest, ColumnsMenusAndColours) {
                                   QStringLiteral("Listeyi Yenile")}));
 
     const qint64 id = saveRecord(QStringLiteral("ALİ"), QStringLiteral("VELİ"));
-    commands->setAktarRenkli(true);
+    commands->setColourNotTransferred(true);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
-    commands->setSilinenler(true);
+    commands->setShowDeleted(true);
     prompter.answers = {true};
     view->popupMenu()->actions().at(2)->trigger();
     EXPECT_TRUE(
@@ -270,7 +274,7 @@ TEST_F(RecordListViewTest, ColumnsMenusAndColours) {
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red))
         << "deleted wins over not transferred";
-    commands->setSilinenler(false);
+    commands->setShowDeleted(false);
     EXPECT_EQ(model.rowCount(), 0);
 }
 

@@ -36,7 +36,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        store = std::make_unique<RecordStore>(folder.settings, prompter, folder.path);
+        store = std::make_unique<HeardStore>(folder.settings, prompter, folder.path);
         model = std::make_unique<RecordListModel>(*store);
         store->RunOneOffColumnChange();
         store->OpenRecords();
@@ -148,14 +148,16 @@ TEST_P(RecordStoreTest, DeleteAndRestoreFollowTheToggles) {
     const qint64 id = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("VELİ")},
                             {QStringLiteral("EDIT_SOYADI"), QStringLiteral("KAYA")}});
 
-    prompter.answers = {false};
-    store->KayitSilveyaGeriAl();
-    EXPECT_EQ(prompter.questions.last(),
+    // The question is asked by the caller; a "no" never reaches the store.
+    const std::optional<DeleteOrRestore> deletion = store->deleteOrRestoreRequest();
+    ASSERT_TRUE(deletion.has_value());
+    EXPECT_EQ(deletion->question,
               QStringLiteral("VELİ KAYA Ait %1ID Nolu Kimlik Kaydını  Silmek  İstiyor musunuz ? ").arg(id));
-    EXPECT_EQ(listedIds(), (QList<qint64>{kept, id})) << "No changes nothing";
+    EXPECT_EQ(deletion->id, id);
+    EXPECT_FALSE(deletion->restore);
+    EXPECT_EQ(listedIds(), (QList<qint64>{kept, id})) << "asking changes nothing";
 
-    prompter.answers = {true};
-    store->KayitSilveyaGeriAl();
+    store->deleteOrRestore(*deletion);
     EXPECT_TRUE(stored(id, QStringLiteral("SILINDI")).toBool());
     EXPECT_EQ(listedIds(), QList<qint64>{kept}) << "a deleted row leaves the list";
     EXPECT_EQ(rows(), 2) << "rows are never removed";
@@ -164,9 +166,11 @@ TEST_P(RecordStoreTest, DeleteAndRestoreFollowTheToggles) {
     EXPECT_EQ(listedIds(), (QList<qint64>{kept, id}));
     EXPECT_EQ(model->data(model->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     store->setCurrentId(id);
-    prompter.answers = {true};
-    store->KayitSilveyaGeriAl();
-    EXPECT_TRUE(prompter.questions.last().contains(QStringLiteral(" Geri Almak ")));
+    const std::optional<DeleteOrRestore> restoring = store->deleteOrRestoreRequest();
+    ASSERT_TRUE(restoring.has_value());
+    EXPECT_TRUE(restoring->question.contains(QStringLiteral(" Geri Almak ")));
+    EXPECT_TRUE(restoring->restore);
+    store->deleteOrRestore(*restoring);
     EXPECT_FALSE(stored(id, QStringLiteral("SILINDI")).toBool());
 }
 
@@ -174,8 +178,8 @@ TEST_P(RecordStoreTest, OnlyNotTransferredRowsAndTheirColour) {
     const qint64 sent = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("A")}});
     form.clear();
     const qint64 waiting = save({{QStringLiteral("EDIT_ADI"), QStringLiteral("B")}});
-    store->IncrementAktarildi(sent);
-    store->IncrementAktarildi(sent);
+    store->countTransfer(sent);
+    store->countTransfer(sent);
     EXPECT_EQ(stored(sent, QStringLiteral("AKTARILDI")).toInt(), 2);
 
     EXPECT_FALSE(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
@@ -248,8 +252,8 @@ TEST_P(RecordStoreTest, ListReadsPagesFromBothEnds) {
 
 TEST_P(RecordStoreTest, UpgradeAddsAMissingColumn) {
     store.reset();
-    store = std::make_unique<RecordStore>(folder.settings, prompter, folder.path);
-    ASSERT_TRUE(store->Connect());
+    store = std::make_unique<HeardStore>(folder.settings, prompter, folder.path);
+    ASSERT_TRUE(store->Connect().connected());
     store->exec(QStringLiteral("ALTER TABLE KIMLIK DROP COLUMN PASS_IDNO"));
     store->OpenRecords();
     ASSERT_TRUE(store->isOpen());
@@ -364,7 +368,7 @@ protected:
 };
 
 TEST_F(StoreFailureTest, LockedDatabaseGivesAnErrorAndLosesNothing) {
-    RecordStore store(folder.settings, prompter, folder.path);
+    HeardStore store(folder.settings, prompter, folder.path);
     store.OpenRecords();
     ASSERT_TRUE(store.isOpen());
 
@@ -398,14 +402,14 @@ TEST_F(StoreFailureTest, LockedDatabaseGivesAnErrorAndLosesNothing) {
 
 TEST_F(StoreFailureTest, ReadOnlyDatabaseRefusesTheSaveClearly) {
     {
-        RecordStore writer(folder.settings, prompter, folder.path);
+        HeardStore writer(folder.settings, prompter, folder.path);
         writer.OpenRecords();
         form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
         SaveAsTheDesk(writer, form, prompter);
     }
     folder.setConnectionString(
         QStringLiteral("Provider=SQLite;Data Source=db/ZARODODADIVA.sqlite;Mode=Read"));
-    RecordStore store(folder.settings, prompter, folder.path);
+    HeardStore store(folder.settings, prompter, folder.path);
     store.OpenRecords();
     ASSERT_TRUE(store.isOpen());
     form.clear();
@@ -423,26 +427,26 @@ TEST_F(StoreFailureTest, AMissingDatabaseOutsideTheProgramFolderIsReportedNotMad
     QTemporaryDir elsewhere;
     const QString gone = elsewhere.filePath(QStringLiteral("moved/ZARODODADIVA.sqlite"));
     folder.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + gone);
-    RecordStore store(folder.settings, prompter, folder.path);
-    EXPECT_FALSE(store.Connect());
-    ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(
-        prompter.errors[0].startsWith(QStringLiteral("Kimlik veritabanı dosyası bulunamadı: ") + gone))
-        << prompter.errors[0].toStdString();
+    HeardStore store(folder.settings, prompter, folder.path);
+    const ConnectOutcome missing = store.Connect();
+    EXPECT_FALSE(missing.connected());
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("Kimlik veritabanı dosyası bulunamadı: ") + gone))
+        << missing.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("moved"))));
 
     // Inside the program folder the first start makes it, as a new installation needs.
     prompter.errors.clear();
     folder.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=db/new.sqlite"));
-    RecordStore fresh(folder.settings, prompter, folder.path);
-    EXPECT_TRUE(fresh.Connect()) << prompter.errors.join(u'\n').toStdString();
+    HeardStore fresh(folder.settings, prompter, folder.path);
+    const ConnectOutcome made = fresh.Connect();
+    EXPECT_TRUE(made.connected()) << made.error.toStdString();
 }
 
 TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
     folder.setConnectionString(
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + folder.path +
         QStringLiteral("db\\ZARODODADIVA.MDB;Mode=Share Deny None;Jet OLEDB:Engine Type=5;"));
-    RecordStore store(folder.settings, prompter, folder.path);
+    HeardStore store(folder.settings, prompter, folder.path);
     RecordListModel model(store);
     store.RunOneOffColumnChange();
     store.OpenRecords();
@@ -460,7 +464,7 @@ TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
 
 TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
     FullDisk disk(folder.dir.path());
-    RecordStore store(folder.settings, prompter, folder.path);
+    HeardStore store(folder.settings, prompter, folder.path);
     store.OpenRecords();
     ASSERT_TRUE(store.isOpen()) << prompter.errors.join(u'\n').toStdString();
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ÖNCEKİ"));
@@ -511,7 +515,7 @@ TEST_F(StoreFailureTest, SilentServerEndsInTheRefusedConnectionsMessage) {
     for (const QString& text : strings) {
         prompter.errors.clear();
         folder.setConnectionString(text.arg(silent.serverPort()));
-        RecordStore store(folder.settings, prompter, folder.path);
+        HeardStore store(folder.settings, prompter, folder.path);
         store.RunOneOffColumnChange();
         store.OpenRecords();
         EXPECT_FALSE(store.isOpen());
@@ -527,13 +531,13 @@ TEST_F(StoreFailureTest, SilentServerEndsInTheRefusedConnectionsMessage) {
 TEST_F(StoreFailureTest, AMegabyteConnectionStringIsRefusedAndQuotedShort) {
     folder.setConnectionString(QStringLiteral("Provider=PostgreSQL;Password=Gizli123;Host=") +
                                QString(1 << 20, u'x'));
-    RecordStore store(folder.settings, prompter, folder.path);
-    EXPECT_FALSE(store.Connect());
-    ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Kimlik veritabanı bağlantı cümlesi çok uzun")))
-        << prompter.errors[0].left(300).toStdString();
-    EXPECT_LT(prompter.errors[0].size(), 600);
-    EXPECT_FALSE(prompter.errors[0].contains(QStringLiteral("Gizli123")));
+    HeardStore store(folder.settings, prompter, folder.path);
+    const ConnectOutcome outcome = store.Connect();
+    EXPECT_FALSE(outcome.connected());
+    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("Kimlik veritabanı bağlantı cümlesi çok uzun")))
+        << outcome.error.left(300).toStdString();
+    EXPECT_LT(outcome.error.size(), 600);
+    EXPECT_FALSE(outcome.error.contains(QStringLiteral("Gizli123")));
 }
 
 TEST_F(StoreFailureTest, PasswordsNeverReachAMessage) {
@@ -548,11 +552,11 @@ TEST_F(StoreFailureTest, PasswordsNeverReachAMessage) {
     for (const QString& text : strings) {
         prompter.errors.clear();
         folder.setConnectionString(text);
-        RecordStore store(folder.settings, prompter, folder.path);
-        EXPECT_FALSE(store.Connect());
-        ASSERT_FALSE(prompter.errors.isEmpty()) << text.toStdString();
-        EXPECT_FALSE(prompter.errors.join(u' ').contains(QStringLiteral("Gizli123")))
-            << prompter.errors.join(u' ').toStdString();
+        HeardStore store(folder.settings, prompter, folder.path);
+        const ConnectOutcome outcome = store.Connect();
+        EXPECT_FALSE(outcome.connected());
+        ASSERT_FALSE(outcome.error.isEmpty()) << text.toStdString();
+        EXPECT_FALSE(outcome.error.contains(QStringLiteral("Gizli123"))) << outcome.error.toStdString();
     }
 }
 

@@ -56,6 +56,31 @@ public:
     QStringList errors;
 };
 
+// Tells a record notice the way the session does.
+inline void TellNotice(Prompter& prompter, const RecordNotice& notice) {
+    switch (notice.kind) {
+    case RecordNotice::Kind::Status:
+        prompter.ShowStatus(notice.text);
+        break;
+    case RecordNotice::Kind::Message:
+        prompter.ShowMessage(notice.text);
+        break;
+    case RecordNotice::Kind::Error:
+        prompter.ShowError(notice.text);
+        break;
+    }
+}
+
+// A record store whose notices go to a prompter, as the session wires them.
+class HeardStore : public RecordStore {
+public:
+    HeardStore(const Settings& settings, Prompter& prompter, const QString& programFolder)
+        : RecordStore(settings, programFolder) {
+        QObject::connect(this, &RecordStore::notice, this,
+                         [&prompter](const RecordNotice& notice) { TellNotice(prompter, notice); });
+    }
+};
+
 // A PostgreSQL server of its own for the test program, started on first use and stopped at exit.
 class PostgresServer {
 public:

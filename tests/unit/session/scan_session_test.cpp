@@ -84,7 +84,10 @@ public:
     std::optional<QString> ChoosePicture() override { return std::nullopt; }
     void BringToFront() override {}
     void Minimise() override { ++minimised; }
-    void TransferRecord() override { ++transfers; }
+    TransferOutcome TransferRecord() override {
+        ++transfers;
+        return {};
+    }
 
     QStringList errors;
     QStringList statuses;

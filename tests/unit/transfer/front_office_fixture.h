@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/guest_record.h"
 #include "records/records_backend.h"
 
 #include <QDateTime>
@@ -63,18 +64,14 @@ inline void RunOnTestServer(const QStringList& statements) {
 }
 
 // A KIMLIK row as the record store returns it: every value given, the rest null.
-inline QSqlRecord IdentityRecord(const QList<QPair<QString, QVariant>>& values) {
-    QSqlRecord record;
-    for (const char* column :
-         {"ADI",        "SOYADI",        "TCNO",           "SERINO",      "PASS_NO",
-          "PASS_UYRUK", "PASS_CINSIYET", "BELGETIPI",      "DOGUMTARIHI", "DOGUMYERI",
-          "BABAADI",    "ANAADI",        "MEDENIHALI",     "TEL",         "EMAIL",
-          "NKO_IL",     "NKO_ILCE",      "NKO_MAHALLEKOY", "NKO_CILTNO",  "NKO_AILESIRANO",
-          "NKO_SIRANO", "ADRES",         "ONYUZ",          "ARKAYUZ"}) {
-        record.append(QSqlField(QString::fromLatin1(column), QMetaType(QMetaType::QString)));
-    }
+// A saved identity record (id 1) with the given column texts; a date-time value as the store reads it.
+inline GuestRecord IdentityRecord(const QList<QPair<QString, QVariant>>& values) {
+    GuestRecord record;
+    record.setId(1);
     for (const auto& [column, value] : values) {
-        record.setValue(column, value);
+        record.setText(column, value.typeId() == QMetaType::QDateTime
+                                   ? value.toDateTime().toString(QStringLiteral("dd.MM.yyyy"))
+                                   : value.toString());
     }
     return record;
 }

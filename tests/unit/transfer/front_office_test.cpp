@@ -1,3 +1,4 @@
+#include "config/app_settings.h"
 #include "config/secret_box.h"
 #include "core/eexception.h"
 #include "core/guest_record.h"
@@ -5,9 +6,12 @@
 #include "front_office_fixture.h"
 #include "records/connection_string.h"
 #include "records/record_store.h"
+#include "support/recording_window_system.h"
+#include "transfer/field_map.h"
 #include "transfer/front_office_connection.h"
 #include "transfer/front_office_database.h"
 #include "transfer/reservation_list_model.h"
+#include "transfer/route_transfer.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -19,6 +23,17 @@
 #include <thread>
 
 namespace {
+
+// The front office's questions asked in their order, as the "Profile Aktar" window asks them, then
+// the write with the answers.
+qint64 askAndTransfer(FrontOfficeDatabase& db, const ReservationGuest& guest, const GuestRecord& identity,
+                      const ProfileOptions& options, Prompter& prompter) {
+    const ProfileQuestions questions = db.profileQuestions(guest, identity);
+    ProfileAnswers answers;
+    answers.write = prompter.Confirm(questions.write);
+    answers.widen = answers.write && !questions.widen.isEmpty() && prompter.Confirm(questions.widen);
+    return db.transferProfile(guest, identity, options, answers);
+}
 
 QString messageOf(const std::function<void()>& step) {
     try {
@@ -51,7 +66,7 @@ protected:
     }
     ReservationGuest guest(const QString& firstName) const {
         for (const ReservationGuest& g :
-             db->ListReservations({QDate::currentDate(), {}, firstName, {}, {}})) {
+             db->listReservations({QDate::currentDate(), {}, firstName, {}, {}})) {
             return g;
         }
         ADD_FAILURE() << "no guest " << firstName.toStdString();
@@ -80,7 +95,7 @@ TEST_P(FrontOffice, ListsTheGuestsOfTheDaysReservationsByTheFilters) {
     };
     for (const Case& c : cases) {
         QStringList names;
-        for (const ReservationGuest& g : db->ListReservations(c.filter)) {
+        for (const ReservationGuest& g : db->listReservations(c.filter)) {
             names << g.firstName;
         }
         EXPECT_EQ(names, c.firstNames) << c.filter.room.toStdString() << c.filter.surname.toStdString();
@@ -95,7 +110,7 @@ TEST_P(FrontOffice, ListsTheGuestsOfTheDaysReservationsByTheFilters) {
 
 TEST_P(FrontOffice, ANewProfileIsCreatedLinkedAndNamed) {
     const QString front = QStringLiteral("/srv/vizor/Archive/kimlik20250101.jpg");
-    const QSqlRecord identity = IdentityRecord({
+    const GuestRecord identity = IdentityRecord({
         {"ADI", "AHMET CAN"},
         {"SOYADI", "YILMAZ"},
         {"SERINO", "A12B34"},
@@ -109,7 +124,7 @@ TEST_P(FrontOffice, ANewProfileIsCreatedLinkedAndNamed) {
         {"BELGETIPI", "Pasaport"},
     });
     prompter.answers = {true};
-    const qint64 mid = db->TransferProfile(guest(QStringLiteral("AHMET")), identity, {}, prompter);
+    const qint64 mid = askAndTransfer(*db, guest(QStringLiteral("AHMET")), identity, {}, prompter);
     EXPECT_EQ(prompter.questions,
               QStringList{
                   QStringLiteral("AHMET YILMAZ ait misafir kartı yaratılıp kimlik bilgileri aktarılacak ?")});
@@ -135,7 +150,7 @@ TEST_P(FrontOffice, ANewProfileIsCreatedLinkedAndNamed) {
 
 // The record as the desk stores it (the embedded database) reaches the profile with its date.
 TEST_P(FrontOffice, TheStoredRecordOfTheDeskTravels) {
-    RecordStore store(folder.settings, prompter, folder.path);
+    HeardStore store(folder.settings, prompter, folder.path);
     store.OpenRecords();
     ReadingForm form;
     for (const auto& [edit, text] : {std::pair{"EDIT_ADI", "ZEYNEP"},
@@ -148,9 +163,22 @@ TEST_P(FrontOffice, TheStoredRecordOfTheDeskTravels) {
     }
     ASSERT_TRUE(store.save(RecordOfForm(form)).saved());
     ASSERT_FALSE(store.currentRecord().isEmpty()) << prompter.errors.join(u'\n').toStdString();
+    // No target window open and a front office set: the route opens the profile window for the saved
+    // row, which asks and writes as the operator chose.
+    AppSettings values;
+    values.frontOfficeConnection = QStringLiteral("Provider=PostgreSQL;Host=otel");
+    RecordingWindowSystem windows;
+    FieldMap sendList;
+    qint64 written = -1;
+    RouteTransfer transfer(
+        store, TransferRouteParts{folder.settings, values, windows, sendList, [&](const GuestRecord& record) {
+                                      written = askAndTransfer(*db, guest(QStringLiteral("ZEYNEP")), record,
+                                                               {}, prompter);
+                                  }});
     prompter.answers = {true};
-    EXPECT_EQ(db->TransferProfile(guest(QStringLiteral("ZEYNEP")), store.currentRecord(), {}, prompter),
-              1000);
+    const TransferOutcome outcome = transfer.TransferRecord();
+    EXPECT_EQ(written, 1000);
+    EXPECT_FALSE(outcome.sent) << "the profile window counts what it writes";
     EXPECT_EQ(one(QStringLiteral("SELECT DOGUMTARIHI FROM MISAFIR WHERE MID = 1000")).toDateTime(),
               QDateTime(QDate(1980, 5, 12), QTime(0, 0)));
     EXPECT_EQ(one(QStringLiteral("SELECT TEL1 FROM MISAFIR WHERE MID = 1000")).toString(),
@@ -162,18 +190,19 @@ TEST_P(FrontOffice, TheStoredRecordOfTheDeskTravels) {
 }
 
 TEST_P(FrontOffice, AnExistingProfileIsOverwrittenUnderItsNumber) {
-    const QSqlRecord identity = IdentityRecord({{"ADI", "JOHN"},
-                                                {"SOYADI", "SMITH"},
-                                                {"SERINO", "X99"},
-                                                {"PASS_CINSIYET", "M"},
-                                                {"ADRES", "Baker Street 221B"},
-                                                {"NKO_IL", "LONDON"},
-                                                {"NKO_ILCE", "WESTMINSTER"},
-                                                {"DOGUMTARIHI", QDateTime(QDate(1980, 5, 12), QTime(0, 0))}});
+    const GuestRecord identity =
+        IdentityRecord({{"ADI", "JOHN"},
+                        {"SOYADI", "SMITH"},
+                        {"SERINO", "X99"},
+                        {"PASS_CINSIYET", "M"},
+                        {"ADRES", "Baker Street 221B"},
+                        {"NKO_IL", "LONDON"},
+                        {"NKO_ILCE", "WESTMINSTER"},
+                        {"DOGUMTARIHI", QDateTime(QDate(1980, 5, 12), QTime(0, 0))}});
     prompter.answers = {true};
     ProfileOptions options;
     options.surnameFirst = false;
-    EXPECT_EQ(db->TransferProfile(guest(QStringLiteral("JOHN")), identity, options, prompter), 500);
+    EXPECT_EQ(askAndTransfer(*db, guest(QStringLiteral("JOHN")), identity, options, prompter), 500);
     EXPECT_EQ(prompter.questions,
               QStringList{QStringLiteral(
                   "JOHN SMITH ait misafir kartı bulundu ; Kimlik Bilgilieri Üzerine yazılacak ?")});
@@ -191,14 +220,14 @@ TEST_P(FrontOffice, AnExistingProfileIsOverwrittenUnderItsNumber) {
 }
 
 TEST_P(FrontOffice, NothingIsWrittenWhenTheOperatorSaysNoOrAStatementFails) {
-    const QSqlRecord identity = IdentityRecord({{"ADI", "AHMET"}, {"SOYADI", "YILMAZ"}});
-    EXPECT_EQ(messageOf([&] { db->TransferProfile(guest(QStringLiteral("AHMET")), identity, {}, prompter); }),
+    const GuestRecord identity = IdentityRecord({{"ADI", "AHMET"}, {"SOYADI", "YILMAZ"}});
+    EXPECT_EQ(messageOf([&] { askAndTransfer(*db, guest(QStringLiteral("AHMET")), identity, {}, prompter); }),
               QStringLiteral("Aktarım İptal Edildi"));
     // A surname too long for REZKISI fails after the counter and the profile: all of it is undone.
-    const QSqlRecord tooLong = IdentityRecord({{"ADI", "AHMET"}, {"SOYADI", QString(40, u'Y')}});
+    const GuestRecord tooLong = IdentityRecord({{"ADI", "AHMET"}, {"SOYADI", QString(40, u'Y')}});
     prompter.answers = {true};
     EXPECT_TRUE(messageOf([&] {
-                    db->TransferProfile(guest(QStringLiteral("AHMET")), tooLong, {}, prompter);
+                    askAndTransfer(*db, guest(QStringLiteral("AHMET")), tooLong, {}, prompter);
                 }).startsWith(QStringLiteral("Otel veritabanı hatası")));
     EXPECT_EQ(one(QStringLiteral("SELECT SIRANO FROM SAYACLAR")).toInt(), 1000);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM MISAFIR")).toInt(), 1);
@@ -208,17 +237,17 @@ TEST_P(FrontOffice, NothingIsWrittenWhenTheOperatorSaysNoOrAStatementFails) {
 TEST_P(FrontOffice, AShortImageColumnIsWidenedOnRequest) {
     RunOnTestServer({QStringLiteral("ALTER TABLE MISAFIR ALTER COLUMN KIMLIKON TYPE VARCHAR(20)")});
     db = open();
-    const QSqlRecord identity =
+    const GuestRecord identity =
         IdentityRecord({{"ADI", "AHMET"}, {"SOYADI", "YILMAZ"}, {"ONYUZ", QString(60, u'k')}});
     prompter.answers = {true, true};
-    EXPECT_EQ(messageOf([&] { db->TransferProfile(guest(QStringLiteral("AHMET")), identity, {}, prompter); }),
+    EXPECT_EQ(messageOf([&] { askAndTransfer(*db, guest(QStringLiteral("AHMET")), identity, {}, prompter); }),
               QStringLiteral("Misafir Tablosu Update Edildi Aktarma İşlemini Tekrar Deneyiniz"));
     EXPECT_EQ(prompter.questions.last(),
               QStringLiteral("Misafir Tablosunda KIMLIKON alanı kısa geldi ;uzunluğu artırılsın mı  ? "));
     EXPECT_EQ(one(QStringLiteral("SELECT SIRANO FROM SAYACLAR")).toInt(), 1000); // no number spent
     db = open();
     prompter.answers = {true};
-    EXPECT_EQ(db->TransferProfile(guest(QStringLiteral("AHMET")), identity, {}, prompter), 1000);
+    EXPECT_EQ(askAndTransfer(*db, guest(QStringLiteral("AHMET")), identity, {}, prompter), 1000);
     EXPECT_EQ(one(QStringLiteral("SELECT KIMLIKON FROM MISAFIR WHERE MID = 1000")).toString(),
               QString(60, u'k'));
 }
@@ -229,20 +258,17 @@ TEST_P(FrontOffice, CheckInRefusesWhatCannotBeCheckedIn) {
         {"VELİ", QStringLiteral("Rezervasyon Durumu R Olmadan CheckIn Yapılamaz  !")},
     };
     for (const auto& [name, message] : refusals) {
-        EXPECT_EQ(messageOf([&] { db->CheckInReservation(guest(QString::fromUtf8(name)), prompter); }),
-                  message);
+        EXPECT_EQ(messageOf([&] { db->checkIn(guest(QString::fromUtf8(name))); }), message);
     }
-    auto esra = db->ListReservations({QDate::currentDate().addDays(1), {}, {}, {}, {}}).at(0);
-    EXPECT_EQ(messageOf([&] { db->CheckInReservation(esra, prompter); }),
+    auto esra = db->listReservations({QDate::currentDate().addDays(1), {}, {}, {}, {}}).at(0);
+    EXPECT_EQ(messageOf([&] { db->checkIn(esra); }),
               QStringLiteral("Program Tarihi CheckIn Tarihinden Farklıdır !"));
 
     const ReservationGuest ahmet = guest(QStringLiteral("AHMET"));
-    db->CheckInReservation(ahmet, prompter);
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Oda CheckIn Yapıldı")});
+    EXPECT_EQ(db->checkIn(ahmet).message, QStringLiteral("Oda CheckIn Yapıldı"));
     EXPECT_EQ(one(QStringLiteral("SELECT DURUM FROM RES WHERE KNO = 1")).toString(), QStringLiteral("I"));
     // The list still shows "R"; a second check-in changes nothing and says nothing.
-    db->CheckInReservation(ahmet, prompter);
-    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(db->checkIn(ahmet).message, QString());
 }
 
 TEST_P(FrontOffice, TwoStationsCreatingProfilesAtOnceGetDistinctNumbers) {
@@ -254,7 +280,7 @@ TEST_P(FrontOffice, TwoStationsCreatingProfilesAtOnceGetDistinctNumbers) {
         {QStringLiteral("INSERT INTO RES VALUES (6, '300', 'R', CURRENT_DATE, CURRENT_DATE + 1, '')"),
          QStringLiteral("INSERT INTO REZKISI (KNO, SIRA, AD, SOYAD, MID) VALUES ") + guests.join(u',')});
     const std::vector<ReservationGuest> listed =
-        db->ListReservations({QDate::currentDate(), QStringLiteral("300"), {}, {}, {}});
+        db->listReservations({QDate::currentDate(), QStringLiteral("300"), {}, {}, {}});
     ASSERT_EQ(listed.size(), 16u);
     std::vector<qint64> numbers(listed.size());
     auto station = [&](size_t first) {
@@ -262,11 +288,11 @@ TEST_P(FrontOffice, TwoStationsCreatingProfilesAtOnceGetDistinctNumbers) {
         ScriptedPrompter yes;
         for (size_t i = first; i < listed.size(); i += 2) {
             yes.answers = {true};
-            const QSqlRecord identity =
+            const GuestRecord identity =
                 IdentityRecord({{"ADI", listed[i].firstName}, {"SOYADI", "KALABALIK"}});
             ProfileOptions options;
             options.rewriteGuestNames = false;
-            numbers[i] = own->TransferProfile(listed[i], identity, options, yes);
+            numbers[i] = askAndTransfer(*own, listed[i], identity, options, yes);
         }
     };
     std::thread a(station, 0);

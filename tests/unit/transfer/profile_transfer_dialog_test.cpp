@@ -50,11 +50,11 @@ protected:
     ScriptedPrompter prompter;
     ProfileTransferDialog::Actions actions;
     std::unique_ptr<ProfileTransferDialog> window;
-    QSqlRecord identity = IdentityRecord({{"ADI", "AHMET"},
-                                          {"SOYADI", "YILMAZ"},
-                                          {"TCNO", "12345678950"},
-                                          {"NKO_IL", "ANKARA"},
-                                          {"NKO_ILCE", "ÇANKAYA"}});
+    GuestRecord identity = IdentityRecord({{"ADI", "AHMET"},
+                                           {"SOYADI", "YILMAZ"},
+                                           {"TCNO", "12345678950"},
+                                           {"NKO_IL", "ANKARA"},
+                                           {"NKO_ILCE", "ÇANKAYA"}});
     int counted = 0;
 };
 
@@ -111,7 +111,7 @@ TEST_F(ProfileTransferWindow, AktarWritesTheProfileCountsAndKeepsTheRowAndCheckI
 }
 
 TEST_F(ProfileTransferWindow, AktarWithoutAStoredRecordIsRefused) {
-    identity = QSqlRecord();
+    identity = GuestRecord();
     child<QPushButton>("SBAktar")->click();
     EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Aktarılacak kimlik kaydı seçilmemiş.")});
     EXPECT_TRUE(prompter.questions.isEmpty());

@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "core/eexception.h"
 #include "core/field_table.h"
+#include "core/guest_record.h"
 #include "core/reading_form.h"
 #include "support/temp_home.h"
 #include "transfer/web_script.h"
@@ -146,7 +147,7 @@ TEST_F(WebScriptFixture, AnEmptyEditSendsNothing) {
 TEST_F(WebScriptFixture, WithoutARemoteDebuggingAddressTheWebRouteRefusesAndSaysHowToSetItUp) {
     write(QStringLiteral("[Web Formundaki Editlerin Adlari]\nEDIT_ADI=ad\n"));
     try {
-        SendRecordToWebPage(Settings(home.path()), cfg, form);
+        SendRecordToWebPage(Settings(home.path()), cfg, RecordOfForm(form));
         ADD_FAILURE() << "the guest's data went to the address bar";
     } catch (const EException& error) {
         EXPECT_TRUE(error.text().contains(QStringLiteral("\"Web Tarayici DevTools Adresi\"")))

@@ -1,9 +1,16 @@
+#include "config/app_settings.h"
+#include "config/settings.h"
 #include "core/eexception.h"
+#include "core/guest_record.h"
 #include "core/reading_form.h"
 #include "headless_browsers.h"
+#include "records/record_store.h"
+#include "support/recording_window_system.h"
 #include "support/temp_home.h"
 #include "transfer/devtools_client.h"
+#include "transfer/field_map.h"
 #include "transfer/json_command_socket.h"
+#include "transfer/transfer_routes.h"
 #include "transfer/web_transfer.h"
 
 #include <QCoreApplication>
@@ -201,6 +208,41 @@ TEST_F(WebTransferInBrowser, WhatCannotBeDoneIsSaid) {
     EXPECT_TRUE(message([&] {
                     SendThroughDevTools({browser_->endpoint(), QString()}, missingTable);
                 }).startsWith(QStringLiteral("Web sayfasındaki form doldurulamadı: TypeError")));
+}
+
+// The web route sends the row as it was saved: a record stored, then changed on screen, reaches the page
+// as stored, with the birthplace taken from the nationality; the status line names the web form.
+TEST_F(WebTransferInBrowser, TheWebRouteSendsTheStoredRecord) {
+    TempHome desk;
+    Settings settings(desk.path());
+    settings.WriteSetting(kMainSettings, QStringLiteral("Aktarim"),
+                          QStringLiteral("Web Tarayici DevTools Adresi"), browser_->endpoint());
+    AppSettings values;
+    values.nationalityIntoBirthplace = true;
+    values.webAktarimFile = desk.file(QStringLiteral("Config/WebAktarim.cfg"));
+    desk.write(QStringLiteral("Config/WebAktarim.cfg"),
+               (kByName + QStringLiteral("EDIT_DOGUMYERI=doğum_yeri\n")).toUtf8());
+    RecordStore store(settings, desk.path());
+    store.OpenRecords();
+    form_.setText(QStringLiteral("EDIT_PASS_UYRUK"), QStringLiteral("TUR"));
+    form_.setText(QStringLiteral("EDIT_KIMLIKID"), QString::number(store.save(RecordOfForm(form_)).id));
+    form_.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("EKRANDA"));
+
+    RecordingWindowSystem windows;
+    FieldMap sendList;
+    const TransferRouteParts parts{settings, values, windows, sendList, {}};
+    WebPageRoute route(parts, kNoWindow, QString());
+    const TransferOutcome outcome = route.send(store.guestRecord(store.currentId()));
+    EXPECT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.sent);
+    EXPECT_EQ(outcome.status,
+              kFirst + u' ' + kLast + QStringLiteral(" a ait kayıt Web formuna  gönderildi."));
+    const QJsonObject page = pageValues();
+    EXPECT_EQ(page.value(QLatin1String("ad")).toString(), kFirst);
+    EXPECT_EQ(page.value(QLatin1String("soyad")).toString(), kLast);
+    EXPECT_EQ(page.value(QLatin1String("adres")).toString(), kAddress);
+    EXPECT_EQ(page.value(QStringLiteral("doğum_yeri")).toString(), QStringLiteral("TUR"));
+    EXPECT_TRUE(store.guestRecord(store.currentId()).text(QStringLiteral("DOGUMYERI")).isEmpty());
 }
 
 // Firefox through WebDriver BiDi: the same script and events, read back through a session of the test's own.
