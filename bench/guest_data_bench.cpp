@@ -36,8 +36,8 @@ struct Desk {
             settings.WriteSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
                                   QStringLiteral("Connection String"), connection);
         }
-        store.RunOneOffColumnChange();
-        store.OpenRecords();
+        store.runOneOffColumnChanges();
+        store.openRecords();
     }
     qint64 save(const QString& name) {
         form.clear();

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
                               QStringLiteral("Connection String"), QString::fromLocal8Bit(argv[2]));
     }
     RecordStore store(settings, folder);
-    store.OpenRecords();
+    store.openRecords();
     if (!store.isOpen()) {
         std::fprintf(stderr, "record database could not be opened\n");
         return 1;
@@ -145,9 +145,9 @@ int main(int argc, char** argv) {
     store.database().commit();
     // The program is started anew on the full table, as at a site whose table grew over months: the
     // start measures the table for the query planner.
-    store.Disconnect();
-    store.OpenRecords();
-    store.ReopenRecords();
+    store.disconnectDatabase();
+    store.openRecords();
+    store.reopenRecords();
 
     // The list opened afresh each round, as the record grid opens it, on today's records and on a surname
     // prefix; the prefix against a plain COUNT and page query with the same condition.

@@ -157,7 +157,7 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
         RecordKeepingOf(startup.records()),
         ReadingPrompts{{}, [](const QStringList&) { return std::optional<QString>(); }}, prompter, screen,
         transfer});
-    startup.records().ClearReadingForm();
+    startup.records().clearReadingForm();
 
     const SavedRecords saved = ReadFiles(*desk, files);
     PrintRecords(startup.records().store(), saved);

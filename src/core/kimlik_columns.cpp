@@ -145,68 +145,75 @@ const KimlikColumn* FindKimlikColumn(const QString& name) {
     return nullptr;
 }
 
+namespace {
+
+// The record list's columns as laid out: name, design width, hidden.
+struct ListEntry {
+    const char* name;
+    int width;
+    bool hidden;
+};
+
+const ListEntry kListEntries[] = {
+    {"KIMLIKID", 42, false},
+    {"TARIH", 80, false},
+    {"SERI", 33, true},
+    {"ADI", 85, false},
+    {"SOYADI", 88, false},
+    {"DOGUMTARIHI", 85, false},
+    {"BELGETIPI", 110, false},
+    {"TCNO", 100, false},
+    {"SERINO", 51, true},
+    {"PASS_NO", 126, false},
+    {"PASS_UYRUK", 58, false},
+    {"BABAADI", 82, true},
+    {"ANAADI", 82, true},
+    {"DOGUMYERI", 88, false},
+    {"MEDENIHALI", 94, true},
+    {"DINI", 43, true},
+    {"KANGRUBU", 81, true},
+    {"NKO_IL", 41, true},
+    {"NKO_ILCE", 54, true},
+    {"NKO_MAHALLEKOY", 97, true},
+    {"NKO_CILTNO", 69, true},
+    {"NKO_AILESIRANO", 93, true},
+    {"NKO_SIRANO", 71, true},
+    {"C_VERILDIGIYER", 87, true},
+    {"C_VERILISNEDENI", 93, true},
+    {"C_KAYITNO", 62, true},
+    {"C_VERILISTARIHI", 91, true},
+    {"SB_VERILDIGIILILCE", 104, true},
+    {"SB_BELGENO", 68, true},
+    {"SB_SINIF", 50, true},
+    {"SB_DUZENLEYEN", 86, true},
+    {"SB_VERILDIGITARIH", 104, true},
+    {"KAYITZAMANI", 58, true},
+    {"KAYITEDEN", 60, true},
+    {"KAYITNOTU", 62, true},
+    {"CEP", 24, true},
+    {"ONYUZ", 39, true},
+    {"ARKAYUZ", 51, true},
+    {"PASS_EXPIRE", 71, true},
+    {"PASS_CINSIYET", 43, true},
+    {"TEL", 22, true},
+    {"EMAIL", 35, true},
+    {"ADRES", 38, true},
+    {"ODANO", 42, true},
+    {"CITARIHI", 51, true},
+    {"COUTTARIHI", 68, true},
+    {"YAKINLARI", 58, true},
+    {"SAAT", 27, true},
+    {"AKTARILDI", 58, true},
+    {"SILINDI", 42, true},
+    {"PASS_IDNO", 62, true},
+};
+
+} // namespace
+
 const std::vector<ListColumn>& RecordListColumns() {
     static const std::vector<ListColumn> columns = [] {
-        struct Entry {
-            const char* name;
-            int width;
-            bool hidden;
-        };
-        static const Entry entries[] = {
-            {"KIMLIKID", 42, false},
-            {"TARIH", 80, false},
-            {"SERI", 33, true},
-            {"ADI", 85, false},
-            {"SOYADI", 88, false},
-            {"DOGUMTARIHI", 85, false},
-            {"BELGETIPI", 110, false},
-            {"TCNO", 100, false},
-            {"SERINO", 51, true},
-            {"PASS_NO", 126, false},
-            {"PASS_UYRUK", 58, false},
-            {"BABAADI", 82, true},
-            {"ANAADI", 82, true},
-            {"DOGUMYERI", 88, false},
-            {"MEDENIHALI", 94, true},
-            {"DINI", 43, true},
-            {"KANGRUBU", 81, true},
-            {"NKO_IL", 41, true},
-            {"NKO_ILCE", 54, true},
-            {"NKO_MAHALLEKOY", 97, true},
-            {"NKO_CILTNO", 69, true},
-            {"NKO_AILESIRANO", 93, true},
-            {"NKO_SIRANO", 71, true},
-            {"C_VERILDIGIYER", 87, true},
-            {"C_VERILISNEDENI", 93, true},
-            {"C_KAYITNO", 62, true},
-            {"C_VERILISTARIHI", 91, true},
-            {"SB_VERILDIGIILILCE", 104, true},
-            {"SB_BELGENO", 68, true},
-            {"SB_SINIF", 50, true},
-            {"SB_DUZENLEYEN", 86, true},
-            {"SB_VERILDIGITARIH", 104, true},
-            {"KAYITZAMANI", 58, true},
-            {"KAYITEDEN", 60, true},
-            {"KAYITNOTU", 62, true},
-            {"CEP", 24, true},
-            {"ONYUZ", 39, true},
-            {"ARKAYUZ", 51, true},
-            {"PASS_EXPIRE", 71, true},
-            {"PASS_CINSIYET", 43, true},
-            {"TEL", 22, true},
-            {"EMAIL", 35, true},
-            {"ADRES", 38, true},
-            {"ODANO", 42, true},
-            {"CITARIHI", 51, true},
-            {"COUTTARIHI", 68, true},
-            {"YAKINLARI", 58, true},
-            {"SAAT", 27, true},
-            {"AKTARILDI", 58, true},
-            {"SILINDI", 42, true},
-            {"PASS_IDNO", 62, true},
-        };
         std::vector<ListColumn> out;
-        for (const Entry& e : entries) {
+        for (const ListEntry& e : kListEntries) {
             out.push_back({QString::fromLatin1(e.name), e.width, e.hidden});
         }
         return out;

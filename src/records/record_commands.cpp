@@ -31,14 +31,14 @@ QString dayFilterText(const QDate& day) {
 RecordCommands::RecordCommands(const Settings& settings, ReadingForm& form, ImageSlots& images,
                                QString programFolder, QObject* parent)
     : QObject(parent), settings_(settings), form_(form), images_(images), store_(settings, programFolder),
-      model_(store_), backup_(settings, programFolder, [this] { store_.Disconnect(); }),
+      model_(store_), backup_(settings, programFolder, [this] { store_.disconnectDatabase(); }),
       programFolder_(programFolder),
       showOnKeyRelease_(settings.ReadSetting(kMainSettings, QStringLiteral("Common"),
                                              QStringLiteral("Listede Yon Tusları Ile Kaydi Goster"),
                                              QStringLiteral("1")) == QLatin1String("1")) {
     connect(&store_, &RecordStore::notice, this, &RecordCommands::notice);
     // A new filter: the status line shows the new counts.
-    connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::ShowListStatus);
+    connect(&model_, &RecordListModel::filterChanged, this, &RecordCommands::showListStatus);
     connect(&model_, &RecordListModel::filterChanged, this, [this] {
         if (followedDay_.isValid() && model_.columnFilter(kDateColumn) != dayFilterText(followedDay_)) {
             followedDay_ = QDate();
@@ -46,7 +46,7 @@ RecordCommands::RecordCommands(const Settings& settings, ReadingForm& form, Imag
     });
     // A minute's delay after midnight or a wake is short enough for a night clerk and costs nothing.
     dayTimer_.setInterval(30 * 1000);
-    connect(&dayTimer_, &QTimer::timeout, this, &RecordCommands::FollowToday);
+    connect(&dayTimer_, &QTimer::timeout, this, &RecordCommands::followToday);
     connect(&retention_, &QFutureWatcher<RetentionOutcome>::finished, this,
             [this] { retentionDone(retention_.result()); });
     retentionDay_.setInterval(15 * 60 * 1000);
@@ -61,19 +61,19 @@ RecordCommands::~RecordCommands() {
 
 void RecordCommands::showRecordOnKeyRelease() {
     if (showOnKeyRelease_) {
-        ShowRecord();
+        showRecord();
     }
 }
 
-void RecordCommands::RunOneOffColumnChange() {
-    store_.RunOneOffColumnChange();
+void RecordCommands::runOneOffColumnChanges() {
+    store_.runOneOffColumnChanges();
 }
 
-void RecordCommands::OpenRecords() {
-    store_.OpenRecords();
+void RecordCommands::openRecords() {
+    store_.openRecords();
 }
 
-void RecordCommands::ApplyRetention(bool inBackground) {
+void RecordCommands::applyRetention(bool inBackground) {
     RetentionPolicy policy = ReadRetentionPolicy(settings_, programFolder_, pictureFolders_);
     policy.stop = stopRetention_;
     lastRetention_ = QDate::currentDate();
@@ -127,7 +127,7 @@ QStringList RecordCommands::databaseFiles() const {
 
 void RecordCommands::checkRetentionDay() {
     if (QDate::currentDate() != lastRetention_) {
-        ApplyRetention(true);
+        applyRetention(true);
     }
 }
 
@@ -141,7 +141,7 @@ void RecordCommands::retentionDone(const RetentionOutcome& outcome) {
     Q_EMIT retentionFinished(outcome);
 }
 
-void RecordCommands::FilterToDay(const QDate& day) {
+void RecordCommands::filterToDay(const QDate& day) {
     const QString text = dayFilterText(day);
     followedDay_ = day;
     model_.setColumnFilter(kDateColumn, text);
@@ -149,14 +149,14 @@ void RecordCommands::FilterToDay(const QDate& day) {
     dayTimer_.start();
 }
 
-void RecordCommands::FollowToday() {
+void RecordCommands::followToday() {
     const QDate today = today_();
     if (followedDay_.isValid() && followedDay_ != today) {
-        FilterToDay(today);
+        filterToDay(today);
     }
 }
 
-void RecordCommands::ShowRecord() {
+void RecordCommands::showRecord() {
     if (store_.isOpen()) {
         GuestRecord record;
         guarded([this, &record] {
@@ -195,12 +195,12 @@ void RecordCommands::showPictures() {
     Q_EMIT sideViewsLoaded();
 }
 
-void RecordCommands::ClearReadingForm() {
+void RecordCommands::clearReadingForm() {
     images_.clear(ImageSlot::Front);
     images_.clear(ImageSlot::Back);
     form_.clear();
     form_.setActiveSide(FormSide::Front);
-    ShowListStatus();
+    showListStatus();
     Q_EMIT formCleared();
 }
 
@@ -218,8 +218,8 @@ void RecordCommands::deleteOrRestore(const DeleteOrRestore& request) {
     guarded([this, &request] { store_.deleteOrRestore(request); });
 }
 
-void RecordCommands::ReopenRecords() {
-    guarded([this] { store_.ReopenRecords(); });
+void RecordCommands::reopenRecords() {
+    guarded([this] { store_.reopenRecords(); });
 }
 
 void RecordCommands::setOnlyNotTransferred(bool down) {
@@ -261,6 +261,6 @@ QString RecordCommands::listStatusText() const {
            QString::number(model_.filteredCount());
 }
 
-void RecordCommands::ShowListStatus() {
+void RecordCommands::showListStatus() {
     status(listStatusText());
 }

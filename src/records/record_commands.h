@@ -32,15 +32,15 @@ public:
 
     // Start-up: the one-off table changes and the list; the backup is asked for by the caller
     // (`backup()`).
-    void RunOneOffColumnChange();
-    void OpenRecords();
+    void runOneOffColumnChanges();
+    void openRecords();
 
     // The list shows the records of the given day and follows the date from then on (first showing of the
     // main window); a day the operator types into the filter row stays.
-    void FilterToDay(const QDate& day);
-    void FilterToToday() { FilterToDay(today_()); }
+    void filterToDay(const QDate& day);
+    void filterToToday() { filterToDay(today_()); }
     // Moves a filter that follows the date to today; runs on a timer, so a wake from sleep is caught too.
-    void FollowToday();
+    void followToday();
     // The clock the list's day filter follows; tests give their own.
     void setClock(std::function<QDate()> today) { today_ = std::move(today); }
     // The files of the embedded database and the backup folder, which only the desk's user may read.
@@ -49,18 +49,18 @@ public:
     void setPictureFolders(const QStringList& folders) { pictureFolders_ = folders; }
     // The retention of [Gizlilik], when the site set one: at start, and again on each new day while the
     // desk runs. In the background it works on a connection of its own, off the window's thread.
-    void ApplyRetention(bool inBackground);
+    void applyRetention(bool inBackground);
     bool retentionRunning() const { return retention_.isRunning(); }
     // Runs when the day changed since the last retention.
     void checkRetentionDay();
 
     // Shows the current row in the form (its stored texts) and its pictures in the side views.
-    void ShowRecord();
-    void ClearReadingForm();
+    void showRecord();
+    void clearReadingForm();
     // "Kaydet" (SBKaydet, Ctrl+F2), or the save that ends a reading: the store's outcome, asking
     // nothing.
     SaveOutcome save(const GuestRecord& record, AuditAction action = AuditAction::Save);
-    void ReopenRecords();
+    void reopenRecords();
     // "Kaydı Sil / Geri Al" from the list: the question the caller asks, then the change once the
     // operator said yes, with its error told.
     std::optional<DeleteOrRestore> deleteOrRestoreRequest();
@@ -74,7 +74,7 @@ public:
     // Where the status line gets the scanner's name and the working resolution.
     void setScannerInfo(std::function<QString()> scannerName, std::function<double()> resolution);
     QString listStatusText() const;
-    void ShowListStatus();
+    void showListStatus();
 
     // A key released in the list shows the record under the cursor, when the site wants it.
     void showRecordOnKeyRelease();

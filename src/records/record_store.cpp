@@ -78,7 +78,7 @@ RecordStore::RecordStore(const Settings& settings, QString programFolder, QObjec
 }
 
 RecordStore::~RecordStore() {
-    Disconnect();
+    disconnectDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
@@ -94,7 +94,7 @@ bool RecordStore::isConnected() const {
     return database().isOpen();
 }
 
-void RecordStore::Disconnect() {
+void RecordStore::disconnectDatabase() {
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         db.close();
@@ -222,7 +222,7 @@ void RecordStore::chooseDialect(QSqlDatabase& db) {
     }
 }
 
-ConnectOutcome RecordStore::Connect() {
+ConnectOutcome RecordStore::connectDatabase() {
     connectionString_ = connectionSetting();
     if (QString problem = connectionProblem(); !problem.isEmpty()) {
         return {problem};
@@ -246,7 +246,7 @@ bool RecordStore::ensureConnected() {
         !sinceFailedConnect_.hasExpired(timeoutSeconds(kConnectTimeoutKey, 5) * qint64(1000))) {
         return false;
     }
-    const ConnectOutcome outcome = Connect();
+    const ConnectOutcome outcome = connectDatabase();
     if (outcome.connected()) {
         sinceFailedConnect_.invalidate();
         return true;
@@ -481,15 +481,15 @@ void RecordStore::reconnectIfDropped() {
     if (connectionSpec_.isFile() || serverAnswers()) {
         return;
     }
-    Disconnect();
-    if (const ConnectOutcome outcome = Connect(); !outcome.connected()) {
+    disconnectDatabase();
+    if (const ConnectOutcome outcome = connectDatabase(); !outcome.connected()) {
         Q_EMIT notice(RecordNotice::error(outcome.error));
         RaiseError(QStringLiteral("Kimlik veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı; "
                                   "kayıt yapılamadı."));
     }
 }
 
-void RecordStore::RunOneOffColumnChange() {
+void RecordStore::runOneOffColumnChanges() {
     const QString section = QStringLiteral("Reserved");
     const QString key = QStringLiteral("Veritabani Guncellemeleri Yapildi 2");
     if (settings_.ReadSetting(kMainSettings, section, key, QStringLiteral("0")) == QLatin1String("0")) {
@@ -545,7 +545,7 @@ bool RecordStore::tryOpen() {
     return true;
 }
 
-void RecordStore::OpenRecords() {
+void RecordStore::openRecords() {
     open_ = false;
     columns_.clear();
     if (!ensureConnected()) {
@@ -554,13 +554,13 @@ void RecordStore::OpenRecords() {
         return;
     }
     if (!tryOpen()) {
-        AlterTable(kKimlikTable);
+        addMissingColumns(kKimlikTable);
         return;
     }
-    ReopenRecords();
+    reopenRecords();
 }
 
-void RecordStore::AlterTable(const QString& tableName) {
+void RecordStore::addMissingColumns(const QString& tableName) {
     bool ok = false;
     const QStringList existing = tableColumns(tableName, &ok);
     if (!ok) {
@@ -581,7 +581,7 @@ void RecordStore::AlterTable(const QString& tableName) {
     if (!tryOpen()) {
         RaiseError(QStringLiteral("Kimlik tablosu açılamadı: ") + database().lastError().text());
     }
-    ReopenRecords();
+    reopenRecords();
 }
 
 qint64 RecordStore::lastRowId() const {
@@ -592,7 +592,7 @@ qint64 RecordStore::lastRowId() const {
     return -1;
 }
 
-void RecordStore::ReopenRecords() {
+void RecordStore::reopenRecords() {
     if (!ensureConnected() || (!open_ && !tryOpen())) {
         currentId_ = -1;
         Q_EMIT reopened();
@@ -620,12 +620,12 @@ QString RecordStore::listQuery() const {
 
 void RecordStore::setShowDeleted(bool on) {
     showDeleted_ = on;
-    ReopenRecords();
+    reopenRecords();
 }
 
 void RecordStore::setOnlyNotTransferred(bool on) {
     onlyNotTransferred_ = on;
-    ReopenRecords();
+    reopenRecords();
 }
 
 void RecordStore::setCurrentId(qint64 id) {
@@ -680,7 +680,7 @@ QSqlRecord RecordStore::currentRecord() const {
 
 bool RecordStore::openForSaving() {
     if (!open_ || !isConnected()) {
-        OpenRecords();
+        openRecords();
     }
     if (!open_ || !isConnected()) {
         return false;
@@ -856,7 +856,7 @@ void RecordStore::deleteOrRestore(const DeleteOrRestore& request) {
                       {dialect_.boolValue(!request.restore), request.id});
         writeAudit(request.restore ? AuditAction::Restore : AuditAction::Delete, request.id);
     });
-    ReopenRecords();
+    reopenRecords();
 }
 
 void RecordStore::countTransfer(qint64 id) {

@@ -66,20 +66,20 @@ public:
     QString connectionSetting() const;
     // Reads [Kimlik Veritabani] "Connection String" and connects; an embedded database and its
     // table are created when missing. Says why when it cannot connect.
-    ConnectOutcome Connect();
-    void Disconnect();
+    ConnectOutcome connectDatabase();
+    void disconnectDatabase();
     bool isConnected() const;
 
     // The one-off table changes of the start, each guarded by its own settings key: AKTARILDI made an
     // integer, then the name and address columns widened to the sizes of today's table.
-    void RunOneOffColumnChange();
+    void runOneOffColumnChanges();
     // Opens the list at start, upgrading the table when it lacks columns.
-    void OpenRecords();
+    void openRecords();
     // Adds the columns of KIMLIK that the table lacks, then opens the list; a column it cannot add is
     // told as a notice.
-    void AlterTable(const QString& tableName);
+    void addMissingColumns(const QString& tableName);
     // Rebuilds the list query and makes the last row current.
-    void ReopenRecords();
+    void reopenRecords();
     bool isOpen() const { return open_; }
 
     // The list toggles; each reopens the list.

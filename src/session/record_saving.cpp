@@ -7,7 +7,7 @@
 RecordKeeping RecordKeepingOf(RecordCommands& records) {
     return {
         [&records](const GuestRecord& record, AuditAction action) { return records.save(record, action); },
-        [&records] { records.ClearReadingForm(); }, [&records] { records.store().ReopenRecords(); }};
+        [&records] { records.clearReadingForm(); }, [&records] { records.store().reopenRecords(); }};
 }
 
 qint64 AnswerSaveOutcome(const SaveOutcome& outcome, Prompter& prompter,

@@ -159,11 +159,11 @@ void StartupSequence::protectGuestFiles() {
 
 void StartupSequence::applyRetention() {
     records_->setPictureFolders({values_.archiveRoot, settings_.programFolder()});
-    records_->ApplyRetention(retentionInBackground);
+    records_->applyRetention(retentionInBackground);
 }
 
 void StartupSequence::runOneOffColumnChange() {
-    records_->RunOneOffColumnChange();
+    records_->runOneOffColumnChanges();
 }
 
 void StartupSequence::completeZoneDefinitions() {
@@ -218,5 +218,5 @@ void StartupSequence::runBackupCheck() {
 }
 
 void StartupSequence::openRecordDataset() {
-    records_->OpenRecords();
+    records_->openRecords();
 }

@@ -119,7 +119,7 @@ void MainWindow::bindCommands() {
     RecordCommands& records = startup_->records();
     connect(command(commands::kSave), &QAction::triggered, this, [this] { desk_->session->requestSave(); });
     connect(command(commands::kClear), &QAction::triggered, this,
-            [this] { startup_->records().ClearReadingForm(); });
+            [this] { startup_->records().clearReadingForm(); });
     connect(command(commands::kOnlyToTransfer), &QAction::toggled, &records,
             &RecordCommands::setOnlyNotTransferred);
     connect(command(commands::kColourToTransfer), &QAction::toggled, &records,
@@ -237,8 +237,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::completeFirstShow() {
     databaseState_->setVisible(!startup_->records().store().isOpen());
-    startup_->records().FilterToToday();
-    startup_->records().ClearReadingForm();
+    startup_->records().filterToToday();
+    startup_->records().clearReadingForm();
     // The list's counts took the status line; a definition left out at start is worth more of it.
     QStringList notes = startup_->startNotes();
     if (const QString problems = startup_->definitionStatus(); !problems.isEmpty()) {

@@ -90,8 +90,8 @@ RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidg
 
 RecordListView* RecordListView::createFor(RecordCommands& commands, Prompter& prompter, QWidget* parent) {
     auto* view = new RecordListView(commands.store(), commands.model(), parent);
-    connect(view, &RecordListView::showRecordRequested, &commands, &RecordCommands::ShowRecord);
-    connect(view, &RecordListView::refreshRequested, &commands, &RecordCommands::ReopenRecords);
+    connect(view, &RecordListView::showRecordRequested, &commands, &RecordCommands::showRecord);
+    connect(view, &RecordListView::refreshRequested, &commands, &RecordCommands::reopenRecords);
     connect(view, &RecordListView::deleteRestoreRequested, &commands,
             [&commands, &prompter] { DeleteOrRestoreCurrent(commands, prompter); });
     connect(view, &RecordListView::keyReleased, &commands, &RecordCommands::showRecordOnKeyRelease);

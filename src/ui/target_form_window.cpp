@@ -116,12 +116,13 @@ TargetFormWindow::TargetFormWindow(Parts parts, QWidget* parent)
     column->addLayout(buttons);
 
     auto guarded = [this](const std::function<void()>& step) { RunShowingErrors(*prompter_, step); };
-    connect(clear, &QPushButton::clicked, this, [this, guarded] { guarded([this] { Button1Click(); }); });
+    connect(clear, &QPushButton::clicked, this,
+            [this, guarded] { guarded([this] { clearFormDefinitions(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, [this, guarded] { guarded([this] { kaydet(); }); });
-    connect(formNo_, &QButtonGroup::idClicked, this, [this] { RGFormNoClick(); });
+    connect(save, &QPushButton::clicked, this, [this, guarded] { guarded([this] { saveDefinitions(); }); });
+    connect(formNo_, &QButtonGroup::idClicked, this, [this] { showChosenFormDefinitions(); });
     connect(webMode_, &QCheckBox::toggled, this,
-            [this, guarded](bool on) { guarded([this, on] { cbWebeAktarClick(on); }); });
+            [this, guarded](bool on) { guarded([this, on] { setWebTransfer(on); }); });
     connect(vle_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && vle_->item(row, 0)) {
             message_->setText(vle_->item(row, 0)->text() +
@@ -129,7 +130,7 @@ TargetFormWindow::TargetFormWindow(Parts parts, QWidget* parent)
         }
     });
 
-    RGFormNoClick();
+    showChosenFormDefinitions();
     // Ticking the box runs its handler, so opening in web mode writes the key again and shows the hint.
     webMode_->setChecked(parts_.settings.ReadSetting(kMainSettings, kAktarim, kWebKey, QStringLiteral("1")) ==
                          QLatin1String("1"));
@@ -173,7 +174,7 @@ void TargetFormWindow::showRows(const QList<FieldMapRow>& rows) {
     }
 }
 
-void TargetFormWindow::RGFormNoClick() {
+void TargetFormWindow::showChosenFormDefinitions() {
     const QString file = formOne() ? parts_.values.postInfoFile : parts_.values.kimlikAktarFile;
     QList<FieldMapRow> rows = QFile::exists(file) ? ReadDefinitionFile(file) : QList<FieldMapRow>();
     addMissingFields(rows);
@@ -184,12 +185,12 @@ void TargetFormWindow::RGFormNoClick() {
         parts_.settings.ReadSetting(kMainSettings, kAktarim, settingKey(false), QString()));
 }
 
-void TargetFormWindow::mousedown() {
+void TargetFormWindow::startTargetDrag() {
     dragging_ = true;
     image1_->grabMouse(Qt::ClosedHandCursor);
 }
 
-void TargetFormWindow::mousemove(const QPoint& globalPosition) {
+void TargetFormWindow::followTargetDrag(const QPoint& globalPosition) {
     if (!dragging_) {
         return;
     }
@@ -204,7 +205,7 @@ void TargetFormWindow::mousemove(const QPoint& globalPosition) {
     }
 }
 
-void TargetFormWindow::mouseup(const QPoint& globalPosition) {
+void TargetFormWindow::dropTarget(const QPoint& globalPosition) {
     if (!dragging_) {
         return;
     }
@@ -247,14 +248,14 @@ bool TargetFormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == image1_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            mousedown();
+            startTargetDrag();
             return true;
         case QEvent::MouseMove:
-            mousemove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            followTargetDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         case QEvent::MouseButtonRelease: {
             const QPoint where = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            RunShowingErrors(*prompter_, [this, where] { mouseup(where); });
+            RunShowingErrors(*prompter_, [this, where] { dropTarget(where); });
             return true;
         }
         default:
@@ -264,7 +265,7 @@ bool TargetFormWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TargetFormWindow::Button1Click() {
+void TargetFormWindow::clearFormDefinitions() {
     if (!prompter_->Confirm(QStringLiteral("Gönderilecek Form Tanımlarınız Silinecektir ; Emin misiniz ?"))) {
         return;
     }
@@ -275,7 +276,7 @@ void TargetFormWindow::Button1Click() {
     showRows(rows);
 }
 
-void TargetFormWindow::kaydet() {
+void TargetFormWindow::saveDefinitions() {
     if (!prompter_->Confirm(QStringLiteral("Ayarları Kaydetmek İstiyor musunuz ?"))) {
         return;
     }
@@ -285,7 +286,7 @@ void TargetFormWindow::kaydet() {
     accept();
 }
 
-void TargetFormWindow::cbWebeAktarClick(bool checked) {
+void TargetFormWindow::setWebTransfer(bool checked) {
     parts_.settings.WriteSetting(kMainSettings, kAktarim, kWebKey,
                                  checked ? QStringLiteral("1") : QStringLiteral("0"));
     const bool on = parts_.settings.ReadSetting(kMainSettings, kAktarim, kWebKey, QStringLiteral("0")) ==

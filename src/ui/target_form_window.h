@@ -43,15 +43,15 @@ public:
     QList<FieldMapRow> rows() const;
 
     // The drag of the target picture, in screen coordinates.
-    void mousedown();
-    void mousemove(const QPoint& globalPosition);
+    void startTargetDrag();
+    void followTargetDrag(const QPoint& globalPosition);
     // Raises "Farklı pencere seçtiniz." for a control of another top-level window than the form's.
-    void mouseup(const QPoint& globalPosition);
+    void dropTarget(const QPoint& globalPosition);
 
-    void RGFormNoClick();
-    void Button1Click();
-    void kaydet();
-    void cbWebeAktarClick(bool checked);
+    void showChosenFormDefinitions();
+    void clearFormDefinitions();
+    void saveDefinitions();
+    void setWebTransfer(bool checked);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -42,7 +42,7 @@ void TeachMode::bindTo(QAction* teachToggle) {
                 [this, guarded](const QPoint& where) { guarded([this, where] { MouseUp(where); }); });
     }
     connect(teachToggle, &QAction::toggled, this,
-            [this, guarded](bool down) { guarded([this, down] { bbTanitClick(down); }); });
+            [this, guarded](bool down) { guarded([this, down] { setTeaching(down); }); });
 }
 
 void TeachMode::attachSideView(ImageView* view) {
@@ -54,7 +54,7 @@ void TeachMode::attachSideView(ImageView* view) {
         }
         // A signal handler has no command around it to show what went wrong.
         try {
-            SelectionChange(side);
+            followSelection(side);
         } catch (const EException& error) {
             parts_.prompter.ShowError(error.text());
         }
@@ -63,7 +63,7 @@ void TeachMode::attachSideView(ImageView* view) {
     connect(view, &ImageView::selectionCarried, this, &TeachMode::MouseMove);
 }
 
-void TeachMode::bbTanitClick(bool down) {
+void TeachMode::setTeaching(bool down) {
     teaching_ = down;
     parts_.editArea.setFieldVisible(kReferenceEdit, down);
     if (!down) {
@@ -77,7 +77,7 @@ void TeachMode::bbTanitClick(bool down) {
     }
 }
 
-void TeachMode::SelectionChange(ImageSlot side) {
+void TeachMode::followSelection(ImageSlot side) {
     const QRect selection = parts_.slots.selection(side);
     if (selection.isEmpty()) {
         return;

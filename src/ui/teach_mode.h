@@ -53,8 +53,8 @@ public:
     // Both side views of the edit area and the "Tanıtma Aktif" toggle; their errors are shown.
     void bindTo(QAction* teachToggle);
 
-    void bbTanitClick(bool down);
-    void SelectionChange(ImageSlot side);
+    void setTeaching(bool down);
+    void followSelection(ImageSlot side);
     void MouseDown(ImageView* view);
     void MouseMove(const QPoint& globalPosition);
     // Raises "Kelime Algılanamadı" when the rectangle gives no text.

@@ -155,7 +155,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(desk_->host.messages.isEmpty()) << desk_->host.messages.join('\n').toStdString();
-        desk().dm.records().ClearReadingForm();
+        desk().dm.records().clearReadingForm();
         desk().dm.deskState().autoIdentify = true;
         desk().host.answer.reset();
         desk().host.offered.clear();
@@ -324,7 +324,7 @@ TEST_F(ReadingRoutes, ZoneDefinitionReadsTheCardWithAndWithoutAutomaticIdentific
 
     for (const bool autoIdentify : {true, false}) {
         SCOPED_TRACE(autoIdentify ? "automatic identification on" : "automatic identification off");
-        desk().dm.records().ClearReadingForm();
+        desk().dm.records().clearReadingForm();
         desk().dm.deskState().autoIdentify = autoIdentify;
         read("id_td1.png");
         expectEdits({{"EDIT_BELGETIPI", "UTO KIMLIGI"},
@@ -374,7 +374,7 @@ TEST_F(ReadingRoutes, SiteDefinitionReadsByReferenceTextAndByChosenName) {
 
     // Automatic identification off passes over site references: the operator names the kind, and the
     // active front page gives the typed name its side.
-    desk().dm.records().ClearReadingForm();
+    desk().dm.records().clearReadingForm();
     desk().host.areasRecognised = 0;
     desk().dm.deskState().autoIdentify = false;
     desk().host.answer = kSiteReference;
@@ -417,7 +417,7 @@ TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
     desk().dm.deskState().autoIdentify = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        desk().dm.records().ClearReadingForm();
+        desk().dm.records().clearReadingForm();
         desk().host.offered.clear();
         form().setActiveSide(c.activeSide);
         desk().host.answer = c.answer;
@@ -445,7 +445,7 @@ TEST_F(ReadingRoutes, CancelledOrEmptyChoiceStillSavesTheFormWithItsImage) {
     for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString()),
                                                  std::optional<QString>(QStringLiteral("  "))}) {
         SCOPED_TRACE(answer ? "\"" + answer->toStdString() + "\"" : "Vazgeç");
-        desk().dm.records().ClearReadingForm();
+        desk().dm.records().clearReadingForm();
         desk().host.offered.clear();
         desk().host.answer = answer;
         const int before = recordCount();

@@ -397,7 +397,7 @@ private Q_SLOTS:
         stored.WriteSetting(kMainSettings, QStringLiteral("Kimlik Veritabani"),
                             QStringLiteral("Connection String"), fields->connectionString());
         RecordStore store(stored, home_->path());
-        const ConnectOutcome connected = store.Connect();
+        const ConnectOutcome connected = store.connectDatabase();
         QVERIFY2(connected.connected(), qPrintable(connected.error));
     }
 };

@@ -75,9 +75,9 @@ struct Setup {
         return w.findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
     static void drag(TargetFormWindow& w, const QPoint& to) {
-        w.mousedown();
-        w.mousemove(to);
-        w.mouseup(to);
+        w.startTargetDrag();
+        w.followTargetDrag(to);
+        w.dropTarget(to);
     }
 };
 
@@ -128,13 +128,13 @@ private Q_SLOTS:
         vle->setCurrentCell(1, 0);
         QCOMPARE(Setup::label(*w, "LMesaj"),
                  vle->item(1, 0)->text() + " Eşleştirmek için hedefi sürükleyip bırakınız");
-        w->mousedown();
-        w->mousemove(s.onEdit);
+        w->startTargetDrag();
+        w->followTargetDrag(s.onEdit);
         QCOMPARE(s.windows.highlighted(), std::vector<WindowHandle>{s.edit});
-        w->mousemove(QPoint(950, 710));
+        w->followTargetDrag(QPoint(950, 710));
         QCOMPARE(s.windows.highlighted(), std::vector<WindowHandle>{s.target});
-        w->mousemove(s.onEdit);
-        w->mouseup(s.onEdit);
+        w->followTargetDrag(s.onEdit);
+        w->dropTarget(s.onEdit);
         QVERIFY(s.windows.highlighted().empty());
         QCOMPARE(vle->item(1, 1)->text(), QStringLiteral("TEdit 2;1;4"));
         QCOMPARE(vle->currentRow(), 2);

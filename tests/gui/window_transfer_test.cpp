@@ -212,11 +212,11 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!onEdit.isNull());
-        dialog.mousedown();
-        dialog.mousemove(QPoint(100, 60));
-        dialog.mousemove(onEdit);
+        dialog.startTargetDrag();
+        dialog.followTargetDrag(QPoint(100, 60));
+        dialog.followTargetDrag(onEdit);
         screenshot("target-form-drag.png");
-        dialog.mouseup(onEdit);
+        dialog.dropTarget(onEdit);
         QCOMPARE(dialog.rows().at(0).value, QStringLiteral("Edit 1;1"));
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("AnaPencereTipi"))->text(),
                  QStringLiteral("misafirformu"));
@@ -225,11 +225,11 @@ private Q_SLOTS:
         // Another program's window: refused, nothing changes.
         const QPoint onOther(190, 560);
         QVERIFY(windows->WindowAt({onOther.x(), onOther.y()}) != kNoWindow);
-        dialog.mousedown();
-        dialog.mousemove(onOther);
+        dialog.startTargetDrag();
+        dialog.followTargetDrag(onOther);
         QString refused;
         try {
-            dialog.mouseup(onOther);
+            dialog.dropTarget(onOther);
         } catch (const EException& error) {
             refused = error.text();
         }

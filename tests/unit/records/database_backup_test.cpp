@@ -23,7 +23,7 @@ protected:
 
     void addRow(const QString& name) {
         HeardStore store(folder.settings, silent, folder.path);
-        store.OpenRecords();
+        store.openRecords();
         ReadingForm form;
         form.setText(QStringLiteral("EDIT_ADI"), name);
         SaveFormRecord(store, form);

@@ -21,8 +21,8 @@ namespace {
 // One front desk: a store on the program folder's database with its list.
 struct Desk {
     explicit Desk(const ProgramFolder& folder) : store(folder.settings, prompter, folder.path), model(store) {
-        store.RunOneOffColumnChange();
-        store.OpenRecords();
+        store.runOneOffColumnChanges();
+        store.openRecords();
     }
     qint64 save(const QList<std::pair<QString, QString>>& texts, AuditAction action = AuditAction::Save) {
         form.clear();

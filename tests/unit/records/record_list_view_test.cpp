@@ -34,16 +34,16 @@ protected:
         window.resize(900, 400);
         view = RecordListView::createFor(*commands, prompter, &window);
         view->resize(window.size());
-        commands->RunOneOffColumnChange();
+        commands->runOneOffColumnChanges();
         RunBackupAtStart(commands->backup(), prompter);
-        commands->OpenRecords();
+        commands->openRecords();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
     qint64 saveRecord(const QString& name, const QString& surname, const QString& front = {},
                       const QString& back = {}) {
-        commands->ClearReadingForm();
+        commands->clearReadingForm();
         form.setText(QStringLiteral("EDIT_ADI"), name);
         form.setText(QStringLiteral("EDIT_SOYADI"), surname);
         form.setText(QStringLiteral("EDIT_DOGUMTARIHI"), QStringLiteral("01.02.1990"));
@@ -82,7 +82,7 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("DBGxFooter"))->text(),
               QStringLiteral("Kayıt sayısı: 2"));
 
-    commands->ClearReadingForm();
+    commands->clearReadingForm();
     EXPECT_TRUE(form.text(QStringLiteral("EDIT_KIMLIKID")).isEmpty());
     // VIZOR_SCREENSHOT_DIR=docs/screenshots keeps a picture of the list for the user guide.
     if (const QByteArray dir = qgetenv("VIZOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
@@ -109,7 +109,7 @@ TEST_F(RecordListViewTest, DoubleClickShowsTheRowAndKaydetUpdatesIt) {
 
     // A front image that was moved away leaves its view empty; the rest is still shown.
     QFile::remove(front);
-    commands->ShowRecord();
+    commands->showRecord();
     EXPECT_TRUE(images.isEmpty(ImageSlot::Front));
     EXPECT_FALSE(images.isEmpty(ImageSlot::Back));
     EXPECT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), QStringLiteral("YILMAZ"));
@@ -136,8 +136,8 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
         ProgramFolder first;
         RecordCommands commands(first.settings, form, images, first.path);
         ShowRecordNotices(commands, prompter);
-        commands.RunOneOffColumnChange();
-        commands.OpenRecords();
+        commands.runOneOffColumnChanges();
+        commands.openRecords();
         ASSERT_TRUE(QDir(first.path).mkpath(QStringLiteral("Archive/2026")));
         QImage front(30, 20, QImage::Format_RGB32);
         front.fill(Qt::red);
@@ -153,13 +153,13 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
         EXPECT_EQ(stored.value(0).toString(), QStringLiteral("Archive/2026/kimlik1.png"));
         EXPECT_EQ(stored.value(1).toString(), outsidePicture);
         // A row from before: its absolute path is where the picture still is.
-        commands.ClearReadingForm();
+        commands.clearReadingForm();
         form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
         SaveFormRecord(commands.store(), form);
         older = commands.store().currentId();
         commands.store().exec(QStringLiteral("UPDATE KIMLIK SET ONYUZ=? WHERE KIMLIKID=?"),
                               {outsidePicture, older});
-        commands.store().Disconnect();
+        commands.store().disconnectDatabase();
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"),
                                     {QStringLiteral("-a"), first.path + u'.', restored.path()}),
                   0);
@@ -168,19 +168,19 @@ TEST(MovedProgramFolder, KeepsThePicturesInsideIt) {
     Settings settings(movedPath);
     RecordCommands moved(settings, form, images, movedPath);
     ShowRecordNotices(moved, prompter);
-    moved.OpenRecords();
+    moved.openRecords();
     const QSqlRecord row = moved.store().recordById(id);
     EXPECT_EQ(row.value(QStringLiteral("ONYUZ")).toString(),
               movedPath + QStringLiteral("Archive/2026/kimlik1.png"));
     EXPECT_EQ(row.value(QStringLiteral("ARKAYUZ")).toString(), outsidePicture);
     moved.store().setCurrentId(id);
-    moved.ShowRecord();
+    moved.showRecord();
     EXPECT_EQ(form.text(QStringLiteral("EDIT_ONYUZ")),
               movedPath + QStringLiteral("Archive/2026/kimlik1.png"));
     EXPECT_EQ(images.image(ImageSlot::Front).pixelColor(1, 1), QColor(Qt::red));
     EXPECT_EQ(images.image(ImageSlot::Back).pixelColor(1, 1), QColor(Qt::blue));
     moved.store().setCurrentId(older);
-    moved.ShowRecord();
+    moved.showRecord();
     EXPECT_EQ(images.image(ImageSlot::Front).pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_FALSE(prompter.statuses.join(u'\n').contains(QStringLiteral("bulunamadı")));
 }
@@ -202,8 +202,8 @@ TEST_F(RecordListViewTest, StartsWithTodaysRowsAndFiltersAsTheOperatorTypes) {
     saveRecord(QStringLiteral("BUGÜN"), QStringLiteral("IŞIK"));
     commands->store().exec(QStringLiteral("UPDATE KIMLIK SET TARIH=? WHERE ADI=?"),
                            {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QStringLiteral("DÜN")});
-    commands->FilterToToday();
-    commands->ClearReadingForm();
+    commands->filterToToday();
+    commands->clearReadingForm();
     EXPECT_EQ(prompter.statuses.last(),
               QStringLiteral("Seçili Tarayıcı : Tarayıcı X Çözünürlük : 300 Kayıt Sayısı:3 Listelenen :2"));
     auto* todayFilter = view->findChild<QLineEdit*>(QStringLiteral("Filter_TARIH"));
@@ -311,16 +311,16 @@ TEST_F(RecordListViewTest, TodaysFilterFollowsTheClockOverMidnight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clock = evening;
-        commands->FilterToToday();
+        commands->filterToToday();
         QTest::keyClicks(surname, QStringLiteral("Y"));
         if (!c.operatorDay.isEmpty()) {
             dateFilter->selectAll();
             QTest::keyClicks(dateFilter, c.operatorDay);
         }
-        commands->FollowToday();
+        commands->followToday();
         EXPECT_EQ(dateFilter->text(), c.operatorDay.isEmpty() ? QStringLiteral("16.12.2026") : c.operatorDay);
         clock = c.clockAfter;
-        commands->FollowToday();
+        commands->followToday();
         const QString listed = c.listedDay.toString(QStringLiteral("dd.MM.yyyy"));
         EXPECT_EQ(dateFilter->text(), listed);
         EXPECT_EQ(commands->model().columnFilter(QStringLiteral("TARIH")), listed);
@@ -333,7 +333,7 @@ TEST_F(RecordListViewTest, TodaysFilterFollowsTheClockOverMidnight) {
 
 TEST_F(RecordListViewTest, TheAuditTrailWindowListsTheChosenDaysAndExportsThem) {
     const qint64 id = saveRecord(QStringLiteral("AYŞE"), QStringLiteral("KAYA"));
-    commands->ShowRecord();
+    commands->showRecord();
     AuditTrailWindow window(commands->store());
     window.list();
     ASSERT_EQ(window.table()->rowCount(), 2);

@@ -26,7 +26,7 @@ void SaveAsTheDesk(RecordStore& store, ReadingForm& form, Prompter& prompter) {
     if (outcome.saved()) {
         form.setText(QStringLiteral("EDIT_KIMLIKID"), QString::number(outcome.id));
     }
-    AnswerSaveOutcome(outcome, prompter, [&store] { store.ReopenRecords(); });
+    AnswerSaveOutcome(outcome, prompter, [&store] { store.reopenRecords(); });
 }
 
 class RecordStoreTest : public testing::TestWithParam<Backend> {
@@ -38,8 +38,8 @@ protected:
         }
         store = std::make_unique<HeardStore>(folder.settings, prompter, folder.path);
         model = std::make_unique<RecordListModel>(*store);
-        store->RunOneOffColumnChange();
-        store->OpenRecords();
+        store->runOneOffColumnChanges();
+        store->openRecords();
         ASSERT_TRUE(store->isOpen()) << prompter.errors.join(u'\n').toStdString();
     }
 
@@ -237,7 +237,7 @@ TEST_P(RecordStoreTest, ListReadsPagesFromBothEnds) {
                              QDateTime(QDate::currentDate(), QTime(0, 0))});
     }
     store->database().commit();
-    store->ReopenRecords();
+    store->reopenRecords();
     ASSERT_EQ(model->rowCount(), count);
     const int surname = model->columnOf(QStringLiteral("SOYADI"));
     for (int row : {count - 1, 0, 150, 99, 100, count - 2, 1}) {
@@ -253,9 +253,9 @@ TEST_P(RecordStoreTest, ListReadsPagesFromBothEnds) {
 TEST_P(RecordStoreTest, UpgradeAddsAMissingColumn) {
     store.reset();
     store = std::make_unique<HeardStore>(folder.settings, prompter, folder.path);
-    ASSERT_TRUE(store->Connect().connected());
+    ASSERT_TRUE(store->connectDatabase().connected());
     store->exec(QStringLiteral("ALTER TABLE KIMLIK DROP COLUMN PASS_IDNO"));
-    store->OpenRecords();
+    store->openRecords();
     ASSERT_TRUE(store->isOpen());
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join(u'\n').toStdString();
     const qint64 id = save({{QStringLiteral("EDIT_PASS_IDNO"), QString(60, u'7')}});
@@ -289,12 +289,12 @@ TEST_P(RecordStoreTest, OneOffColumnChangeRunsOnce) {
         return query.next() ? query.value(0).toString() : QString();
     };
     store->exec(QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN AKTARILDI TYPE VARCHAR(5)"));
-    store->RunOneOffColumnChange();
+    store->runOneOffColumnChanges();
     EXPECT_EQ(typeOfAktarildi(), QStringLiteral("character varying")) << "the key says it ran already";
 
     folder.settings.WriteSetting(kMainSettings, QStringLiteral("Reserved"),
                                  QStringLiteral("Veritabani Guncellemeleri Yapildi 2"), QStringLiteral("0"));
-    store->RunOneOffColumnChange();
+    store->runOneOffColumnChanges();
     EXPECT_EQ(typeOfAktarildi(), QStringLiteral("integer"));
     EXPECT_EQ(folder.read(QStringLiteral("Reserved"), QStringLiteral("Veritabani Guncellemeleri Yapildi 2")),
               QStringLiteral("1"));
@@ -303,13 +303,13 @@ TEST_P(RecordStoreTest, OneOffColumnChangeRunsOnce) {
     // the width the table really has until then.
     store->exec(QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN ADI TYPE VARCHAR(25)"));
     store->exec(QStringLiteral("ALTER TABLE KIMLIK ALTER COLUMN ADRES TYPE VARCHAR(200)"));
-    store->OpenRecords();
+    store->openRecords();
     const qint64 id = save({{QStringLiteral("EDIT_ADI"), QString(30, u'A')}});
     EXPECT_EQ(stored(id, QStringLiteral("ADI")).toString(), QString(25, u'A'));
     folder.settings.WriteSetting(kMainSettings, QStringLiteral("Reserved"),
                                  QStringLiteral("Veritabani Guncellemeleri Yapildi 3"), QStringLiteral("0"));
-    store->RunOneOffColumnChange();
-    store->OpenRecords();
+    store->runOneOffColumnChanges();
+    store->openRecords();
     form.clear();
     const qint64 wide = save({{QStringLiteral("EDIT_ADI"), QString(30, u'A')}});
     EXPECT_EQ(stored(wide, QStringLiteral("ADI")).toString(), QString(30, u'A'));
@@ -369,7 +369,7 @@ protected:
 
 TEST_F(StoreFailureTest, LockedDatabaseGivesAnErrorAndLosesNothing) {
     HeardStore store(folder.settings, prompter, folder.path);
-    store.OpenRecords();
+    store.openRecords();
     ASSERT_TRUE(store.isOpen());
 
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
@@ -403,14 +403,14 @@ TEST_F(StoreFailureTest, LockedDatabaseGivesAnErrorAndLosesNothing) {
 TEST_F(StoreFailureTest, ReadOnlyDatabaseRefusesTheSaveClearly) {
     {
         HeardStore writer(folder.settings, prompter, folder.path);
-        writer.OpenRecords();
+        writer.openRecords();
         form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ESKİ"));
         SaveAsTheDesk(writer, form, prompter);
     }
     folder.setConnectionString(
         QStringLiteral("Provider=SQLite;Data Source=db/ZARODODADIVA.sqlite;Mode=Read"));
     HeardStore store(folder.settings, prompter, folder.path);
-    store.OpenRecords();
+    store.openRecords();
     ASSERT_TRUE(store.isOpen());
     form.clear();
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("YENİ"));
@@ -428,7 +428,7 @@ TEST_F(StoreFailureTest, AMissingDatabaseOutsideTheProgramFolderIsReportedNotMad
     const QString gone = elsewhere.filePath(QStringLiteral("moved/ZARODODADIVA.sqlite"));
     folder.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + gone);
     HeardStore store(folder.settings, prompter, folder.path);
-    const ConnectOutcome missing = store.Connect();
+    const ConnectOutcome missing = store.connectDatabase();
     EXPECT_FALSE(missing.connected());
     EXPECT_TRUE(missing.error.startsWith(QStringLiteral("Kimlik veritabanı dosyası bulunamadı: ") + gone))
         << missing.error.toStdString();
@@ -438,7 +438,7 @@ TEST_F(StoreFailureTest, AMissingDatabaseOutsideTheProgramFolderIsReportedNotMad
     prompter.errors.clear();
     folder.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=db/new.sqlite"));
     HeardStore fresh(folder.settings, prompter, folder.path);
-    const ConnectOutcome made = fresh.Connect();
+    const ConnectOutcome made = fresh.connectDatabase();
     EXPECT_TRUE(made.connected()) << made.error.toStdString();
 }
 
@@ -448,8 +448,8 @@ TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
         QStringLiteral("db\\ZARODODADIVA.MDB;Mode=Share Deny None;Jet OLEDB:Engine Type=5;"));
     HeardStore store(folder.settings, prompter, folder.path);
     RecordListModel model(store);
-    store.RunOneOffColumnChange();
-    store.OpenRecords();
+    store.runOneOffColumnChanges();
+    store.openRecords();
     EXPECT_FALSE(store.isOpen());
     EXPECT_EQ(model.rowCount(), 0);
     ASSERT_FALSE(prompter.errors.isEmpty());
@@ -465,7 +465,7 @@ TEST_F(StoreFailureTest, AccessFileIsNamedAndTheListStaysEmpty) {
 TEST_F(StoreFailureTest, FullDiskFailsTheSaveLoudlyAndLosesNothing) {
     FullDisk disk(folder.dir.path());
     HeardStore store(folder.settings, prompter, folder.path);
-    store.OpenRecords();
+    store.openRecords();
     ASSERT_TRUE(store.isOpen()) << prompter.errors.join(u'\n').toStdString();
     form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ÖNCEKİ"));
     SaveAsTheDesk(store, form, prompter);
@@ -516,8 +516,8 @@ TEST_F(StoreFailureTest, SilentServerEndsInTheRefusedConnectionsMessage) {
         prompter.errors.clear();
         folder.setConnectionString(text.arg(silent.serverPort()));
         HeardStore store(folder.settings, prompter, folder.path);
-        store.RunOneOffColumnChange();
-        store.OpenRecords();
+        store.runOneOffColumnChanges();
+        store.openRecords();
         EXPECT_FALSE(store.isOpen());
         ASSERT_EQ(prompter.errors.size(), 1) << text.toStdString();
         EXPECT_TRUE(
@@ -532,7 +532,7 @@ TEST_F(StoreFailureTest, AMegabyteConnectionStringIsRefusedAndQuotedShort) {
     folder.setConnectionString(QStringLiteral("Provider=PostgreSQL;Password=Gizli123;Host=") +
                                QString(1 << 20, u'x'));
     HeardStore store(folder.settings, prompter, folder.path);
-    const ConnectOutcome outcome = store.Connect();
+    const ConnectOutcome outcome = store.connectDatabase();
     EXPECT_FALSE(outcome.connected());
     EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("Kimlik veritabanı bağlantı cümlesi çok uzun")))
         << outcome.error.left(300).toStdString();
@@ -553,7 +553,7 @@ TEST_F(StoreFailureTest, PasswordsNeverReachAMessage) {
         prompter.errors.clear();
         folder.setConnectionString(text);
         HeardStore store(folder.settings, prompter, folder.path);
-        const ConnectOutcome outcome = store.Connect();
+        const ConnectOutcome outcome = store.connectDatabase();
         EXPECT_FALSE(outcome.connected());
         ASSERT_FALSE(outcome.error.isEmpty()) << text.toStdString();
         EXPECT_FALSE(outcome.error.contains(QStringLiteral("Gizli123"))) << outcome.error.toStdString();

@@ -151,7 +151,7 @@ TEST_P(FrontOffice, ANewProfileIsCreatedLinkedAndNamed) {
 // The record as the desk stores it (the embedded database) reaches the profile with its date.
 TEST_P(FrontOffice, TheStoredRecordOfTheDeskTravels) {
     HeardStore store(folder.settings, prompter, folder.path);
-    store.OpenRecords();
+    store.openRecords();
     ReadingForm form;
     for (const auto& [edit, text] : {std::pair{"EDIT_ADI", "ZEYNEP"},
                                      {"EDIT_SOYADI", "YILMAZ"},

@@ -36,7 +36,7 @@ struct Desk {
     WindowHandle misafir, kart;
 
     Desk() {
-        store.OpenRecords();
+        store.openRecords();
         values.postInfoFile = home.file(QStringLiteral("Config/PostInfo2.cfg"));
         values.kimlikAktarFile = home.file(QStringLiteral("Config/KimlikAktar2.cfg"));
         values.nationalityIntoBirthplace = true;

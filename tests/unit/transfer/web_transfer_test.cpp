@@ -223,7 +223,7 @@ TEST_F(WebTransferInBrowser, TheWebRouteSendsTheStoredRecord) {
     desk.write(QStringLiteral("Config/WebAktarim.cfg"),
                (kByName + QStringLiteral("EDIT_DOGUMYERI=doğum_yeri\n")).toUtf8());
     RecordStore store(settings, desk.path());
-    store.OpenRecords();
+    store.openRecords();
     form_.setText(QStringLiteral("EDIT_PASS_UYRUK"), QStringLiteral("TUR"));
     form_.setText(QStringLiteral("EDIT_KIMLIKID"), QString::number(store.save(RecordOfForm(form_)).id));
     form_.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("EKRANDA"));
