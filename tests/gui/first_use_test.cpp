@@ -13,6 +13,7 @@
 #include "ui/password_dialog.h"
 #include "ui/scanner_choice_dialog.h"
 #include "ui/settings_dialog.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -113,22 +114,10 @@ class FirstUseTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<MainWindow> openWindow(const QByteArray& extraSettings = {}) {
-        home_->write(QStringLiteral("Vizor.Ini"),
-                     "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n" + extraSettings);
-        auto window = std::make_unique<MainWindow>(StartOptions{}, home_->path());
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get())) {
-            qWarning("window not exposed");
-        }
-        return window;
+        return OpenMainWindow(*home_, extraSettings);
     }
     QString writePicture(const QString& name, const QImage& image = portrait()) {
-        const QString path = home_->file(name);
-        QDir().mkpath(QFileInfo(path).path());
-        if (!image.save(path)) {
-            qWarning("picture not written");
-        }
-        return path;
+        return WritePicture(*home_, name, image);
     }
     static int listedRecords(MainWindow& window) {
         return window.findChild<QTableView*>(QStringLiteral("DBGx"))->model()->rowCount();

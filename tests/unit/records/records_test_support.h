@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "core/reading_form.h"
 #include "records/record_store.h"
+#include "session/service_outcomes.h"
 
 #include <QDir>
 #include <QProcess>
@@ -56,28 +57,13 @@ public:
     QStringList errors;
 };
 
-// Tells a record notice the way the session does.
-inline void TellNotice(Prompter& prompter, const RecordNotice& notice) {
-    switch (notice.kind) {
-    case RecordNotice::Kind::Status:
-        prompter.ShowStatus(notice.text);
-        break;
-    case RecordNotice::Kind::Message:
-        prompter.ShowMessage(notice.text);
-        break;
-    case RecordNotice::Kind::Error:
-        prompter.ShowError(notice.text);
-        break;
-    }
-}
-
 // A record store whose notices go to a prompter, as the session wires them.
 class HeardStore : public RecordStore {
 public:
     HeardStore(const Settings& settings, Prompter& prompter, const QString& programFolder)
         : RecordStore(settings, programFolder) {
         QObject::connect(this, &RecordStore::notice, this,
-                         [&prompter](const RecordNotice& notice) { TellNotice(prompter, notice); });
+                         [&prompter](const RecordNotice& notice) { ShowRecordNotice(prompter, notice); });
     }
 };
 
