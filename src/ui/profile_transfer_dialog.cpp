@@ -56,6 +56,24 @@ ProfileTransferDialog::ProfileTransferDialog(FrontOfficeDatabase& database, Prom
     heading->setFont(bold);
     layout->addWidget(heading);
 
+    buildFilters(*layout);
+    buildGrid(*layout);
+    buildButtons(*layout);
+    const std::pair<QLineEdit*, int> searches[] = {{room_, ReservationListModel::ODANO},
+                                                   {firstName_, ReservationListModel::AD},
+                                                   {surname_, ReservationListModel::SOYAD}};
+    for (const auto& [edit, column] : searches) {
+        connect(edit, &QLineEdit::returnPressed, this,
+                [this, edit = edit, column = column] { quickSearch(column, edit->text()); });
+    }
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+
+    RunShowingErrors(prompter_, [this] { listReservations(); });
+}
+
+void ProfileTransferDialog::buildFilters(QVBoxLayout& layout) {
     auto* filters = new QHBoxLayout;
     room_ = filterEdit("EOdaNO", 60, this);
     firstName_ = filterEdit("EAD", 100, this);
@@ -84,8 +102,12 @@ ProfileTransferDialog::ProfileTransferDialog(FrontOfficeDatabase& database, Prom
     }
     filters->addStretch(1);
     filters->addWidget(list);
-    layout->addLayout(filters);
+    layout.addLayout(filters);
+    connect(list, &QPushButton::clicked, this,
+            [this] { RunShowingErrors(prompter_, [this] { listReservations(); }); });
+}
 
+void ProfileTransferDialog::buildGrid(QVBoxLayout& layout) {
     model_ = new ReservationListModel([this](const QString& why) { prompter_.ShowError(why); }, this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("dbg"));
@@ -100,8 +122,10 @@ ProfileTransferDialog::ProfileTransferDialog(FrontOfficeDatabase& database, Prom
     for (int column = 0; column < ReservationListModel::ColumnCount; ++column) {
         grid_->setColumnWidth(column, widths[column]);
     }
-    layout->addWidget(grid_, 1);
+    layout.addWidget(grid_, 1);
+}
 
+void ProfileTransferDialog::buildButtons(QVBoxLayout& layout) {
     auto* buttons = new QHBoxLayout;
     auto* transfer = button("SBAktar", QStringLiteral("Aktar"),
                             QStringLiteral("Taranan Bilgilieri Misafir Kartına Aktar"), this);
@@ -116,29 +140,16 @@ ProfileTransferDialog::ProfileTransferDialog(FrontOfficeDatabase& database, Prom
     buttons->addWidget(checkIn);
     buttons->addStretch(1);
     buttons->addWidget(close);
-    layout->addLayout(buttons);
+    layout.addLayout(buttons);
 
     const auto handled = [this](void (ProfileTransferDialog::*step)()) {
         return [this, step] { RunShowingErrors(prompter_, [this, step] { (this->*step)(); }); };
     };
-    connect(list, &QPushButton::clicked, this, handled(&ProfileTransferDialog::ListReservations));
-    connect(transfer, &QPushButton::clicked, this, handled(&ProfileTransferDialog::TransferProfile));
-    connect(checkIn, &QPushButton::clicked, this, handled(&ProfileTransferDialog::CheckInReservation));
+    connect(transfer, &QPushButton::clicked, this, handled(&ProfileTransferDialog::transferProfile));
+    connect(checkIn, &QPushButton::clicked, this, handled(&ProfileTransferDialog::checkInReservation));
     connect(print, &QPushButton::clicked, this,
             [this] { RunShowingErrors(prompter_, [this] { actions_.printCard(ctrlOnly_); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    const std::pair<QLineEdit*, int> searches[] = {{room_, ReservationListModel::ODANO},
-                                                   {firstName_, ReservationListModel::AD},
-                                                   {surname_, ReservationListModel::SOYAD}};
-    for (const auto& [edit, column] : searches) {
-        connect(edit, &QLineEdit::returnPressed, this,
-                [this, edit = edit, column = column] { quickSearch(column, edit->text()); });
-    }
-    for (QWidget* child : findChildren<QWidget*>()) {
-        child->installEventFilter(this);
-    }
-
-    RunShowingErrors(prompter_, [this] { ListReservations(); });
 }
 
 bool ProfileTransferDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -159,7 +170,7 @@ void ProfileTransferDialog::selectRow(int row) {
     }
 }
 
-void ProfileTransferDialog::ListReservations() {
+void ProfileTransferDialog::listReservations() {
     model_->setGuests({});
     lastFilter_ = {arrival_->date(), room_->text(), firstName_->text(), surname_->text(),
                    status_->currentText()};
@@ -173,7 +184,7 @@ void ProfileTransferDialog::quickSearch(int column, const QString& text) {
     }
 }
 
-void ProfileTransferDialog::TransferProfile() {
+void ProfileTransferDialog::transferProfile() {
     const GuestRecord identity = actions_.identity ? actions_.identity() : GuestRecord();
     if (identity.id() < 0) {
         RaiseError(QStringLiteral("Aktarılacak kimlik kaydı seçilmemiş."));
@@ -192,7 +203,7 @@ void ProfileTransferDialog::TransferProfile() {
     prompter_.ShowMessage(QStringLiteral("Profil Bilgileri Aktarıldı"));
 }
 
-void ProfileTransferDialog::CheckInReservation() {
+void ProfileTransferDialog::checkInReservation() {
     if (model_->rowCount() == 0) {
         return;
     }

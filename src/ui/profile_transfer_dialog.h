@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <functional>
 
+class QVBoxLayout;
 class Prompter;
 class QComboBox;
 class QDateEdit;
@@ -30,9 +31,9 @@ public:
     ProfileTransferDialog(FrontOfficeDatabase& database, Prompter& prompter, ProfileOptions options,
                           Actions actions, QWidget* parent = nullptr);
 
-    void ListReservations();
-    void TransferProfile();
-    void CheckInReservation();
+    void listReservations();
+    void transferProfile();
+    void checkInReservation();
     // Enter in a filter edit: to the first row whose column starts with the edit's text.
     void quickSearch(int column, const QString& text);
 
@@ -44,6 +45,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Room, names, arrival and status to list by, and "Listele".
+    void buildFilters(QVBoxLayout& layout);
+    // The reservations found.
+    void buildGrid(QVBoxLayout& layout);
+    // "Aktar", "Yazdır", "CheckIn Yap", "Kapat".
+    void buildButtons(QVBoxLayout& layout);
     void selectRow(int row);
 
     FrontOfficeDatabase& database_;

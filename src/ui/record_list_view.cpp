@@ -24,6 +24,19 @@ RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidg
     footer_->setObjectName(QStringLiteral("DBGxFooter"));
     popup_->setObjectName(QStringLiteral("PopupGrid"));
 
+    setUpTable();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(table_);
+    layout->addWidget(footer_);
+
+    buildPopup();
+    followFiltersAndStore();
+    updateFooter();
+}
+
+void RecordListView::setUpTable() {
     table_->setHorizontalHeader(header_);
     table_->setModel(&model_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -44,13 +57,9 @@ RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidg
     for (int i = 0; i < columns; ++i) {
         table_->setColumnHidden(i, model_.listColumn(i).hidden);
     }
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(table_);
-    layout->addWidget(footer_);
-
+void RecordListView::buildPopup() {
     QAction* show = popup_->addAction(QStringLiteral("Kaydı Göster"));
     show->setObjectName(QStringLiteral("KaydGster1"));
     popup_->addSeparator();
@@ -65,7 +74,9 @@ RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidg
     connect(table_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_->popup(table_->viewport()->mapToGlobal(pos)); });
     connect(table_, &QAbstractItemView::doubleClicked, this, &RecordListView::showRecordRequested);
+}
 
+void RecordListView::followFiltersAndStore() {
     connect(header_, &FilterHeader::filterEdited, this, [this](int section, const QString& text) {
         model_.setColumnFilter(model_.listColumn(section).name, text);
     });
@@ -85,7 +96,6 @@ RecordListView::RecordListView(RecordStore& store, RecordListModel& model, QWidg
     });
     connect(&store_, &RecordStore::reopened, this, [this] { selectCurrent(true); });
     connect(&store_, &RecordStore::currentChanged, this, [this] { selectCurrent(false); });
-    updateFooter();
 }
 
 RecordListView* RecordListView::createFor(RecordCommands& commands, Prompter& prompter, QWidget* parent) {

@@ -47,6 +47,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The table's look and behaviour, the columns hidden as the list says.
+    void setUpTable();
+    // "Kaydı Göster", "Kaydı Sil / Geri Al", "Listeyi Yenile" on the table's context menu.
+    void buildPopup();
+    // The header's filters and menus, the selection into the store's current row and back.
+    void followFiltersAndStore();
     void fitColumns();
     void selectCurrent(bool fallBackToLast);
     void showColumnChooser(const QPoint& globalPos);

@@ -42,6 +42,17 @@ TargetFormWindow::TargetFormWindow(Parts parts, QWidget* parent)
     resize(426, 364);
 
     auto* column = new QVBoxLayout(this);
+    column->addLayout(buildTargetRow());
+    buildDefinitionList(*column);
+    column->addLayout(buildButtons());
+
+    showChosenFormDefinitions();
+    // Ticking the box runs its handler, so opening in web mode writes the key again and shows the hint.
+    webMode_->setChecked(parts_.settings.ReadSetting(kMainSettings, kAktarim, kWebKey, QStringLiteral("1")) ==
+                         QLatin1String("1"));
+}
+
+QHBoxLayout* TargetFormWindow::buildTargetRow() {
     auto* top = new QHBoxLayout;
     auto* groupBox = new QGroupBox(QStringLiteral("Form No"), this);
     groupBox->setObjectName(QStringLiteral("RGFormNo"));
@@ -71,11 +82,13 @@ TargetFormWindow::TargetFormWindow(Parts parts, QWidget* parent)
     image1_->setCursor(Qt::OpenHandCursor);
     image1_->installEventFilter(this);
     top->addWidget(image1_);
-    column->addLayout(top);
+    return top;
+}
 
+void TargetFormWindow::buildDefinitionList(QVBoxLayout& column) {
     webMode_ = new QCheckBox(QStringLiteral("Aktarılacak Form Web Sayfasıdır"), this);
     webMode_->setObjectName(QStringLiteral("cbWebeAktar"));
-    column->addWidget(webMode_);
+    column.addWidget(webMode_);
 
     vle_ = new QTableWidget(0, 2, this);
     vle_->setObjectName(QStringLiteral("VLE"));
@@ -87,13 +100,13 @@ TargetFormWindow::TargetFormWindow(Parts parts, QWidget* parent)
     vle_->setSelectionBehavior(QAbstractItemView::SelectRows);
     vle_->setSelectionMode(QAbstractItemView::SingleSelection);
     vle_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    column->addWidget(vle_, 1);
+    column.addWidget(vle_, 1);
 
     message_ = new QLabel(
         QStringLiteral("Listeden Alanı Seçip Eşleştirmek İstediğiniz Alana Hedefi Sürükleyiniz"), this);
     message_->setObjectName(QStringLiteral("LMesaj"));
     message_->setWordWrap(true);
-    column->addWidget(message_);
+    column.addWidget(message_);
     // The last computed path and control class, kept out of sight.
     pathLabel_ = new QLabel(this);
     pathLabel_->setObjectName(QStringLiteral("KoordinatLabel"));
@@ -101,7 +114,17 @@ TargetFormWindow::TargetFormWindow(Parts parts, QWidget* parent)
     classLabel_ = new QLabel(this);
     classLabel_->setObjectName(QStringLiteral("ClassNameLabel"));
     classLabel_->hide();
+    connect(webMode_, &QCheckBox::toggled, this,
+            [this](bool on) { RunShowingErrors(*prompter_, [this, on] { setWebTransfer(on); }); });
+    connect(vle_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && vle_->item(row, 0)) {
+            message_->setText(vle_->item(row, 0)->text() +
+                              QStringLiteral(" Eşleştirmek için hedefi sürükleyip bırakınız"));
+        }
+    });
+}
 
+QHBoxLayout* TargetFormWindow::buildButtons() {
     auto* buttons = new QHBoxLayout;
     auto* clear = new QPushButton(QStringLiteral("Temizle"), this);
     clear->setObjectName(QStringLiteral("Button1"));
@@ -113,27 +136,13 @@ TargetFormWindow::TargetFormWindow(Parts parts, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(close);
     buttons->addWidget(save);
-    column->addLayout(buttons);
-
     auto guarded = [this](const std::function<void()>& step) { RunShowingErrors(*prompter_, step); };
     connect(clear, &QPushButton::clicked, this,
             [this, guarded] { guarded([this] { clearFormDefinitions(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this, guarded] { guarded([this] { saveDefinitions(); }); });
     connect(formNo_, &QButtonGroup::idClicked, this, [this] { showChosenFormDefinitions(); });
-    connect(webMode_, &QCheckBox::toggled, this,
-            [this, guarded](bool on) { guarded([this, on] { setWebTransfer(on); }); });
-    connect(vle_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && vle_->item(row, 0)) {
-            message_->setText(vle_->item(row, 0)->text() +
-                              QStringLiteral(" Eşleştirmek için hedefi sürükleyip bırakınız"));
-        }
-    });
-
-    showChosenFormDefinitions();
-    // Ticking the box runs its handler, so opening in web mode writes the key again and shows the hint.
-    webMode_->setChecked(parts_.settings.ReadSetting(kMainSettings, kAktarim, kWebKey, QStringLiteral("1")) ==
-                         QLatin1String("1"));
+    return buttons;
 }
 
 TargetFormWindow::~TargetFormWindow() {

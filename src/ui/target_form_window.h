@@ -8,6 +8,8 @@
 #include <functional>
 
 struct AppSettings;
+class QHBoxLayout;
+class QVBoxLayout;
 class Prompter;
 class QButtonGroup;
 class QCheckBox;
@@ -48,6 +50,12 @@ public:
     // Raises "Farklı pencere seçtiniz." for a control of another top-level window than the form's.
     void dropTarget(const QPoint& globalPosition);
 
+    // The form number, the target window's names and the picture to drag onto a control.
+    QHBoxLayout* buildTargetRow();
+    // The web switch, the list of fields with their control paths and the hint under it.
+    void buildDefinitionList(QVBoxLayout& column);
+    // "Temizle", "Vazgeç", "Kaydet".
+    QHBoxLayout* buildButtons();
     void showChosenFormDefinitions();
     void clearFormDefinitions();
     void saveDefinitions();
