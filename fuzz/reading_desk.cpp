@@ -23,7 +23,7 @@ ReadingDesk::ReadingDesk(Words page, QString pageText)
     values.lastOcrImage = values.tempFolder + QStringLiteral("LastOcr.jpg");
     values.selectionImage = values.tempFolder + QStringLiteral("Selection.tif");
     values.archiveFolder = folder + QStringLiteral("Arsiv/");
-    values.autoIdentify = true;
+    state.autoIdentify = true;
     values.minimumTypeScore = 0.5;
     values.nationalityIntoBirthplace = true;
 
@@ -48,8 +48,8 @@ ReadingDesk::ReadingDesk(Words page, QString pageText)
                                return names.isEmpty() ? std::nullopt : std::optional<QString>(names.last());
                            }};
     reading_ = std::make_unique<ReadingPipeline>(
-        ReadingPipeline::Parts{form_, slots_, settings_, values, templates_, *cards_, *zones_, recognition,
-                               records, prompts, prompter_});
+        ReadingPipeline::Parts{form_, slots_, settings_, values, state, templates_, *cards_, *zones_,
+                               recognition, records, prompts, prompter_});
 }
 
 void ReadingDesk::ReadPage() {

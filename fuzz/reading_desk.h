@@ -2,6 +2,7 @@
 
 #include "config/app_settings.h"
 #include "config/settings.h"
+#include "core/desk_state.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
@@ -27,6 +28,7 @@ public:
     void ReadPage();
 
     AppSettings values;
+    DeskState state;
 
 private:
     Words page_;
