@@ -13,37 +13,37 @@
 
 namespace {
 
-QString placeOf(const ConnectionSpec& spec) {
-    if (spec.isFile()) {
-        return QDir::toNativeSeparators(spec.dataSource);
+QString placeOf(const ConnectionSpec& parsed) {
+    if (parsed.isFile()) {
+        return QDir::toNativeSeparators(parsed.dataSource);
     }
-    QString place = spec.host;
-    if (spec.port > 0) {
-        place += u':' + QString::number(spec.port);
+    QString place = parsed.host;
+    if (parsed.port > 0) {
+        place += u':' + QString::number(parsed.port);
     }
-    return place.isEmpty() ? spec.databaseName.left(120) : place + u'/' + spec.databaseName;
+    return place.isEmpty() ? parsed.databaseName.left(120) : place + u'/' + parsed.databaseName;
 }
 
-ConnectionTrial openAndClose(const ConnectionSpec& spec, int connectSeconds) {
+ConnectionTrial openAndClose(const ConnectionSpec& parsed, int connectSeconds) {
     const QString name = QStringLiteral("connection-trial-") + QUuid::createUuid().toString(QUuid::Id128);
     ConnectionTrial trial;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(spec.qtDriver, name);
-        db.setDatabaseName(spec.databaseName);
-        db.setHostName(spec.host);
-        db.setPort(spec.port);
-        db.setUserName(spec.user);
-        db.setPassword(spec.password);
-        QString options = ConnectionTimeoutOptions(spec, connectSeconds, connectSeconds);
-        if (spec.kind == DatabaseKind::SQLite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(parsed.qtDriver, name);
+        db.setDatabaseName(parsed.databaseName);
+        db.setHostName(parsed.host);
+        db.setPort(parsed.port);
+        db.setUserName(parsed.user);
+        db.setPassword(parsed.password);
+        QString options = ConnectionTimeoutOptions(parsed, connectSeconds, connectSeconds);
+        if (parsed.kind == DatabaseKind::SQLite) {
             options = QStringLiteral("QSQLITE_OPEN_READONLY");
         }
         db.setConnectOptions(options);
         trial.connected = db.open();
         trial.message = trial.connected
-                            ? QStringLiteral("Bağlantı başarılı: ") + placeOf(spec)
-                            : QStringLiteral("Bağlanılamadı: ") + placeOf(spec) + u'\n' +
-                                  MaskPassword(db.lastError().text().trimmed(), spec.password).left(500);
+                            ? QStringLiteral("Bağlantı başarılı: ") + placeOf(parsed)
+                            : QStringLiteral("Bağlanılamadı: ") + placeOf(parsed) + u'\n' +
+                                  MaskPassword(db.lastError().text().trimmed(), parsed.password).left(500);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -63,19 +63,20 @@ ConnectionTrial TryConnection(const QString& connectionString, const QString& pr
     } catch (const EException& error) {
         return {false, error.text()};
     }
-    const ConnectionSpec spec = ParseConnectionString(clear, programFolder);
-    if (spec.kind == DatabaseKind::Jet) {
+    const ConnectionSpec parsed = ParseConnectionString(clear, programFolder);
+    if (parsed.kind == DatabaseKind::Jet) {
         return {false, QStringLiteral("Access (Jet) veritabanı bu sistemde açılamaz.")};
     }
-    if (spec.kind == DatabaseKind::Unknown || spec.qtDriver.isEmpty()) {
+    if (parsed.kind == DatabaseKind::Unknown || parsed.qtDriver.isEmpty()) {
         return {false, QStringLiteral("Bağlantı cümlesi tanınmadı: ") + ConnectionStringForMessage(clear)};
     }
-    if (spec.kind == DatabaseKind::SQLite && !QFileInfo::exists(spec.dataSource)) {
+    if (parsed.kind == DatabaseKind::SQLite && !QFileInfo::exists(parsed.dataSource)) {
         // The program makes a missing file in its own folder when it opens it; a trial must not.
-        if (LiesInProgramFolder(spec.dataSource, programFolder)) {
-            return {true, QStringLiteral("Veritabanı dosyası ilk açılışta oluşturulacak: ") + placeOf(spec)};
+        if (LiesInProgramFolder(parsed.dataSource, programFolder)) {
+            return {true,
+                    QStringLiteral("Veritabanı dosyası ilk açılışta oluşturulacak: ") + placeOf(parsed)};
         }
-        return {false, QStringLiteral("Veritabanı dosyası bulunamadı: ") + placeOf(spec)};
+        return {false, QStringLiteral("Veritabanı dosyası bulunamadı: ") + placeOf(parsed)};
     }
-    return openAndClose(spec, connectSeconds);
+    return openAndClose(parsed, connectSeconds);
 }

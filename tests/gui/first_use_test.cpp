@@ -350,10 +350,10 @@ private Q_SLOTS:
                                                       "vizor;User ID=resepsiyon;Password=") +
                                        kProtectedSecretPrefix),
                  qPrintable(connection));
-        const ConnectionSpec spec = ParseConnectionString(
+        const ConnectionSpec parsed = ParseConnectionString(
             UnprotectConnectionPasswords(connection, DefaultSecretKeyFile()), home_->path());
-        QCOMPARE(spec.password, QStringLiteral("gizli"));
-        QCOMPARE(spec.host, QStringLiteral("db.otel"));
+        QCOMPARE(parsed.password, QStringLiteral("gizli"));
+        QCOMPARE(parsed.host, QStringLiteral("db.otel"));
     }
 
     void tryConnectionSaysWhetherTheServerTookThePassword() {
