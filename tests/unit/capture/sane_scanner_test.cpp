@@ -93,6 +93,12 @@ TEST_F(SaneScannerTest, NameDifferingOnlyInLetterCaseIsNotInstalled) {
 // A scan whose token is raised while the driver delivers the page stops at the next read and gives no
 // page; the device is cancelled and the next scan on it delivers a whole page.
 TEST_F(SaneScannerTest, AScanCancelledHalfWayGivesNoPageAndTheDeviceScansAgain) {
+#if defined(__SANITIZE_THREAD__)
+    // SANE's test backend ends its reader thread with pthread_cancel, which can stop the thread inside
+    // ThreadSanitizer's own bookkeeping of a call; that run cannot tell this from a fault, the
+    // AddressSanitizer run covers the cancellation.
+    GTEST_SKIP() << "a cancelled SANE reader thread under ThreadSanitizer";
+#endif
     SaneScanner sane;
     const std::unique_ptr<ScannerSession> device = sane.open(QStringLiteral("test:0"));
     device->setResolution(300);
