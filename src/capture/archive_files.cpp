@@ -3,10 +3,10 @@
 #include "core/eexception.h"
 #include "core/file_error.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -21,14 +21,17 @@ QString nameWithSuffix(const QString& base, int attempt) {
     RaiseError(QStringLiteral("Resim kaydedilemedi: %1\n%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// Why an encoder gave up: the file's own error (a full disk, a lost folder) when it has one, since
-// the format is then not the cause.
-QString encodeFailure(const QFileDevice& file, const QString& formatReason) {
-    if (file.error() == QFileDevice::NoError) {
-        return formatReason;
-    }
-    return QStringLiteral("Diske yazılamadı (disk dolu veya klasör yazılamaz olabilir): ") +
-           WriteFailureCause(file);
+// The picture's bytes in a format: encoded in memory, so that a failed encoder is always the format's
+// fault and a failed write always the disk's.
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, format) ? bytes : QByteArray();
+}
+
+[[noreturn]] void raiseDiskError(const QString& path, const QString& cause) {
+    raiseWriteError(path, QStringLiteral("Diske yazılamadı: ") + cause);
 }
 } // namespace
 
@@ -53,23 +56,26 @@ QString SaveSideImage(const QImage& image, const QString& archiveFolder, const Q
     }
     const QString base =
         archiveFolder + QStringLiteral("kimlik") + QString::number(DosFileDateNumber(moment));
+    const QByteArray bytes = encoded(image, "JPG");
+    if (bytes.isEmpty()) {
+        raiseWriteError(nameWithSuffix(base, 1), QStringLiteral("JPEG yazılamadı"));
+    }
     // Claiming the name with an exclusive create keeps two saves from ever sharing one.
     for (int attempt = 1;; ++attempt) {
         const QString path = nameWithSuffix(base, attempt);
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const QString claim =
+            OpenFile(file, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+        if (!claim.isEmpty()) {
             if (QFileInfo::exists(path)) {
                 continue;
             }
-            raiseWriteError(path, WriteFailureCause(file));
+            raiseDiskError(path, claim);
         }
-        const bool written = image.save(&file, "JPG") && file.flush();
-        const QString reason = encodeFailure(file, QStringLiteral("JPEG yazılamadı"));
-        file.close();
-        if (!written || file.error() != QFileDevice::NoError) {
-            // By name: the open file's own remove() refuses while its unwritten data is pending.
+        if (const QString cause = WriteAllBytes(file, bytes); !cause.isEmpty()) {
+            file.close();
             QFile::remove(path);
-            raiseWriteError(path, written ? encodeFailure(file, reason) : reason);
+            raiseDiskError(path, cause);
         }
         return path;
     }
@@ -86,25 +92,13 @@ QString SavePageBesideSide(const QImage& page, const QString& sideImagePath) {
 }
 
 void WriteImageFile(const QImage& image, const QString& path, const char* format) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        raiseWriteError(path, WriteFailureCause(file));
+    const QByteArray chosen = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1();
+    const QByteArray bytes = encoded(image, chosen.isEmpty() ? nullptr : chosen.constData());
+    if (bytes.isEmpty()) {
+        raiseWriteError(path, QStringLiteral("Bu biçimde yazılamıyor: %1").arg(QString::fromLatin1(chosen)));
     }
-    QByteArray chosen = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1();
-    if (!image.save(&file, chosen.isEmpty() ? nullptr : chosen.constData())) {
-        const QString reason = encodeFailure(
-            file, QStringLiteral("Bu biçimde yazılamıyor: %1").arg(QString::fromLatin1(chosen)));
-        file.cancelWriting();
-        raiseWriteError(path, reason);
-    }
-    // commit() renames even when its own flush failed; a full disk would leave a cut-off picture.
-    if (!file.flush()) {
-        const QString reason = encodeFailure(file, WriteFailureCause(file));
-        file.cancelWriting();
-        raiseWriteError(path, reason);
-    }
-    if (!file.commit()) {
-        raiseWriteError(path, WriteFailureCause(file));
+    if (const QString cause = WriteWholeFile(path, bytes); !cause.isEmpty()) {
+        raiseDiskError(path, cause);
     }
 }
 

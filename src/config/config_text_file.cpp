@@ -1,10 +1,10 @@
 #include "config/config_text_file.h"
 
 #include "core/eexception.h"
+#include "core/file_error.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 ConfigTextFile ConfigTextFile::read(const QString& path) {
     ConfigTextFile file;
@@ -24,10 +24,8 @@ void ConfigTextFile::write(const QString& path, const QString& editedText) const
     if (crlf_) {
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(EncodeText(text, encoding_)) < 0 || !out.flush() ||
-        !out.commit()) {
-        RaiseError(QStringLiteral("Dosya yazılamadı: %1\n%2")
-                       .arg(QDir::toNativeSeparators(path), out.errorString()));
+    const QString cause = WriteWholeFile(path, EncodeText(text, encoding_));
+    if (!cause.isEmpty()) {
+        RaiseError(QStringLiteral("Dosya yazılamadı: %1\n%2").arg(QDir::toNativeSeparators(path), cause));
     }
 }

@@ -1,5 +1,7 @@
 #include "config/default_files.h"
 
+#include "core/file_error.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,10 +24,13 @@ QString CopyDefaultFilesIntoNewFolder(const QString& defaultsFolder, const QStri
         if (QFileInfo::exists(target)) {
             continue;
         }
-        QFile copy(source);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !copy.copy(target)) {
+        const QString cause = QDir().mkpath(QFileInfo(target).path())
+                                  ? CopyWholeFile(source, target)
+                                  : QStringLiteral("Klasör oluşturulamadı: ") +
+                                        QDir::toNativeSeparators(QFileInfo(target).path());
+        if (!cause.isEmpty()) {
             return QStringLiteral("Varsayılan dosya program klasörüne kopyalanamadı: %1\n%2")
-                .arg(QDir::toNativeSeparators(target), copy.errorString());
+                .arg(QDir::toNativeSeparators(target), cause);
         }
         // An installed copy is read-only; the site edits its own.
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);

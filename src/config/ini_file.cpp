@@ -1,8 +1,9 @@
 #include "config/ini_file.h"
 
+#include "core/file_error.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -190,14 +191,10 @@ bool IniFile::save(const QString& path, QString* error) const {
         }
         return false;
     }
-    // The explicit flush matters: Qt's commit() renames the file even when the last buffered write did
-    // not reach the disk (a full disk then left an empty settings file behind).
-    QSaveFile file(path);
-    const QByteArray bytes = EncodeText(text(), encoding_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
+    const QString cause = WriteWholeFile(path, EncodeText(text(), encoding_));
+    if (!cause.isEmpty()) {
         if (error) {
-            *error = QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path, file.errorString());
+            *error = QStringLiteral("%1 dosyasına yazılamadı: %2").arg(path, cause);
         }
         return false;
     }

@@ -1,6 +1,7 @@
 #include "config/secret_box.h"
 
 #include "core/eexception.h"
+#include "core/file_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,10 +38,21 @@ QByteArray readKey(const QString& keyFile, bool create) {
     randombytes_buf(key.data(), static_cast<size_t>(key.size()));
     // Created with the owner's rights only before a byte of the key is written.
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly) ||
-        !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(key) != key.size() ||
-        !file.flush()) {
-        RaiseError(QStringLiteral("Şifre anahtarı dosyası yazılamadı: ") + keyFile);
+    const auto fail = [&keyFile](const QString& cause) {
+        RaiseError(QStringLiteral("Şifre anahtarı dosyası yazılamadı: ") + keyFile + u'\n' + cause);
+    };
+    if (const QString cause =
+            OpenFile(file, QIODevice::NewOnly | QIODevice::WriteOnly | QIODevice::Unbuffered);
+        !cause.isEmpty()) {
+        fail(cause);
+    }
+    const QString cause = file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ? WriteAllBytes(file, key)
+                                                                                    : WriteFailureCause(file);
+    if (!cause.isEmpty()) {
+        // A key cut short would be refused as damaged at every later start; without it the next makes one.
+        file.close();
+        file.remove();
+        fail(cause);
     }
     return key;
 }

@@ -1,6 +1,7 @@
 #include "config/settings.h"
 
 #include "config/ini_file.h"
+#include "core/file_error.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -202,11 +203,11 @@ bool Settings::TryWriteSetting(const QString& file, const QString& section, cons
         const QString aside = path +
                               QDateTime::currentDateTime().toString(QStringLiteral(".yyyy-MM-dd_HHmmss")) +
                               QStringLiteral(".bak");
-        if (!QFile::copy(path, aside)) {
+        if (const QString cause = CopyWholeFile(path, aside); !cause.isEmpty()) {
             if (error) {
-                *error =
-                    QStringLiteral("%1 metin olarak okunamadı ve yedeği %2 yazılamadı; ayar kaydedilmedi.")
-                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside));
+                *error = QStringLiteral(
+                             "%1 metin olarak okunamadı ve yedeği %2 yazılamadı; ayar kaydedilmedi.\n%3")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside), cause);
             }
             return false;
         }

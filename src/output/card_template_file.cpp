@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 CardTemplateFile::CardTemplateFile(const QString& programFolder)
     : folder_(programFolder + QStringLiteral("Forms")), path_(folder_ + QStringLiteral("/RegCard.svg")) {}
@@ -33,10 +32,9 @@ void CardTemplateFile::save(const QByteArray& text) const {
                        .arg(DescribeTemplateError(*error)));
     }
     QDir().mkpath(folder_);
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
-        !file.commit()) {
+    const QString cause = WriteWholeFile(path_, text);
+    if (!cause.isEmpty()) {
         RaiseError(QStringLiteral("Kayıt kartı şablonu yazılamadı: %1\n%2")
-                       .arg(QDir::toNativeSeparators(path_), WriteFailureCause(file)));
+                       .arg(QDir::toNativeSeparators(path_), cause));
     }
 }

@@ -71,15 +71,12 @@ QString CopyDatabaseSnapshot(const QString& source, const QString& target) {
 }
 
 QString CopyFileContents(const QString& source, const QString& target) {
-    const QString partial = partialPath(target);
-    QFile::remove(partial);
-    QFile file(source);
-    if (!file.copy(partial)) {
-        QFile::remove(partial);
+    const QString cause = CopyWholeFile(source, target);
+    if (!cause.isEmpty()) {
         return QStringLiteral("Yedek alınamadı: ") + QDir::toNativeSeparators(source) +
-               QStringLiteral(" --> ") + QDir::toNativeSeparators(partial) + u'\n' + WriteFailureCause(file);
+               QStringLiteral(" --> ") + QDir::toNativeSeparators(target) + u'\n' + cause;
     }
-    return replaceWith(partial, target);
+    return {};
 }
 
 DatabaseBackup::DatabaseBackup(const Settings& settings, QString programFolder,

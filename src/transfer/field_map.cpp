@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 void FieldMap::setRows(QList<FieldMapRow> rows) {
     rows_ = std::move(rows);
@@ -55,11 +54,9 @@ void WriteDefinitionFile(const QString& path, const QList<FieldMapRow>& rows) {
     for (const FieldMapRow& row : rows) {
         text += row.key + QLatin1Char('=') + row.value + QStringLiteral("\r\n");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush() ||
-        !file.commit()) {
-        RaiseError(QStringLiteral("Dosya yazılamadı: %1\n%2")
-                       .arg(QDir::toNativeSeparators(path), WriteFailureCause(file)));
+    const QString cause = WriteWholeFile(path, text.toUtf8());
+    if (!cause.isEmpty()) {
+        RaiseError(QStringLiteral("Dosya yazılamadı: %1\n%2").arg(QDir::toNativeSeparators(path), cause));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/audit_trail_window.h"
 
 #include "core/eexception.h"
+#include "core/file_error.h"
 #include "records/record_store.h"
 #include "ui/message_boxes.h"
 
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -96,10 +96,10 @@ void AuditTrailWindow::list() {
 void AuditTrailWindow::exportCsv(const QString& path) {
     const QByteArray bytes =
         AuditTrailCsv(ReadAuditTrail(store_.database(), from_->date(), to_->date(), kExportedRows));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const QString cause = WriteWholeFile(path, bytes);
+    if (!cause.isEmpty()) {
         RaiseError(QStringLiteral("İşlem kayıtları yazılamadı: ") + QDir::toNativeSeparators(path) +
-                   QStringLiteral(" (") + file.errorString() + u')');
+                   QStringLiteral(" (") + cause + u')');
     }
 }
 

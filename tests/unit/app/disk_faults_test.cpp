@@ -67,11 +67,35 @@ void addRow(const QString& file) {
     QSqlDatabase::removeDatabase(QStringLiteral("write"));
 }
 
+// Each full-disk test runs on both kinds of full disk; the tmpfs is skipped, saying why, where this
+// machine gives no mount namespace (a container, a plain chroot).
+class FullDiskTest : public testing::TestWithParam<FullDiskKind> {
+protected:
+    void SetUp() override {
+        if (!disk.ready()) {
+            GTEST_SKIP() << disk.whyNot().toStdString();
+        }
+    }
+    // The cause every message must give: the one this kind of full disk makes.
+    QString expectedCause() const {
+        return GetParam() == FullDiskKind::Tmpfs
+                   ? QStringLiteral("Diskte yer kalmadı")
+                   : QStringLiteral("Dosya izin verilen en büyük boyuta ulaştı");
+    }
+
+    TempHome home;
+    FullDisk disk{home.path(), GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(DiskFaults, FullDiskTest,
+                         testing::Values(FullDiskKind::Tmpfs, FullDiskKind::FileSizeLimit),
+                         [](const testing::TestParamInfo<FullDiskKind>& info) {
+                             return std::string(FullDiskKindName(info.param));
+                         });
+
 // A full disk: the settings write and the backup each say which file was not written, and what was on
 // disk before stays whole (both are written beside their file and renamed over it only when complete).
-TEST(DiskFaults, AFullDiskNamesTheFileAndKeepsWhatWasSaved) {
-    TempHome home;
-    FullDisk disk(home.path());
+TEST_P(FullDiskTest, AFullDiskNamesTheFileAndKeepsWhatWasSaved) {
     home.write(QStringLiteral("Vizor.Ini"), "[Common]\nTarih Ayiraci=.\n");
     const QByteArray settingsBefore = home.read(QStringLiteral("Vizor.Ini"));
     const QString database = home.file(QStringLiteral("db.sqlite"));
@@ -89,7 +113,8 @@ TEST(DiskFaults, AFullDiskNamesTheFileAndKeepsWhatWasSaved) {
     const QString backupError = CopyDatabaseSnapshot(database, backup);
     disk.release();
 
-    EXPECT_TRUE(error.contains(QStringLiteral("Vizor.Ini")) && error.contains(QStringLiteral("yazılamadı")))
+    EXPECT_TRUE(error.startsWith(home.file(QStringLiteral("Vizor.Ini")) +
+                                 QStringLiteral(" dosyasına yazılamadı: ") + expectedCause()))
         << error.toStdString();
     EXPECT_EQ(home.read(QStringLiteral("Vizor.Ini")), settingsBefore);
     EXPECT_TRUE(backupError.startsWith(QStringLiteral("Yedek alınamadı: ") + backup))
@@ -103,11 +128,10 @@ TEST(DiskFaults, AFullDiskNamesTheFileAndKeepsWhatWasSaved) {
         << "no half-written file stays behind";
 }
 
-// Every write that a full disk stops says which file and why: never a message without a cause or one
-// that ends in Qt's "Unknown error".
-TEST(DiskFaults, EveryFullDiskMessageNamesTheFileAndACause) {
-    TempHome home;
-    FullDisk disk(home.path());
+// Every write that a full disk stops says which file and the cause the system gave, whatever step of the
+// write failed: never a message without a cause or one that ends in Qt's "Unknown error". Nothing
+// half-written stays behind.
+TEST_P(FullDiskTest, EveryFullDiskMessageNamesTheFileAndACause) {
     home.write(QStringLiteral("Vizor.Ini"), "[Common]\nTarih Ayiraci=.\n");
     home.write(QStringLiteral("kaynak.cfg"), QByteArray(200000, 'k'));
     QDir().mkpath(home.file(QStringLiteral("Forms")));
@@ -155,12 +179,12 @@ TEST(DiskFaults, EveryFullDiskMessageNamesTheFileAndACause) {
     disk.release();
     for (const auto& [what, message] : messages) {
         EXPECT_TRUE(message.contains(home.path().chopped(1))) << what << ": " << message.toStdString();
-        const bool cause = message.contains(QStringLiteral("No space left on device")) ||
-                           message.contains(QStringLiteral("File too large")) ||
-                           message.section(u'\n', -1).contains(QStringLiteral("disk dolu"));
-        EXPECT_TRUE(cause && !message.contains(QStringLiteral("Unknown error")))
+        EXPECT_TRUE(message.contains(expectedCause()) && !message.contains(QStringLiteral("Unknown error")))
             << what << ": " << message.toStdString();
     }
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("kaynak.cfg"), QStringLiteral("Vizor.Ini")}));
+    EXPECT_TRUE(QDir(home.file(QStringLiteral("Forms"))).isEmpty());
 }
 
 // A program folder nobody may write into: one message naming it, not one per settings file, folder and
