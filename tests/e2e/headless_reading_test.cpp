@@ -116,14 +116,21 @@ TEST(HeadlessReading, EverySavedRecordIsPrintedAndABackNeverJoinsAnotherDocument
     EXPECT_TRUE(QFile::exists(back.value(QStringLiteral("ARKAYUZ")).toString()));
     EXPECT_TRUE(back.value(QStringLiteral("SOYADI")).toString().isEmpty());
 
-    // A card's front and back still end in one record.
+    // A card's front and back still end in one record; the next guest's passport is a record of its own.
     TempHome card;
-    const HeadlessRun both = readHeadless(card, {fixture("card_front.png"), fixture("card_back.png")});
+    const HeadlessRun both = readHeadless(
+        card, {fixture("card_front.png"), fixture("card_back.png"), fixture("passport_td3.png")});
     EXPECT_EQ(both.exitCode, 0) << both.errors.toStdString();
-    ASSERT_EQ(both.records.size(), 1);
+    ASSERT_EQ(both.records.size(), 2);
     EXPECT_EQ(both.record.value(QStringLiteral("SOYADI")).toString(), QStringLiteral("YILDIZ"));
+    EXPECT_EQ(both.record.value(QStringLiteral("TCNO")).toString(), QStringLiteral("12345678950"));
     EXPECT_FALSE(both.record.value(QStringLiteral("NKO_IL")).toString().isEmpty());
     EXPECT_TRUE(QFile::exists(both.record.value(QStringLiteral("ARKAYUZ")).toString()));
+    const QJsonObject& next = both.records[1];
+    EXPECT_EQ(next.value(QStringLiteral("SOYADI")).toString(), QStringLiteral("ERIKSSON"));
+    EXPECT_TRUE(next.value(QStringLiteral("TCNO")).toString().isEmpty());
+    EXPECT_TRUE(next.value(QStringLiteral("ARKAYUZ")).toString().isEmpty());
+    EXPECT_NE(next.value(QStringLiteral("ONYUZ")), both.record.value(QStringLiteral("ONYUZ")));
 }
 
 // Every file and folder below home (home included) that others than the user may use, with its mode.

@@ -235,6 +235,55 @@ TEST_F(ReadingRoutes, CardFrontThenBackMakeOneRecordWithBothSides) {
     EXPECT_NE(front, back);
 }
 
+// A page joins the record on screen only as its other side and only for the same guest; any other page
+// starts a record of its own and says so, whichever side page is up.
+TEST_F(ReadingRoutes, APageJoinsTheShownRecordOnlyAsItsOtherSideOfTheSameGuest) {
+    const auto recordOf = [](qint64 id) { return desk().dm.records().store().guestRecord(id); };
+    const QString ownRecord = utf8("Yeni kayıt açıldı");
+
+    // Front, back, then the next guest's passport: two records, the card's guest kept whole.
+    read("card_front.png");
+    const qint64 card = savedId();
+    form().setActiveSide(FormSide::Back);
+    read("card_back.png");
+    ASSERT_EQ(savedId(), card);
+    read("passport_td3.png");
+    const qint64 passport = savedId();
+    EXPECT_NE(passport, card);
+    EXPECT_TRUE(desk().host.lastStatus.contains(ownRecord)) << desk().host.lastStatus.toStdString();
+    const GuestRecord cardRecord = recordOf(card);
+    EXPECT_EQ(cardRecord.text(QStringLiteral("SOYADI")), QStringLiteral("YILDIZ"));
+    EXPECT_EQ(cardRecord.text(QStringLiteral("TCNO")), QStringLiteral("12345678950"));
+    EXPECT_FALSE(cardRecord.backImagePath().isEmpty());
+    expectEdits({{"EDIT_SOYADI", "ERIKSSON"}, {"EDIT_TCNO", ""}, {"EDIT_BABAADI", ""}, {"EDIT_ARKAYUZ", ""}},
+                "passport after a card");
+
+    // The card's record opened from the list, its back page up, a stranger's TD1 read: a record of its own.
+    ShowRecordInForm(cardRecord, form());
+    form().setActiveSide(FormSide::Back);
+    read("id_td1.png");
+    const qint64 stranger = savedId();
+    EXPECT_NE(stranger, card);
+    EXPECT_NE(stranger, passport);
+    EXPECT_EQ(recordOf(card), cardRecord);
+    expectEdits({{"EDIT_SOYADI", "ERIKSSON"}, {"EDIT_TCNO", ""}, {"EDIT_ARKAYUZ", ""}}, "stranger's TD1");
+    EXPECT_FALSE(text("EDIT_ONYUZ").isEmpty());
+
+    // The passport's record opened, a passport read on its back page: a new record too.
+    ShowRecordInForm(recordOf(passport), form());
+    form().setActiveSide(FormSide::Back);
+    read("passport_td3.png");
+    EXPECT_GT(savedId(), stranger);
+    EXPECT_TRUE(recordOf(passport).backImagePath().isEmpty());
+
+    // The holder's own card after the passport names the same guest: it joins as the back.
+    ShowRecordInForm(recordOf(passport), form());
+    read("id_td1.png");
+    EXPECT_EQ(savedId(), passport);
+    EXPECT_FALSE(recordOf(passport).backImagePath().isEmpty());
+    EXPECT_FALSE(desk().host.lastStatus.contains(ownRecord)) << desk().host.lastStatus.toStdString();
+}
+
 // A card lying somewhere on a whole A4 flatbed page, then its back photographed by hand on a desk: each
 // document is found on its picture, squared and read, the two sides make one record, each side's archive
 // picture is the document alone and the whole picture is kept beside it.
