@@ -14,6 +14,7 @@
 #include "core/image_slots.h"
 #include "core/kimlik_columns.h"
 #include "core/reading_form.h"
+#include "core/working_files.h"
 #include "ocr/recognize_in_background.h"
 #include "reading/card_reader.h"
 #include "reading/definition_checks.h"
@@ -85,11 +86,16 @@ ReadingResult ReadingPipeline::readDocument() {
     cardScore_ = {};
     readingNote_.clear();
     zoneNote_.reset();
+    // The working pictures hold the guest's document: they go when the reading ends, however it ends.
+    const WorkingFiles workingFiles{{p_.values.lastOcrImage, p_.values.selectionImage}};
     const QImage asScanned = preparePage();
     const RecognizedPage page = recognize();
     archivePath_ = uprightAndArchive(asScanned, page.pose);
     ReadingResult result;
     result.kind = documentKind(page);
+    if (result.kind.reader == DocumentReader::None && result.kind.name.isEmpty()) {
+        cancelReading();
+    }
     result.record = readRecord(result.kind, page);
     completeRecord(result.record);
     saveReading(result.record);
@@ -182,7 +188,7 @@ DocumentKind ReadingPipeline::documentKind(const RecognizedPage& page) {
     documentName_.clear();
     const std::optional<QString> chosen =
         p_.prompts.askDocumentType ? p_.prompts.askDocumentType(kinds_.documentTypeNames()) : std::nullopt;
-    // No kind named is the same as "Vazgeç": nothing is read, saved or filed under an empty name.
+    // No kind named is the same as "Vazgeç": nothing is read, archived, saved or filed under an empty name.
     if (!chosen || chosen->trimmed().isEmpty()) {
         return {};
     }

@@ -144,6 +144,8 @@ private:
     GuestRecord startOwnRecord(PageSide side, FormSide ownSide, const GuestRecord& shown,
                                const GuestRecord& read);
     void noteOwnRecord(PageJoin join, PageSide side, const GuestRecord& shown, FormSide tabBefore);
+    // "Vazgeç": the picture archived for this reading is removed again; nothing is read or saved.
+    [[noreturn]] void cancelReading();
     // Cuts one taught rectangle out of the side and recognises it; empty when it lies outside.
     QString readArea(FormSide side, const QString& coordinates);
     // Saves and answers the outcome; a picture this reading archived that no row holds is removed again.

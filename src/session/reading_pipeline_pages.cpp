@@ -1,5 +1,6 @@
 // The reading's pages and the record they belong to: each reader reads its page into a record of the
 // page's own, then one rule decides whether the page joins the record on screen.
+#include "capture/archive_files.h"
 #include "config/app_settings.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
@@ -9,8 +10,10 @@
 #include "reading/card_reader.h"
 #include "reading/definition_checks.h"
 #include "reading/document_types.h"
+#include "session/reading_cancelled.h"
 #include "session/reading_pipeline.h"
 
+#include <QFile>
 
 namespace {
 
@@ -52,16 +55,7 @@ GuestRecord ReadingPipeline::readRecord(const DocumentKind& kind, const Recogniz
         otherEdits_ = p_.cards.readBack(page.words, read);
         return placePage(PageSide::CardBack, FormSide::Back, shown, read);
     case DocumentReader::None:
-        // A passport named in the dialog whose zone is not found is read by nothing and placed nowhere;
-        // with no kind at all the page is archived on the open side, so the record saved next points at it.
-        if (kind.name.isEmpty()) {
-            if (p_.form.activeSide() == FormSide::Front) {
-                return startOwnRecord(PageSide::Front, FormSide::Front, shown, read);
-            }
-            GuestRecord record = shown;
-            placeImageForSide(FormSide::Back, record);
-            return record;
-        }
+        // A passport named in the dialog whose zone is not found is read by nothing and placed nowhere.
         break;
     }
     return shown;
@@ -189,4 +183,13 @@ void ReadingPipeline::applySiteDefaults(const QString& name, GuestRecord& record
                        p_.settings.ReadSetting(kMainSettings, defaults, QStringLiteral("UYRUK"),
                                                QStringLiteral("TANIMSIZ")));
     }
+}
+
+void ReadingPipeline::cancelReading() {
+    if (!archivePath_.isEmpty()) {
+        QFile::remove(archivePath_);
+        QFile::remove(PageBesideSidePath(archivePath_));
+        archivePath_.clear();
+    }
+    throw ReadingCancelled(QStringLiteral("Kimlik seçilmedi; resim okunmadı, kayıt yapılmadı."));
 }

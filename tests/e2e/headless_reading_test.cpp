@@ -1,7 +1,9 @@
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -133,6 +135,25 @@ TEST(HeadlessReading, EverySavedRecordIsPrintedAndABackNeverJoinsAnotherDocument
     EXPECT_NE(next.value(QStringLiteral("ONYUZ")), both.record.value(QStringLiteral("ONYUZ")));
 }
 
+// A JPEG cut short is a broken file, not an empty record.
+TEST(HeadlessReading, ATruncatedJpegIsABrokenFileAndNoRecord) {
+    TempHome home;
+    QImage page(QStringLiteral(VIZOR_SOURCE_DIR "/tests/fixtures/images/card_front.png"));
+    ASSERT_FALSE(page.isNull());
+    const QString whole = home.file(QStringLiteral("tam.jpg"));
+    ASSERT_TRUE(page.save(whole, "JPG", 90));
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    home.write(QStringLiteral("kesik.jpg"), file.read(file.size() / 2));
+    const HeadlessRun run = readHeadless(home, {home.file(QStringLiteral("kesik.jpg"))});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Resim okunamadı: ") +
+                                    home.file(QStringLiteral("kesik.jpg")) +
+                                    QStringLiteral(" (dosya bozuk)")))
+        << run.errors.toStdString();
+    EXPECT_TRUE(run.records.isEmpty());
+}
+
 // Every file and folder below home (home included) that others than the user may use, with its mode.
 QStringList openToOthers(const QString& home) {
     QStringList open;
@@ -169,6 +190,8 @@ TEST(HeadlessReading, GuestFilesAreTheUsersOnlyAndTheReadingIsAudited) {
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(openToOthers(home.path()), QStringList()) << (older ? "older installation" : "first start");
         EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("db/ZARODODADIVA.sqlite"))));
+        // The reading's working picture is gone with its reading, an older run's leftover with the start.
+        EXPECT_EQ(QDir(home.file(QStringLiteral("temp"))).entryList(QDir::Files), QStringList());
 
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("audit"));
         db.setDatabaseName(home.file(QStringLiteral("db/ZARODODADIVA.sqlite")));

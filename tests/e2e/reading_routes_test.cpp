@@ -17,6 +17,7 @@
 #include "reading/qstring_printer.h"
 #include "records/record_commands.h"
 #include "records/record_store.h"
+#include "session/reading_cancelled.h"
 #include "session/reading_desk.h"
 #include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
@@ -25,6 +26,7 @@
 #include "transfer/record_transfer.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
@@ -487,33 +489,32 @@ TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
     }
 }
 
-// "Vazgeç", and "Devam" with no kind named, read nothing, yet the reading completes and saves a record
-// that points at the page's archived image; no settings are filed under an empty kind.
-TEST_F(ReadingRoutes, CancelledOrEmptyChoiceStillSavesTheFormWithItsImage) {
+// "Vazgeç", and "Devam" with no kind named, read nothing: no record is saved, no picture archived, the
+// form stays as it was, and no settings are filed under an empty kind.
+TEST_F(ReadingRoutes, CancelledOrEmptyChoiceReadsNothingAndLeavesTheFormAsItWas) {
+    read("card_front.png");
+    const qint64 shown = savedId();
+    ASSERT_GT(shown, 0);
+    const QString frontPicture = text("EDIT_ONYUZ");
     desk().dm.deskState().autoIdentify = false;
     for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString()),
                                                  std::optional<QString>(QStringLiteral("  "))}) {
         SCOPED_TRACE(answer ? "\"" + answer->toStdString() + "\"" : "Vazgeç");
-        desk().dm.records().clearReadingForm();
         desk().host.offered.clear();
         desk().host.answer = answer;
         const int before = recordCount();
-        read("site_document_1.png");
+        const QStringList archived = QDir(desk().dm.values().archiveFolder).entryList(QDir::Files);
+        ASSERT_TRUE(LoadGivenFile(sample(QStringLiteral("site_document_1.png")), desk().slots));
+        EXPECT_THROW(pipeline().readDocument(), ReadingCancelled);
         ASSERT_EQ(desk().host.offered.size(), 1U);
         EXPECT_TRUE(pipeline().documentName().isEmpty());
         EXPECT_EQ(desk().host.areasRecognised, 0);
-        EXPECT_FALSE(desk().slots.isEmpty(ImageSlot::Front));
-        EXPECT_EQ(text("EDIT_ONYUZ"), pipeline().archiveImagePath());
-        EXPECT_TRUE(text("EDIT_SOYADI").isEmpty());
-        EXPECT_TRUE(text("EDIT_BELGETIPI").isEmpty());
-        const QDate today = QDate::currentDate();
-        EXPECT_EQ(text("EDIT_CITARIHI"), today.toString(QStringLiteral("dd.MM.yyyy")));
-        EXPECT_EQ(text("EDIT_COUTTARIHI"), today.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
-        ASSERT_GT(savedId(), 0);
-        EXPECT_EQ(recordCount(), before + 1);
-        EXPECT_TRUE(QFile::exists(stored(savedRecord(), "ONYUZ")));
-        EXPECT_TRUE(desk().host.lastStatus.startsWith(utf8("Okuma tamamlandı.")))
-            << desk().host.lastStatus.toStdString();
+        EXPECT_EQ(recordCount(), before);
+        EXPECT_EQ(QDir(desk().dm.values().archiveFolder).entryList(QDir::Files), archived);
+        EXPECT_EQ(savedId(), shown);
+        EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILDIZ"));
+        EXPECT_EQ(text("EDIT_ONYUZ"), frontPicture);
+        EXPECT_TRUE(text("EDIT_ARKAYUZ").isEmpty());
         QString error;
         const auto ini = IniFile::load(desk().dm.settings().resolve(kMainSettings), &error);
         ASSERT_TRUE(ini) << error.toStdString();
