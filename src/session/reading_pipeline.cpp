@@ -239,6 +239,11 @@ qint64 ReadingPipeline::saveWithArchivePicture(GuestRecord& record, AuditAction 
         if (outcome.saved()) {
             p_.form.setText(edits::kRecordId, QString::number(outcome.id));
             record.setId(outcome.id);
+            // A picture the database took now lies under its stored name.
+            for (auto it = outcome.storedPictures.cbegin(); it != outcome.storedPictures.cend(); ++it) {
+                p_.form.setText(EditOfColumn(it.key()), it.value());
+                record.setText(it.key(), it.value());
+            }
         }
         return AnswerSaveOutcome(outcome, p_.prompter, p_.records.reopenList);
     } catch (...) {

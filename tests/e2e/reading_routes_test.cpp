@@ -241,6 +241,11 @@ TEST_F(ReadingRoutes, CardFrontThenBackMakeOneRecordWithBothSides) {
 // starts a record of its own and says so, whichever side page is up.
 TEST_F(ReadingRoutes, APageJoinsTheShownRecordOnlyAsItsOtherSideOfTheSameGuest) {
     const auto recordOf = [](qint64 id) { return desk().dm.records().store().guestRecord(id); };
+    // As a click in the list does: the row becomes the current one and is shown.
+    const auto openFromList = [](qint64 id) {
+        desk().dm.records().store().setCurrentId(id);
+        desk().dm.records().showRecord();
+    };
     const QString ownRecord = utf8("Yeni kayıt açıldı");
 
     // Front, back, then the next guest's passport: two records, the card's guest kept whole.
@@ -261,7 +266,7 @@ TEST_F(ReadingRoutes, APageJoinsTheShownRecordOnlyAsItsOtherSideOfTheSameGuest) 
                 "passport after a card");
 
     // The card's record opened from the list, its back page up, a stranger's TD1 read: a record of its own.
-    ShowRecordInForm(cardRecord, form());
+    openFromList(card);
     form().setActiveSide(FormSide::Back);
     read("id_td1.png");
     const qint64 stranger = savedId();
@@ -272,14 +277,15 @@ TEST_F(ReadingRoutes, APageJoinsTheShownRecordOnlyAsItsOtherSideOfTheSameGuest) 
     EXPECT_FALSE(text("EDIT_ONYUZ").isEmpty());
 
     // The passport's record opened, a passport read on its back page: a new record too.
-    ShowRecordInForm(recordOf(passport), form());
+    openFromList(passport);
     form().setActiveSide(FormSide::Back);
     read("passport_td3.png");
     EXPECT_GT(savedId(), stranger);
     EXPECT_TRUE(recordOf(passport).backImagePath().isEmpty());
 
     // The holder's own card after the passport names the same guest: it joins as the back.
-    ShowRecordInForm(recordOf(passport), form());
+    openFromList(passport);
+    form().setActiveSide(FormSide::Front);
     read("id_td1.png");
     EXPECT_EQ(savedId(), passport);
     EXPECT_FALSE(recordOf(passport).backImagePath().isEmpty());
