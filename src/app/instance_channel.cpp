@@ -38,10 +38,6 @@ QString InstanceChannel::channelName(const QString& programFolder) {
     if (user.isEmpty()) {
         user = qEnvironmentVariable("LOGNAME");
     }
-    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (display.isEmpty()) {
-        display = qEnvironmentVariable("DISPLAY");
-    }
     // A digest keeps the socket's path short whatever the folder's name is.
     // A folder reached through a link is the same folder, so the same database: one instance for both.
     const QString canonical = QDir(programFolder).canonicalPath();
@@ -49,8 +45,9 @@ QString InstanceChannel::channelName(const QString& programFolder) {
         canonical.isEmpty() ? QDir::cleanPath(QDir(programFolder).absolutePath()) : canonical;
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-    return kMainWindowClass + QLatin1Char('-') + sanitised(user) + QLatin1Char('-') + sanitised(display) +
-           QLatin1Char('-') + digest;
+    // The display is no part of the name: one folder holds one database, and ":0" and ":0.0" name the
+    // same screen, so a second window on either would save beside the first.
+    return kMainWindowClass + QLatin1Char('-') + sanitised(user) + QLatin1Char('-') + digest;
 }
 
 InstanceChannel::HandOverResult InstanceChannel::handOver(const QString& path, const QString& name) {

@@ -8,8 +8,9 @@
 class QLocalSocket;
 
 // The rendezvous between a running Vizor and a second start. The running instance listens under a
-// name made of the main window class, the user, the display and the program folder, so a start
-// with another folder never hands its picture to an instance working on another database. A second
+// name made of the main window class, the user and the program folder (as the file system resolves
+// it), so a start with another folder never hands its picture to an instance working on another
+// database, and a start with the same folder always meets the one that works on it. A second
 // start hands over its first argument and waits until the running instance's scan command for it
 // has finished, and learns whether it failed.
 class InstanceChannel : public QObject {

@@ -81,12 +81,16 @@ QString SaveSideImage(const QImage& image, const QString& archiveFolder, const Q
     }
 }
 
-QString SavePageBesideSide(const QImage& page, const QString& sideImagePath) {
+QString PageBesideSidePath(const QString& sideImagePath) {
     QString path = sideImagePath;
     if (path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
         path.chop(4);
     }
-    path += QStringLiteral("_sayfa.jpg");
+    return path + QStringLiteral("_sayfa.jpg");
+}
+
+QString SavePageBesideSide(const QImage& page, const QString& sideImagePath) {
+    const QString path = PageBesideSidePath(sideImagePath);
     WriteImageFile(page, path, "JPG");
     return path;
 }

@@ -22,6 +22,7 @@ QString SaveSideImage(const QImage& image, const QString& archiveFolder,
 // The whole picture a side was cut from (a flatbed page, a photograph), kept beside the side's archive
 // picture as its name without ".jpg" + "_sayfa.jpg"; returns that path. Raises on failure.
 QString SavePageBesideSide(const QImage& page, const QString& sideImagePath);
+QString PageBesideSidePath(const QString& sideImagePath);
 
 // Writes an image in the given format ("JPG", "TIFF"), or the one the path's extension names when
 // format is empty. Raises with the file's name on failure.

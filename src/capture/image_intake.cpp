@@ -1,13 +1,25 @@
 #include "capture/image_intake.h"
 
+#include "capture/jpeg_completeness.h"
 #include "core/eexception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 
 namespace {
+
+// The decoder paints a JPEG cut short grey and only warns; the file's own markers tell. Files that are
+// no JPEG, and files that cannot be opened, are left to the decoder to judge.
+bool jpegFileIsWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.peek(2).startsWith("\xFF\xD8")) {
+        return true;
+    }
+    return JpegRunsToItsEnd(file.readAll());
+}
 
 // Loads the file into the intake view; the outcome's message tells of pages left out.
 PictureIntake loadFile(const QString& path, ImageSlots& slots) {
@@ -28,6 +40,9 @@ PictureIntake loadFile(const QString& path, ImageSlots& slots) {
 } // namespace
 
 QImage ReadImageFile(const QString& path, int* skippedPages) {
+    if (!jpegFileIsWhole(path)) {
+        RaiseError(QStringLiteral("Resim okunamadı: %1 (dosya bozuk)").arg(QDir::toNativeSeparators(path)));
+    }
     QImageReader reader(path);
     reader.setAllocationLimit(kImageAllocationLimitMb);
     reader.setAutoTransform(true);

@@ -1,5 +1,6 @@
 #include "records/database_backup.h"
 
+#include "config/program_folder_paths.h"
 #include "config/settings.h"
 #include "core/file_error.h"
 #include "records/connection_string.h"
@@ -90,8 +91,11 @@ QString DatabaseBackup::weekdayFolder(const QDate& date) {
 }
 
 QString DatabaseBackup::backupRoot() const {
-    return settings_.ReadSetting(kMainSettings, kSection, QStringLiteral("Otomatik Yedekleme Dizini"),
-                                 programFolder_ + QStringLiteral("Yedek") + QDir::separator());
+    // Written relative, so a moved or copied program folder keeps its backups with it.
+    const QString usual = QStringLiteral("Yedek/");
+    return QDir::toNativeSeparators(FolderSettingPath(
+        settings_.ReadSetting(kMainSettings, kSection, QStringLiteral("Otomatik Yedekleme Dizini"), usual),
+        programFolder_, usual));
 }
 
 BackupPlan DatabaseBackup::planAtStart(const QDate& today) const {

@@ -9,6 +9,7 @@
 #include "core/image_slots.h"
 #include "core/kimlik_columns.h"
 #include "core/reading_form.h"
+#include "core/working_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,6 +78,7 @@ void RecordCommands::applyRetention(bool inBackground) {
     RetentionPolicy policy = ReadRetentionPolicy(settings_, programFolder_, pictureFolders_);
     policy.stop = stopRetention_;
     lastRetention_ = QDate::currentDate();
+    RemoveWorkingFilesLeftBefore(workingFolder_, startedAt_);
     if (inBackground) {
         retentionDay_.start();
     }

@@ -6,6 +6,7 @@
 #include "records/retention.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
@@ -47,6 +48,9 @@ public:
     QStringList databaseFiles() const;
     QString backupRoot() const { return backup_.backupRoot(); }
     void setPictureFolders(const QStringList& folders) { pictureFolders_ = folders; }
+    // The folder of the readings' working pictures; each retention run empties it of what earlier runs
+    // of the program left there.
+    void setWorkingFolder(const QString& folder) { workingFolder_ = folder; }
     // The retention of [Gizlilik], when the site set one: at start, and again on each new day while the
     // desk runs. In the background it works on a connection of its own, off the window's thread.
     void applyRetention(bool inBackground);
@@ -108,6 +112,9 @@ private:
 
     QString programFolder_;
     QStringList pictureFolders_;
+    QString workingFolder_;
+    // Working pictures written since belong to this run's readings.
+    QDateTime startedAt_ = QDateTime::currentDateTime();
     QFutureWatcher<RetentionOutcome> retention_;
     QTimer retentionDay_;
     QDate lastRetention_;

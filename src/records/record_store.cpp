@@ -11,9 +11,11 @@
 #include "core/kimlik_columns.h"
 #include "core/picture_paths.h"
 #include "records/connection_secret.h"
+#include "records/server_pictures.h"
 #include "records/sqlite_functions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -270,6 +272,7 @@ void RecordStore::createTableIfMissing() {
         exec(dialect_.createTableStatement());
     }
     createAuditTableIfMissing(db.tables());
+    createPictureTableIfMissing(db.tables());
     for (const QString& statement : dialect_.indexStatements()) {
         try {
             exec(statement);
@@ -636,6 +639,95 @@ void RecordStore::setCurrentId(qint64 id) {
     Q_EMIT currentChanged(id);
 }
 
+void RecordStore::createPictureTableIfMissing(const QStringList& tables) {
+    picturesInDatabase_ = false;
+    const QString statement = PictureTableStatement(dialect_.kind());
+    if (statement.isEmpty()) {
+        return;
+    }
+    for (const QString& table : tables) {
+        if (table.compare(kPictureTable, Qt::CaseInsensitive) == 0) {
+            picturesInDatabase_ = true;
+            return;
+        }
+    }
+    try {
+        exec(statement);
+        picturesInDatabase_ = true;
+    } catch (const EException&) {
+        // Without the right to create the table the pictures stay in this desk's folder, as before.
+    }
+}
+
+GuestRecord RecordStore::withPictureNames(const GuestRecord& record, const QSqlRecord& stored,
+                                          QList<NewPicture>& pictures) const {
+    if (!picturesInDatabase_) {
+        return record;
+    }
+    GuestRecord named = record;
+    for (const QString& column : kPictureColumns) {
+        const QString path = record.text(column);
+        const QString fetched = FetchedPicturePath(programFolder_, QFileInfo(path).fileName());
+        // An empty file is no picture to share; the row keeps its path as with the embedded database.
+        if (path.isEmpty() || NamesDatabasePicture(path) || !QFileInfo(path).isFile() ||
+            QFileInfo(path).size() == 0) {
+            continue;
+        }
+        if (QFileInfo(path) == QFileInfo(fetched) && NamesDatabasePicture(QFileInfo(path).fileName())) {
+            named.setText(column, QFileInfo(path).fileName()); // fetched from the database: held there
+            continue;
+        }
+        // A picture the row already names (an older row's own file) stays where it is.
+        if (StoredPicturePath(programFolder_, path) == stored.value(column).toString()) {
+            continue;
+        }
+        pictures << NewPicture{column, UniquePictureName(path), path};
+        named.setText(column, pictures.last().name);
+    }
+    return named;
+}
+
+QHash<QString, QString> RecordStore::keepAsFetched(const QList<NewPicture>& pictures) const {
+    QHash<QString, QString> paths;
+    for (const NewPicture& picture : pictures) {
+        const QString fetched = FetchedPicturePath(programFolder_, picture.name);
+        QDir().mkpath(QFileInfo(fetched).absolutePath());
+        // A file of the site's outside the program folder is left where it is; the desk uses a copy.
+        const bool moved = LiesInProgramFolder(picture.localPath, programFolder_)
+                               ? QFile::rename(picture.localPath, fetched)
+                               : QFile::copy(picture.localPath, fetched);
+        paths.insert(picture.column, moved ? fetched : picture.localPath);
+    }
+    return paths;
+}
+
+QString RecordStore::pictureOnThisDesk(const QString& stored) const {
+    if (!picturesInDatabase_ || !NamesDatabasePicture(stored)) {
+        return PicturePathOnDisk(programFolder_, stored);
+    }
+    const QString path = FetchedPicturePath(programFolder_, stored);
+    if (QFileInfo::exists(path)) {
+        return path;
+    }
+    QByteArray bytes;
+    try {
+        bytes = ReadDatabasePicture(database(), stored);
+    } catch (const EException&) {
+        // A lost server: the record still shows; its picture is said to be missing.
+    }
+    if (bytes.isEmpty()) {
+        return PicturePathOnDisk(programFolder_, stored);
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+    QFile::remove(path);
+    return PicturePathOnDisk(programFolder_, stored);
+}
+
 QSqlRecord RecordStore::recordById(qint64 id) const {
     if (id < 0 || !isConnected()) {
         return {};
@@ -649,7 +741,7 @@ QSqlRecord RecordStore::recordById(qint64 id) const {
     for (const QString& column : kPictureColumns) {
         const QVariant stored = record.value(column);
         if (!stored.isNull()) {
-            record.setValue(column, PicturePathOnDisk(programFolder_, stored.toString()));
+            record.setValue(column, pictureOnThisDesk(stored.toString()));
         }
     }
     return record;
@@ -727,7 +819,8 @@ QStringList RecordStore::columnValues(const GuestRecord& record, const QSqlRecor
             column->type == ColumnType::AutoIncrement || column->type == ColumnType::Boolean) {
             continue;
         }
-        const QString text = kPictureColumns.contains(column->name)
+        const QString text = kPictureColumns.contains(column->name) &&
+                                     !(picturesInDatabase_ && NamesDatabasePicture(record.text(column->name)))
                                  ? StoredPicturePath(programFolder_, record.text(column->name))
                                  : record.text(column->name);
         const QString note = columnValue(*column, text, storedText(*column, stored.value(column->name)), row);
@@ -781,7 +874,8 @@ QString RecordStore::columnValue(const KimlikColumn& column, const QString& text
     return {};
 }
 
-qint64 RecordStore::writeRow(const RowValues& row, bool inserting, AuditAction action) {
+qint64 RecordStore::writeRow(const RowValues& row, bool inserting, AuditAction action,
+                             const QList<NewPicture>& pictures) {
     qint64 id = currentId_;
     writeSaving([&] {
         if (inserting) {
@@ -798,6 +892,9 @@ qint64 RecordStore::writeRow(const RowValues& row, bool inserting, AuditAction a
             execCompleted(QStringLiteral("UPDATE KIMLIK SET ") + assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE KIMLIKID=?"),
                           row.values + QVariantList{id});
+        }
+        for (const NewPicture& picture : pictures) {
+            WriteDatabasePicture(database(), id, picture.column, picture.name, picture.localPath);
         }
         writeAudit(action, id);
     });
@@ -819,9 +916,11 @@ SaveOutcome RecordStore::save(const GuestRecord& record, AuditAction action) {
     }
     const bool inserting = savesNewRow(record);
     RowValues row = inserting ? newRowDefaults() : RowValues{};
-    const QStringList notSaved = columnValues(record, inserting ? QSqlRecord() : currentRecord(), row);
+    const QSqlRecord stored = inserting ? QSqlRecord() : currentRecord();
+    QList<NewPicture> pictures;
+    const QStringList notSaved = columnValues(withPictureNames(record, stored, pictures), stored, row);
     try {
-        outcome.id = writeRow(row, inserting, action);
+        outcome.id = writeRow(row, inserting, action, pictures);
     } catch (const EException& e) {
         // What was not done and where first; the driver's own words after it.
         outcome.failure = SaveOutcome::Failure::WriteFailed;
@@ -830,6 +929,7 @@ SaveOutcome RecordStore::save(const GuestRecord& record, AuditAction action) {
         return outcome;
     }
     outcome.notSaved = notSaved;
+    outcome.storedPictures = keepAsFetched(pictures);
     currentId_ = outcome.id;
     Q_EMIT rowSaved(outcome.id);
     Q_EMIT currentChanged(outcome.id);

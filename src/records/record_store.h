@@ -35,6 +35,9 @@ struct SaveOutcome {
     QStringList notSaved;
     Failure failure = Failure::None;
     QString error;
+    // Side pictures the save put into the database, by column, with the path of this desk's copy: the
+    // archived file moved to the working folder under the name the row now holds.
+    QHash<QString, QString> storedPictures;
 
     bool saved() const { return failure == Failure::None; }
 };
@@ -190,8 +193,24 @@ private:
     // One column's text as its value; a note for the operator when it is not written as shown.
     QString columnValue(const KimlikColumn& column, const QString& text, const QString& old,
                         RowValues& row) const;
-    // The INSERT or UPDATE with its audit row in one transaction; the row's number.
-    qint64 writeRow(const RowValues& row, bool inserting, AuditAction action);
+    // A side picture a save puts into the database: its column, its new name, the file it comes from.
+    struct NewPicture {
+        QString column;
+        QString name;
+        QString localPath;
+    };
+    // On a server: the record with each new side picture named as the database will hold it.
+    GuestRecord withPictureNames(const GuestRecord& record, const QSqlRecord& stored,
+                                 QList<NewPicture>& pictures) const;
+    // A stored picture text as a path on this desk; a picture the database holds is fetched first.
+    QString pictureOnThisDesk(const QString& stored) const;
+    void createPictureTableIfMissing(const QStringList& tables);
+    // The INSERT or UPDATE with its audit row and new pictures in one transaction; the row's number.
+    qint64 writeRow(const RowValues& row, bool inserting, AuditAction action,
+                    const QList<NewPicture>& pictures = {});
+    // After the commit: each stored picture's archived file becomes this desk's copy of it, so no
+    // picture outlives its rows in a desk's archive; returns the copies' paths by column.
+    QHash<QString, QString> keepAsFetched(const QList<NewPicture>& pictures) const;
     // Where a failed write went: the file (with its likely causes) or the server.
     QString writeFailurePlace() const;
     qint64 lastRowId() const;
@@ -205,6 +224,8 @@ private:
     QStringList columns_; // of the table as it is, upper case
     QHash<QString, int> columnSizes_;
     bool open_ = false;
+    // The side pictures are kept in the database (a server database with its picture table).
+    bool picturesInDatabase_ = false;
     bool showDeleted_ = false;
     bool onlyNotTransferred_ = false;
     qint64 currentId_ = -1;

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "core/eexception.h"
 #include "core/kimlik_columns.h"
+#include "records/server_pictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,7 +96,14 @@ class RetentionRun {
 public:
     RetentionRun(QSqlDatabase db, DialectKind kind, const RetentionPolicy& policy, const QDateTime& now,
                  const AuditIdentity& who)
-        : db_(std::move(db)), dialect_(kind), policy_(policy), now_(now), who_(who) {}
+        : db_(std::move(db)), dialect_(kind), policy_(policy), now_(now), who_(who) {
+        if (!PictureTableStatement(kind).isEmpty()) {
+            for (const QString& table : db_.tables()) {
+                picturesInDatabase_ =
+                    picturesInDatabase_ || table.compare(kPictureTable, Qt::CaseInsensitive) == 0;
+            }
+        }
+    }
 
     void apply(RetentionOutcome& outcome);
 
@@ -125,6 +133,8 @@ private:
     const RetentionPolicy& policy_;
     QDateTime now_;
     const AuditIdentity& who_;
+    // A server database that holds the side pictures in their own table.
+    bool picturesInDatabase_ = false;
 };
 
 QString RetentionRun::hasPersonalData() const {
@@ -185,6 +195,11 @@ bool RetentionRun::removePictures(const DueRecord& record, RetentionOutcome& out
         if (stored.isEmpty()) {
             continue;
         }
+        // A picture the database holds goes with its rows; this desk's fetched copy goes now.
+        if (picturesInDatabase_ && NamesDatabasePicture(stored)) {
+            QFile::remove(FetchedPicturePath(policy_.programFolder, stored));
+            continue;
+        }
         // Stored paths may be relative to the program folder or whole; a path that leads outside the
         // picture folders (an edited row, a link) is never followed: only the row forgets it.
         const QFileInfo file(InProgramFolder(stored, policy_.programFolder));
@@ -243,6 +258,9 @@ void RetentionRun::inBatches(const QList<DueRecord>& records, bool mask, Retenti
                 }
                 Prepared& change = mask ? (gone[i] ? clearAndMaskQuery : maskOnlyQuery) : clearOnlyQuery;
                 change.run({batch[i].id});
+                if (gone[i] && picturesInDatabase_) {
+                    RemoveDatabasePictures(db_, batch[i].id);
+                }
                 auditQuery.run(AuditValues(who_, action, batch[i].id, now_));
                 if (gone[i] && (!batch[i].front.isEmpty() || !batch[i].back.isEmpty())) {
                     ++outcome.imagesRemoved;

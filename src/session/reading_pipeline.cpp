@@ -14,6 +14,7 @@
 #include "core/image_slots.h"
 #include "core/kimlik_columns.h"
 #include "core/reading_form.h"
+#include "core/working_files.h"
 #include "ocr/recognize_in_background.h"
 #include "reading/card_reader.h"
 #include "reading/definition_checks.h"
@@ -85,11 +86,16 @@ ReadingResult ReadingPipeline::readDocument() {
     cardScore_ = {};
     readingNote_.clear();
     zoneNote_.reset();
+    // The working pictures hold the guest's document: they go when the reading ends, however it ends.
+    const WorkingFiles workingFiles{{p_.values.lastOcrImage, p_.values.selectionImage}};
     const QImage asScanned = preparePage();
     const RecognizedPage page = recognize();
     archivePath_ = uprightAndArchive(asScanned, page.pose);
     ReadingResult result;
     result.kind = documentKind(page);
+    if (result.kind.reader == DocumentReader::None && result.kind.name.isEmpty()) {
+        cancelReading();
+    }
     result.record = readRecord(result.kind, page);
     completeRecord(result.record);
     saveReading(result.record);
@@ -182,118 +188,12 @@ DocumentKind ReadingPipeline::documentKind(const RecognizedPage& page) {
     documentName_.clear();
     const std::optional<QString> chosen =
         p_.prompts.askDocumentType ? p_.prompts.askDocumentType(kinds_.documentTypeNames()) : std::nullopt;
-    // No kind named is the same as "Vazgeç": nothing is read, saved or filed under an empty name.
+    // No kind named is the same as "Vazgeç": nothing is read, archived, saved or filed under an empty name.
     if (!chosen || chosen->trimmed().isEmpty()) {
         return {};
     }
     documentName_ = DocumentNameWithSide(*chosen, SidePageCaption(p_.form.activeSide()));
     return kinds_.kindOfChosenName(documentName_, page.words);
-}
-
-GuestRecord ReadingPipeline::readRecord(const DocumentKind& kind, const RecognizedPage& page) {
-    GuestRecord record = RecordOfForm(p_.form);
-    switch (kind.reader) {
-    case DocumentReader::Passport:
-    case DocumentReader::ZoneDocument:
-    case DocumentReader::ZoneDefinition:
-        readZoneKind(kind, page, record);
-        break;
-    case DocumentReader::SiteDefinition:
-        readSiteDocument(kind.name, record);
-        break;
-    case DocumentReader::CardFront:
-        placeImageForSide(FormSide::Front, record);
-        otherEdits_ = p_.cards.readFront(page.words, record);
-        break;
-    case DocumentReader::CardBack:
-        readCardBack(page, record);
-        break;
-    case DocumentReader::None:
-        // A passport named in the dialog whose zone is not found is read by nothing and placed nowhere;
-        // with no kind at all the page is archived, so the record saved next points at its image.
-        if (kind.name.isEmpty()) {
-            placeImageForSide(p_.form.activeSide(), record);
-        }
-        break;
-    }
-    return record;
-}
-
-void ReadingPipeline::readZoneKind(const DocumentKind& kind, const RecognizedPage& page,
-                                   GuestRecord& record) {
-    if (kind.reader == DocumentReader::ZoneDefinition) {
-        if (kind.name.isEmpty()) {
-            RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
-        }
-        progress(kind.name + QStringLiteral(" Göre Yerleştiriliyor..."));
-    }
-    placeImageForSide(p_.form.activeSide(), record);
-    if (kind.reader == DocumentReader::Passport) {
-        zoneNote_ = p_.zones.readPassport(kind.passport, page.words, record);
-    } else if (kind.reader == DocumentReader::ZoneDocument) {
-        zoneNote_ = p_.zones.readZoneDocument(kind.zone, page.words, record);
-    } else {
-        zoneNote_ = p_.zones.readDefinedZone(page.words, page.text, kind.name, kind.referenceText, record)
-                        .value_or(QString());
-    }
-}
-
-bool ReadingPipeline::cardFrontAwaitsBack(const GuestRecord& record) {
-    return record.text(columns::kDocumentType) == kCardDocumentType && !record.frontImagePath().isEmpty() &&
-           record.backImagePath().isEmpty();
-}
-
-void ReadingPipeline::readCardBack(const RecognizedPage& page, GuestRecord& record) {
-    if (!cardFrontAwaitsBack(record)) {
-        p_.records.clearForm();
-        record = GuestRecord();
-        AddReadingNote(readingNote_,
-                       QStringLiteral("Arka yüz ayrı kayıt olarak kaydedildi: ekranda ön yüzü yoktu."));
-    }
-    placeImageForSide(FormSide::Back, record);
-    otherEdits_ = p_.cards.readBack(page.words, record);
-}
-
-// Site definitions name their side with "-Arka"; each of their rectangles is read on its own.
-void ReadingPipeline::readSiteDocument(const QString& name, GuestRecord& record) {
-    if (name.isEmpty()) {
-        RaiseError(QStringLiteral("Kimlik Adı Belirlenmemiş !"));
-    }
-    progress(name + QStringLiteral(" Göre Yerleştiriliyor..."));
-    const FormSide side = name.contains(QLatin1String("-Arka")) ? FormSide::Back : FormSide::Front;
-    placeImageForSide(side, record);
-    progress(name + QStringLiteral(" tanımına göre okunuyor..."));
-    QString error;
-    const IniFile definitions = IniFile::load(p_.values.kimlikTanimFile, &error).value_or(IniFile());
-    for (const auto& [field, coordinates] : definitions.entries(name)) {
-        if (const QString problem = TaughtAreaProblem(coordinates); !problem.isEmpty()) {
-            AddReadingNote(readingNote_,
-                           DefinitionProblemText(p_.values.kimlikTanimFile, definitions.lineOf(name, field),
-                                                 field + u' ' + problem));
-            continue;
-        }
-        // Definition files may name edits this window does not have, or edits that show no column.
-        if (p_.form.has(field)) {
-            const QString text = readArea(side, coordinates);
-            if (const QString column = ColumnOfEditName(field); !column.isEmpty()) {
-                record.setText(column, text);
-            } else {
-                p_.form.setText(field, text);
-            }
-        }
-    }
-    const QString defaults = name + QStringLiteral(" KIMLIK DEFAULTS");
-    if (record.text(columns::kDocumentType).isEmpty()) {
-        record.setText(columns::kDocumentType,
-                       p_.settings.ReadSetting(kMainSettings, defaults, QStringLiteral("BELGE TIPI"),
-                                               QStringLiteral("TANIMSIZ")));
-    }
-    if (record.text(columns::kNationality).isEmpty()) {
-        record.setText(columns::kNationality,
-                       p_.settings.ReadSetting(kMainSettings, defaults, QStringLiteral("UYRUK"),
-                                               QStringLiteral("TANIMSIZ")));
-    }
-    progress(name + QStringLiteral(" tanımına göre okuma tamamlandı."));
 }
 
 QString ReadingPipeline::readArea(FormSide side, const QString& coordinates) {
@@ -305,26 +205,6 @@ QString ReadingPipeline::readArea(FormSide side, const QString& coordinates) {
     p_.slots.setImage(ImageSlot::Work,
                       SaveSelectionImage(p_.slots.image(slot), area, p_.values.selectionImage));
     return p_.recognition.area(p_.values.selectionImage);
-}
-
-void ReadingPipeline::placeImageForSide(FormSide side, GuestRecord& record) {
-    const ImageSlot source = p_.values.showOriginalImage ? ImageSlot::Original : ImageSlot::Work;
-    if (side == FormSide::Back) {
-        p_.form.setActiveSide(FormSide::Back);
-        p_.slots.setImage(ImageSlot::Back, p_.slots.image(source));
-        record.setText(columns::kBackImage, archivePath_);
-        return;
-    }
-    if (record.text(columns::kDocumentType) != kSaveOnlyDocumentType &&
-        p_.settings.ReadSetting(kMainSettings, QStringLiteral("Otomatik"),
-                                QStringLiteral("Onyuz ise Once Temizle"),
-                                QStringLiteral("1")) == QLatin1String("1")) {
-        p_.records.clearForm();
-        record = GuestRecord();
-    }
-    p_.form.setActiveSide(FormSide::Front);
-    p_.slots.setImage(ImageSlot::Front, p_.slots.image(source));
-    record.setText(columns::kFrontImage, archivePath_);
 }
 
 void ReadingPipeline::completeRecord(GuestRecord& record) {
@@ -359,6 +239,11 @@ qint64 ReadingPipeline::saveWithArchivePicture(GuestRecord& record, AuditAction 
         if (outcome.saved()) {
             p_.form.setText(edits::kRecordId, QString::number(outcome.id));
             record.setId(outcome.id);
+            // A picture the database took now lies under its stored name.
+            for (auto it = outcome.storedPictures.cbegin(); it != outcome.storedPictures.cend(); ++it) {
+                p_.form.setText(EditOfColumn(it.key()), it.value());
+                record.setText(it.key(), it.value());
+            }
         }
         return AnswerSaveOutcome(outcome, p_.prompter, p_.records.reopenList);
     } catch (...) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/guest_record.h"
+#include "core/page_joining.h"
+#include "core/reading_form.h"
 #include "reading/document_kind.h"
 #include "reading/mrz_check_marks.h"
 #include "reading/template_alignment.h"
@@ -125,15 +127,25 @@ Q_SIGNALS:
 private:
     void progress(const QString& text) const;
     bool flattenDocument();
-    // Whether the card back read now joins the record on screen: only a card front whose back has not
-    // been read yet, so a back never lands in a passport's or another guest's record.
-    static bool cardFrontAwaitsBack(const GuestRecord& record);
-    // The page's picture into the side's view and the record; a front may start a new record first.
+    // The page's picture into the side's view and the record.
     void placeImageForSide(FormSide side, GuestRecord& record);
-    void readCardBack(const RecognizedPage& page, GuestRecord& record);
-    // Zone readers place the page on the side that is open.
+    // Zone readers read into the page's own record; whether it joins the shown one is decided after.
     void readZoneKind(const DocumentKind& kind, const RecognizedPage& page, GuestRecord& record);
-    void readSiteDocument(const QString& name, GuestRecord& record);
+    // The definition's rectangles read into the page's own record; returns the side its name gives.
+    FormSide readSiteDocument(const QString& name, GuestRecord& record);
+    void applySiteDefaults(const QString& name, GuestRecord& record) const;
+    // What a zone page can be: a passport's or a visa's page is a document's only side, any other zone
+    // (a card's, a residence permit's) may be the back of the record on screen.
+    PageSide zonePageSide(const DocumentKind& kind) const;
+    // The page read into its own record joins the record on screen when it is that record's other side
+    // and names the same guest; otherwise it becomes a record of its own on ownSide, and the status line
+    // says so when the operator could have meant it for the shown record.
+    GuestRecord placePage(PageSide side, FormSide ownSide, const GuestRecord& shown, const GuestRecord& read);
+    GuestRecord startOwnRecord(PageSide side, FormSide ownSide, const GuestRecord& shown,
+                               const GuestRecord& read);
+    void noteOwnRecord(PageJoin join, PageSide side, const GuestRecord& shown, FormSide tabBefore);
+    // "Vazgeç": the picture archived for this reading is removed again; nothing is read or saved.
+    [[noreturn]] void cancelReading();
     // Cuts one taught rectangle out of the side and recognises it; empty when it lies outside.
     QString readArea(FormSide side, const QString& coordinates);
     // Saves and answers the outcome; a picture this reading archived that no row holds is removed again.
@@ -147,6 +159,8 @@ private:
     QString documentName_;
     QString referenceText_;
     QString archivePath_;
+    // The page as its side's view shows it, taken before the readers cut areas out of the working image.
+    QImage sidePicture_;
     bool flattened_ = false;
     CardSideScore cardScore_;
     // The status line's notes after the reading: definitions left out, a back saved on its own.

@@ -10,6 +10,7 @@
 #include "core/image_slots.h"
 #include "core/prompter.h"
 #include "core/reading_form.h"
+#include "session/reading_cancelled.h"
 #include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
 #include "session/service_outcomes.h"
@@ -61,8 +62,12 @@ void ScanSession::enqueue(Request request) {
         Request next = std::move(pending_.front());
         pending_.pop_front();
         QString error;
+        bool declined = false;
         try {
             next.run();
+        } catch (const ReadingCancelled& e) {
+            error = e.text();
+            declined = true;
         } catch (const EException& e) {
             error = e.text();
         } catch (const std::exception& e) {
@@ -71,7 +76,10 @@ void ScanSession::enqueue(Request request) {
         if (next.done) {
             next.done(error);
         }
-        if (!error.isEmpty()) {
+        // The operator's own "Vazgeç" needs no error box; a waiting caller still learns nothing was read.
+        if (declined) {
+            p_.prompter.ShowStatus(error);
+        } else if (!error.isEmpty()) {
             p_.prompter.ShowError(error);
         }
     }
@@ -151,7 +159,8 @@ void ScanSession::scanCommand(const QString& path) {
     if (!intake(path)) {
         return;
     }
-    if (p_.slots.isEmpty(ImageSlot::Front)) {
+    const bool frontWasEmpty = p_.slots.isEmpty(ImageSlot::Front);
+    if (frontWasEmpty) {
         CopyImage(p_.slots, ImageSlot::Work, ImageSlot::Front);
     }
     if (saveOnly_) {
@@ -160,7 +169,15 @@ void ScanSession::scanCommand(const QString& path) {
         return;
     }
     setState(AppState::Recognising);
-    p_.reading.readDocument();
+    try {
+        p_.reading.readDocument();
+    } catch (const ReadingCancelled&) {
+        // The form stays as it was: the picture shown only while it was read goes again.
+        if (frontWasEmpty) {
+            p_.slots.clear(ImageSlot::Front);
+        }
+        throw;
+    }
     if (p_.values.transferAfterScan) {
         transfer();
     }

@@ -159,6 +159,7 @@ void StartupSequence::protectGuestFiles() {
 
 void StartupSequence::applyRetention() {
     records_->setPictureFolders({values_.archiveRoot, settings_.programFolder()});
+    records_->setWorkingFolder(values_.tempFolder);
     records_->applyRetention(retentionInBackground);
 }
 

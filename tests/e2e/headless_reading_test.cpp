@@ -1,7 +1,9 @@
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -116,14 +118,40 @@ TEST(HeadlessReading, EverySavedRecordIsPrintedAndABackNeverJoinsAnotherDocument
     EXPECT_TRUE(QFile::exists(back.value(QStringLiteral("ARKAYUZ")).toString()));
     EXPECT_TRUE(back.value(QStringLiteral("SOYADI")).toString().isEmpty());
 
-    // A card's front and back still end in one record.
+    // A card's front and back still end in one record; the next guest's passport is a record of its own.
     TempHome card;
-    const HeadlessRun both = readHeadless(card, {fixture("card_front.png"), fixture("card_back.png")});
+    const HeadlessRun both = readHeadless(
+        card, {fixture("card_front.png"), fixture("card_back.png"), fixture("passport_td3.png")});
     EXPECT_EQ(both.exitCode, 0) << both.errors.toStdString();
-    ASSERT_EQ(both.records.size(), 1);
+    ASSERT_EQ(both.records.size(), 2);
     EXPECT_EQ(both.record.value(QStringLiteral("SOYADI")).toString(), QStringLiteral("YILDIZ"));
+    EXPECT_EQ(both.record.value(QStringLiteral("TCNO")).toString(), QStringLiteral("12345678950"));
     EXPECT_FALSE(both.record.value(QStringLiteral("NKO_IL")).toString().isEmpty());
     EXPECT_TRUE(QFile::exists(both.record.value(QStringLiteral("ARKAYUZ")).toString()));
+    const QJsonObject& next = both.records[1];
+    EXPECT_EQ(next.value(QStringLiteral("SOYADI")).toString(), QStringLiteral("ERIKSSON"));
+    EXPECT_TRUE(next.value(QStringLiteral("TCNO")).toString().isEmpty());
+    EXPECT_TRUE(next.value(QStringLiteral("ARKAYUZ")).toString().isEmpty());
+    EXPECT_NE(next.value(QStringLiteral("ONYUZ")), both.record.value(QStringLiteral("ONYUZ")));
+}
+
+// A JPEG cut short is a broken file, not an empty record.
+TEST(HeadlessReading, ATruncatedJpegIsABrokenFileAndNoRecord) {
+    TempHome home;
+    QImage page(QStringLiteral(VIZOR_SOURCE_DIR "/tests/fixtures/images/card_front.png"));
+    ASSERT_FALSE(page.isNull());
+    const QString whole = home.file(QStringLiteral("tam.jpg"));
+    ASSERT_TRUE(page.save(whole, "JPG", 90));
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    home.write(QStringLiteral("kesik.jpg"), file.read(file.size() / 2));
+    const HeadlessRun run = readHeadless(home, {home.file(QStringLiteral("kesik.jpg"))});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Resim okunamadı: ") +
+                                    home.file(QStringLiteral("kesik.jpg")) +
+                                    QStringLiteral(" (dosya bozuk)")))
+        << run.errors.toStdString();
+    EXPECT_TRUE(run.records.isEmpty());
 }
 
 // Every file and folder below home (home included) that others than the user may use, with its mode.
@@ -162,6 +190,8 @@ TEST(HeadlessReading, GuestFilesAreTheUsersOnlyAndTheReadingIsAudited) {
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(openToOthers(home.path()), QStringList()) << (older ? "older installation" : "first start");
         EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("db/ZARODODADIVA.sqlite"))));
+        // The reading's working picture is gone with its reading, an older run's leftover with the start.
+        EXPECT_EQ(QDir(home.file(QStringLiteral("temp"))).entryList(QDir::Files), QStringList());
 
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("audit"));
         db.setDatabaseName(home.file(QStringLiteral("db/ZARODODADIVA.sqlite")));

@@ -17,6 +17,7 @@
 #include "reading/qstring_printer.h"
 #include "records/record_commands.h"
 #include "records/record_store.h"
+#include "session/reading_cancelled.h"
 #include "session/reading_desk.h"
 #include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
@@ -25,6 +26,7 @@
 #include "transfer/record_transfer.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
@@ -235,6 +237,61 @@ TEST_F(ReadingRoutes, CardFrontThenBackMakeOneRecordWithBothSides) {
     EXPECT_NE(front, back);
 }
 
+// A page joins the record on screen only as its other side and only for the same guest; any other page
+// starts a record of its own and says so, whichever side page is up.
+TEST_F(ReadingRoutes, APageJoinsTheShownRecordOnlyAsItsOtherSideOfTheSameGuest) {
+    const auto recordOf = [](qint64 id) { return desk().dm.records().store().guestRecord(id); };
+    // As a click in the list does: the row becomes the current one and is shown.
+    const auto openFromList = [](qint64 id) {
+        desk().dm.records().store().setCurrentId(id);
+        desk().dm.records().showRecord();
+    };
+    const QString ownRecord = utf8("Yeni kayıt açıldı");
+
+    // Front, back, then the next guest's passport: two records, the card's guest kept whole.
+    read("card_front.png");
+    const qint64 card = savedId();
+    form().setActiveSide(FormSide::Back);
+    read("card_back.png");
+    ASSERT_EQ(savedId(), card);
+    read("passport_td3.png");
+    const qint64 passport = savedId();
+    EXPECT_NE(passport, card);
+    EXPECT_TRUE(desk().host.lastStatus.contains(ownRecord)) << desk().host.lastStatus.toStdString();
+    const GuestRecord cardRecord = recordOf(card);
+    EXPECT_EQ(cardRecord.text(QStringLiteral("SOYADI")), QStringLiteral("YILDIZ"));
+    EXPECT_EQ(cardRecord.text(QStringLiteral("TCNO")), QStringLiteral("12345678950"));
+    EXPECT_FALSE(cardRecord.backImagePath().isEmpty());
+    expectEdits({{"EDIT_SOYADI", "ERIKSSON"}, {"EDIT_TCNO", ""}, {"EDIT_BABAADI", ""}, {"EDIT_ARKAYUZ", ""}},
+                "passport after a card");
+
+    // The card's record opened from the list, its back page up, a stranger's TD1 read: a record of its own.
+    openFromList(card);
+    form().setActiveSide(FormSide::Back);
+    read("id_td1.png");
+    const qint64 stranger = savedId();
+    EXPECT_NE(stranger, card);
+    EXPECT_NE(stranger, passport);
+    EXPECT_EQ(recordOf(card), cardRecord);
+    expectEdits({{"EDIT_SOYADI", "ERIKSSON"}, {"EDIT_TCNO", ""}, {"EDIT_ARKAYUZ", ""}}, "stranger's TD1");
+    EXPECT_FALSE(text("EDIT_ONYUZ").isEmpty());
+
+    // The passport's record opened, a passport read on its back page: a new record too.
+    openFromList(passport);
+    form().setActiveSide(FormSide::Back);
+    read("passport_td3.png");
+    EXPECT_GT(savedId(), stranger);
+    EXPECT_TRUE(recordOf(passport).backImagePath().isEmpty());
+
+    // The holder's own card after the passport names the same guest: it joins as the back.
+    openFromList(passport);
+    form().setActiveSide(FormSide::Front);
+    read("id_td1.png");
+    EXPECT_EQ(savedId(), passport);
+    EXPECT_FALSE(recordOf(passport).backImagePath().isEmpty());
+    EXPECT_FALSE(desk().host.lastStatus.contains(ownRecord)) << desk().host.lastStatus.toStdString();
+}
+
 // A card lying somewhere on a whole A4 flatbed page, then its back photographed by hand on a desk: each
 // document is found on its picture, squared and read, the two sides make one record, each side's archive
 // picture is the document alone and the whole picture is kept beside it.
@@ -438,33 +495,32 @@ TEST_F(ReadingRoutes, DocumentTypeDialogRoutesTheReply) {
     }
 }
 
-// "Vazgeç", and "Devam" with no kind named, read nothing, yet the reading completes and saves a record
-// that points at the page's archived image; no settings are filed under an empty kind.
-TEST_F(ReadingRoutes, CancelledOrEmptyChoiceStillSavesTheFormWithItsImage) {
+// "Vazgeç", and "Devam" with no kind named, read nothing: no record is saved, no picture archived, the
+// form stays as it was, and no settings are filed under an empty kind.
+TEST_F(ReadingRoutes, CancelledOrEmptyChoiceReadsNothingAndLeavesTheFormAsItWas) {
+    read("card_front.png");
+    const qint64 shown = savedId();
+    ASSERT_GT(shown, 0);
+    const QString frontPicture = text("EDIT_ONYUZ");
     desk().dm.deskState().autoIdentify = false;
     for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString()),
                                                  std::optional<QString>(QStringLiteral("  "))}) {
         SCOPED_TRACE(answer ? "\"" + answer->toStdString() + "\"" : "Vazgeç");
-        desk().dm.records().clearReadingForm();
         desk().host.offered.clear();
         desk().host.answer = answer;
         const int before = recordCount();
-        read("site_document_1.png");
+        const QStringList archived = QDir(desk().dm.values().archiveFolder).entryList(QDir::Files);
+        ASSERT_TRUE(LoadGivenFile(sample(QStringLiteral("site_document_1.png")), desk().slots));
+        EXPECT_THROW(pipeline().readDocument(), ReadingCancelled);
         ASSERT_EQ(desk().host.offered.size(), 1U);
         EXPECT_TRUE(pipeline().documentName().isEmpty());
         EXPECT_EQ(desk().host.areasRecognised, 0);
-        EXPECT_FALSE(desk().slots.isEmpty(ImageSlot::Front));
-        EXPECT_EQ(text("EDIT_ONYUZ"), pipeline().archiveImagePath());
-        EXPECT_TRUE(text("EDIT_SOYADI").isEmpty());
-        EXPECT_TRUE(text("EDIT_BELGETIPI").isEmpty());
-        const QDate today = QDate::currentDate();
-        EXPECT_EQ(text("EDIT_CITARIHI"), today.toString(QStringLiteral("dd.MM.yyyy")));
-        EXPECT_EQ(text("EDIT_COUTTARIHI"), today.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
-        ASSERT_GT(savedId(), 0);
-        EXPECT_EQ(recordCount(), before + 1);
-        EXPECT_TRUE(QFile::exists(stored(savedRecord(), "ONYUZ")));
-        EXPECT_TRUE(desk().host.lastStatus.startsWith(utf8("Okuma tamamlandı.")))
-            << desk().host.lastStatus.toStdString();
+        EXPECT_EQ(recordCount(), before);
+        EXPECT_EQ(QDir(desk().dm.values().archiveFolder).entryList(QDir::Files), archived);
+        EXPECT_EQ(savedId(), shown);
+        EXPECT_EQ(text("EDIT_SOYADI"), QStringLiteral("YILDIZ"));
+        EXPECT_EQ(text("EDIT_ONYUZ"), frontPicture);
+        EXPECT_TRUE(text("EDIT_ARKAYUZ").isEmpty());
         QString error;
         const auto ini = IniFile::load(desk().dm.settings().resolve(kMainSettings), &error);
         ASSERT_TRUE(ini) << error.toStdString();

@@ -39,9 +39,15 @@ struct SecondStart {
     QString errors;
 };
 
-SecondStart handOver(const TempHome& home, const QString& picture, const QString& workingFolder = {}) {
+SecondStart handOver(const TempHome& home, const QString& picture, const QString& workingFolder = {},
+                     const QString& display = {}) {
     QProcess second;
     second.setWorkingDirectory(workingFolder);
+    if (!display.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        second.setProcessEnvironment(env);
+    }
     second.start(QStringLiteral(VIZOR_BINARY), {QStringLiteral("--home"), home.path(), picture});
     second.waitForFinished(180000);
     return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1,
@@ -68,13 +74,15 @@ QStringList savedSurnames(const TempHome& home) {
 const QString kFixtures = QStringLiteral(VIZOR_SOURCE_DIR "/tests/fixtures/images/");
 
 // A running Vizor and a second start with a picture: the picture is read by the running one and ends
-// as a saved record; the second start waits for that and ends cleanly.
+// as a saved record; the second start waits for that and ends cleanly. The second start names the
+// same screen otherwise (":N.0" for ":N") and still meets the running Vizor of its program folder.
 TEST(SecondStart, HandsItsPictureToTheRunningVizorWhichSavesTheRecord) {
     TempHome home;
     QProcess first;
     ASSERT_TRUE(startRunningVizor(first, home)) << first.readAllStandardError().toStdString();
 
-    const SecondStart second = handOver(home, kFixtures + QStringLiteral("card_front.png"));
+    const SecondStart second = handOver(home, kFixtures + QStringLiteral("card_front.png"), {},
+                                        qEnvironmentVariable("DISPLAY") + QStringLiteral(".0"));
     EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));

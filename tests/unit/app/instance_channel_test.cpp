@@ -16,10 +16,6 @@
 namespace {
 
 TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithoutAWindow) {
-    // A display of its own, so the rendezvous cannot meet a running Vizor.
-    const QByteArray display = ":vizor-test-" + QByteArray::number(QCoreApplication::applicationPid());
-    qputenv("DISPLAY", display);
-
     TempHome home;
     InstanceChannel channel;
     ASSERT_TRUE(channel.listen(InstanceChannel::channelName(home.path())));
@@ -38,7 +34,6 @@ TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithou
     const QString picture = QStringLiteral("/tmp/misafir kimliği ş.jpg");
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(VIZOR_BINARY), {QStringLiteral("--home"), home.path(), picture});
@@ -64,8 +59,6 @@ TEST(InstanceChannel, SecondStartHandsOverItsPictureWaitsForTheScanAndEndsWithou
 // A second start stopped before its turn came (a hotel system's time-out) no longer waits; the one
 // beside it still does and gets its answer.
 TEST(InstanceChannel, TellsWhetherTheSenderStillWaits) {
-    const QByteArray display = ":vizor-test-" + QByteArray::number(QCoreApplication::applicationPid());
-    qputenv("DISPLAY", display);
     TempHome home;
     InstanceChannel channel;
     ASSERT_TRUE(channel.listen(InstanceChannel::channelName(home.path())));
@@ -75,7 +68,6 @@ TEST(InstanceChannel, TellsWhetherTheSenderStillWaits) {
         received.insert(path, {std::move(answer), std::move(callerWaiting)});
     });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess stopped;
     QProcess waiting;

@@ -1,6 +1,7 @@
 #include "capture/image_intake.h"
 #include "core/eexception.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QProcess>
@@ -77,6 +78,35 @@ TEST_F(ImageIntake, UndecodableOrOversizedFilesRaiseNamingTheFileAndChangeNothin
         }
         EXPECT_EQ(slots_.image(ImageSlot::Work), previous());
     }
+}
+
+// A JPEG cut short still decodes, grey below the cut, with only the decoder's warning: it is refused as
+// a broken file. A whole one, also with a camera's trailer after its end, loads.
+TEST_F(ImageIntake, AJpegCutShortIsABrokenFile) {
+    QImage picture(200, 120, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG", 90));
+    slots_.setImage(ImageSlot::Work, previous());
+    for (const qsizetype cut : {jpeg.size() * 6 / 10, jpeg.size() - 2, qsizetype(300)}) {
+        const QString path = write(QStringLiteral("kesik%1.jpg").arg(cut), jpeg.left(cut));
+        try {
+            LoadGivenFile(path, slots_);
+            ADD_FAILURE() << "no error for a JPEG cut at " << cut << " of " << jpeg.size();
+        } catch (const EException& error) {
+            EXPECT_EQ(error.text(), QStringLiteral("Resim okunamadı: %1 (dosya bozuk)").arg(path));
+        }
+        EXPECT_EQ(slots_.image(ImageSlot::Work), previous());
+    }
+    EXPECT_TRUE(LoadGivenFile(write(QStringLiteral("tam.jpg"), jpeg), slots_));
+    EXPECT_TRUE(LoadGivenFile(write(QStringLiteral("ekli.jpg"), jpeg + QByteArray("KAMERA", 6)), slots_));
+    EXPECT_EQ(slots_.image(ImageSlot::Work).size(), picture.size());
 }
 
 TEST_F(ImageIntake, ChosenFileCancelledVanishedOrLoaded) {

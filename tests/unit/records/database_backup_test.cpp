@@ -5,9 +5,11 @@
 #include "session/service_outcomes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +159,40 @@ TEST_F(DatabaseBackupTest, RootIsJoinedAsWritten) {
     prompter.answers = {true};
     run(monday);
     EXPECT_TRUE(QFileInfo::exists(folder.path + QStringLiteral("BakPzt/ZARODODADIVA.sqlite")));
+}
+
+// The folder is written relative, so a moved program folder backs up into itself; a value an older start
+// wrote with the old folder's whole path is read the same way, while a folder of the site's own stays.
+TEST_F(DatabaseBackupTest, AMovedProgramFolderBacksUpIntoItself) {
+    const QDate monday(2026, 12, 14);
+    prompter.answers = {true};
+    run(monday);
+    EXPECT_EQ(folder.settings.ReadSetting(kMainSettings, QStringLiteral("Yedekleme"),
+                                          QStringLiteral("Otomatik Yedekleme Dizini"), QString()),
+              QStringLiteral("Yedek/"));
+    ASSERT_TRUE(QFileInfo::exists(backupOf(monday)));
+
+    QTemporaryDir elsewhere;
+    const QString moved = elsewhere.filePath(QStringLiteral("eski-vizor/"));
+    const QString own = elsewhere.filePath(QStringLiteral("site/"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    struct Case {
+        QString written;
+        QString expectedRoot;
+    };
+    const Case cases[] = {{moved + QStringLiteral("Yedek/"), folder.path + QStringLiteral("Yedek/")},
+                          {own + QStringLiteral("Yedek/"), own + QStringLiteral("Yedek/")}};
+    const QDate tuesday = monday.addDays(1);
+    for (const Case& c : cases) {
+        folder.settings.WriteSetting(kMainSettings, QStringLiteral("Yedekleme"),
+                                     QStringLiteral("Otomatik Yedekleme Dizini"), c.written);
+        prompter.answers = {true};
+        run(tuesday);
+        EXPECT_TRUE(QFileInfo::exists(c.expectedRoot + QStringLiteral("Sali/ZARODODADIVA.sqlite")))
+            << c.written.toStdString();
+        QFile::remove(c.expectedRoot + QStringLiteral("Sali/ZARODODADIVA.sqlite"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(moved));
 }
 
 } // namespace

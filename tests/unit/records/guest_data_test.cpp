@@ -185,11 +185,21 @@ TEST_P(GuestDataTest, RetentionDeletesImagesAndMasksDueRecordsOnly) {
         EXPECT_EQ(DateTimeOfValue(stored.value(QStringLiteral("CITARIHI"))).date(), QDate(2020, 1, 1));
         EXPECT_EQ(stored.value(QStringLiteral("ODANO")).toString(), QStringLiteral("204"));
     }
-    EXPECT_TRUE(QFileInfo::exists(folder.path + QStringLiteral("Archive/a.jpg")));
+    // On a server the saved pictures went into the database (the archived files became the desk's
+    // copies in temp/): retention removes their rows there; the embedded database keeps its folder.
+    const bool server = GetParam() != Backend::SQLite;
+    EXPECT_EQ(QFileInfo::exists(folder.path + QStringLiteral("Archive/a.jpg")), !server);
     EXPECT_FALSE(QFileInfo::exists(folder.path + QStringLiteral("Archive/b.jpg")));
     EXPECT_FALSE(QFileInfo::exists(folder.path + QStringLiteral("Archive/c.jpg")));
-    EXPECT_TRUE(QFileInfo::exists(folder.path + QStringLiteral("Archive/e.jpg")));
+    EXPECT_EQ(QFileInfo::exists(folder.path + QStringLiteral("Archive/e.jpg")), !server);
     EXPECT_TRUE(foreign.exists());
+    for (int i = 0; server && i < rows.size(); ++i) {
+        QSqlQuery held =
+            desk->store.exec(QStringLiteral("SELECT COUNT(*) FROM KIMLIK_RESIM WHERE KIMLIKID=?"), {ids[i]});
+        ASSERT_TRUE(held.next());
+        const bool storedThere = QDir::isAbsolutePath(rows[i].front) && !rows[i].imagesGone;
+        EXPECT_EQ(held.value(0).toInt(), storedThere ? 1 : 0) << rows[i].name;
+    }
 
     QSqlQuery audited =
         desk->store.exec(QStringLiteral("SELECT ISLEM, COUNT(*) FROM KIMLIK_ISLEM WHERE ISLEM LIKE "

@@ -10,6 +10,8 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -353,6 +355,62 @@ TEST_P(RecordStoreTest, ASaveAfterTheServerDroppedTheConnectionReconnectsOnce) {
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(stored(id, QStringLiteral("SOYADI")).toString(), QStringLiteral("KAYA"));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
+}
+
+// Two desks on one server database save a picture under the same local name in the same second: each
+// opens the other's picture, and no two rows name one picture. The embedded database keeps its folder:
+// the row names the file below the program folder.
+TEST_P(RecordStoreTest, EachDeskOpensTheOthersPicturesAndNoNameIsShared) {
+    const QString local = QStringLiteral("Archive/kimlik1058165696.jpg");
+    const auto savePicture = [&](RecordStore& desk, const ProgramFolder& home, const QByteArray& bytes) {
+        QDir().mkpath(home.path + QStringLiteral("Archive"));
+        QFile file(home.path + local);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        GuestRecord record;
+        record.setText(QStringLiteral("SOYADI"), QString::fromLatin1(bytes));
+        record.setText(QStringLiteral("ONYUZ"), home.path + local);
+        const SaveOutcome outcome = desk.save(record);
+        EXPECT_TRUE(outcome.saved()) << outcome.error.toStdString();
+        return outcome.id;
+    };
+    const auto storedNames = [this] {
+        QStringList names;
+        QSqlQuery query = store->exec(QStringLiteral("SELECT ONYUZ FROM KIMLIK ORDER BY KIMLIKID"));
+        while (query.next()) {
+            names << query.value(0).toString();
+        }
+        return names;
+    };
+    const auto pictureOf = [](RecordStore& desk, qint64 id) {
+        QFile file(desk.guestRecord(id).frontImagePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    if (GetParam() == Backend::SQLite) {
+        const qint64 id = savePicture(*store, folder, "MASA A");
+        EXPECT_EQ(storedNames(), QStringList{local});
+        EXPECT_EQ(pictureOf(*store, id), QByteArray("MASA A"));
+        return;
+    }
+    ProgramFolder otherHome;
+    otherHome.setConnectionString(
+        folder.read(QStringLiteral("Kimlik Veritabani"), QStringLiteral("Connection String")));
+    HeardStore other(otherHome.settings, prompter, otherHome.path);
+    other.openRecords();
+    ASSERT_TRUE(other.isOpen()) << prompter.errors.join(u'\n').toStdString();
+
+    const qint64 a = savePicture(*store, folder, "MASA A");
+    const qint64 b = savePicture(other, otherHome, "MASA B");
+    const QStringList names = storedNames();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_NE(names[0], names[1]);
+    for (const QString& name : names) {
+        EXPECT_FALSE(name.contains(u'/')) << name.toStdString();
+    }
+    EXPECT_EQ(pictureOf(*store, b), QByteArray("MASA B"));
+    EXPECT_EQ(pictureOf(other, a), QByteArray("MASA A"));
+    EXPECT_EQ(pictureOf(*store, a), QByteArray("MASA A"));
+    EXPECT_EQ(pictureOf(other, b), QByteArray("MASA B"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordStoreTest,

@@ -99,6 +99,7 @@ public:
         if (db.open()) {
             QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS KIMLIK"));
             QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS KIMLIK_ISLEM"));
+            QSqlQuery(db).exec(QStringLiteral("DROP TABLE IF EXISTS KIMLIK_RESIM"));
             db.close();
         }
         db = QSqlDatabase();

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <cmath>
 #include <condition_variable>
@@ -114,8 +115,9 @@ protected:
         QDir().mkpath(values.archiveFolder);
         desk = BuildReadingDesk(ReadingDeskParts{
             form, slots, settings, values, state, templates, around.recognition(), around.records(),
-            ReadingPrompts{[this](const QString& text) { around.ShowStatus(text); }, {}}, around, around,
-            around});
+            ReadingPrompts{[this](const QString& text) { around.ShowStatus(text); },
+                           [this](const QStringList&) { return documentType; }},
+            around, around, around});
         session().setSaveOnly(true);
         QObject::connect(&session(), &ScanSession::stateChanged, [this](AppState s) { states.push_back(s); });
     }
@@ -141,6 +143,8 @@ protected:
     Surroundings around{slots, form};
     std::unique_ptr<ReadingDesk> desk;
     std::vector<AppState> states;
+    // The operator's answer to the document-type question; none: "Vazgeç".
+    std::optional<QString> documentType;
 };
 
 TEST_F(ScanSessionTest, StoringOnlyKeepsThePageOnTheOpenSideAndFollowsTheStates) {
@@ -208,6 +212,7 @@ TEST_F(ScanSessionTest, AFailedSaveRemovesTheArchivePictureItWrote) {
     const QString picture = blankPageToRead();
     ASSERT_FALSE(picture.isEmpty());
     around.saveFails = QStringLiteral("Kayıt yazılamadı: disk dolu");
+    documentType = QStringLiteral("DENEME");
     around.recognize = [](Words& found, QString& text) {
         found = {{QStringLiteral("OKUNAMAYAN"), 10, 10, 90, 25}};
         text = QStringLiteral("OKUNAMAYAN");
@@ -259,6 +264,35 @@ TEST_F(ScanSessionTest, AHandOverWhoseSenderHasGoneIsDroppedWhenItsTurnComes) {
     EXPECT_TRUE(dropped.first().endsWith(QDir::toNativeSeparators(pictures[0])));
     EXPECT_EQ(answers, QStringList(3, QString()));
     EXPECT_TRUE(around.errors.isEmpty());
+    EXPECT_EQ(session().state(), AppState::Ready);
+}
+
+// "Vazgeç" in the document-type question reads nothing: nothing is saved or archived, the form and its
+// views stay as they were, no error box is shown, and a program that handed the picture over learns it
+// was not read. No reading leaves its working picture behind.
+TEST_F(ScanSessionTest, DecliningTheDocumentTypeReadsNothingAndTellsTheCaller) {
+    const QString picture = blankPageToRead();
+    ASSERT_FALSE(picture.isEmpty());
+    around.recognize = [](Words& found, QString& text) {
+        found = {{QStringLiteral("OKUNAMAYAN"), 10, 10, 90, 25}};
+        text = QStringLiteral("OKUNAMAYAN");
+        return PagePose{};
+    };
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+    form.setText(QStringLiteral("EDIT_KIMLIKID"), QStringLiteral("7"));
+    QString answer = QStringLiteral("cevap yok");
+    session().receiveHandOver(
+        picture, [&](const QString& error) { answer = error; }, [] { return true; });
+    EXPECT_FALSE(answer.isEmpty());
+    EXPECT_TRUE(around.statuses.contains(answer)) << answer.toStdString();
+    EXPECT_TRUE(around.errors.isEmpty()) << around.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(around.saved.isEmpty());
+    EXPECT_EQ(around.clears, 0);
+    EXPECT_TRUE(QDir(values.archiveFolder).isEmpty());
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("AYŞE"));
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_KIMLIKID")), QStringLiteral("7"));
+    EXPECT_TRUE(slots.isEmpty(ImageSlot::Front));
+    EXPECT_FALSE(QFile::exists(values.lastOcrImage));
     EXPECT_EQ(session().state(), AppState::Ready);
 }
 
@@ -368,6 +402,7 @@ TEST_F(ScanSessionTest, AHangingEngineEndsTheReadingAfterItsTimeLimit) {
         text = QStringLiteral("AD");
         return PagePose{};
     };
+    documentType = QStringLiteral("DENEME");
     session().requestScan(picture, [&](const QString& error) { reported = error; });
     EXPECT_TRUE(reported.isEmpty()) << reported.toStdString();
     EXPECT_EQ(around.saved.size(), 1) << "the next page is read and saved";
