@@ -158,6 +158,9 @@ QString ReadingPipeline::uprightAndArchive(const QImage& asScanned, const PagePo
         }
         RotateByCode(p_.slots, slot, pose.orientation);
     }
+    if (reread_) {
+        return reread_->picture;
+    }
     const QString path = SaveSideImage(p_.slots.image(ImageSlot::Original), p_.values.archiveFolder);
     if (flattened_) {
         SavePageBesideSide(asScanned, path);
@@ -244,7 +247,7 @@ bool ReadingPipeline::cardFrontAwaitsBack(const GuestRecord& record) {
 }
 
 void ReadingPipeline::readCardBack(const RecognizedPage& page, GuestRecord& record) {
-    if (!cardFrontAwaitsBack(record)) {
+    if (!reread_ && !cardFrontAwaitsBack(record)) {
         p_.records.clearForm();
         record = GuestRecord();
         AddReadingNote(readingNote_,
@@ -309,6 +312,15 @@ QString ReadingPipeline::readArea(FormSide side, const QString& coordinates) {
 
 void ReadingPipeline::placeImageForSide(FormSide side, GuestRecord& record) {
     const ImageSlot source = p_.values.showOriginalImage ? ImageSlot::Original : ImageSlot::Work;
+    if (reread_) {
+        // A picture read again stays where it was and refreshes the record it belongs to.
+        side = reread_->side;
+        p_.form.setActiveSide(side);
+        p_.slots.setImage(side == FormSide::Back ? ImageSlot::Back : ImageSlot::Front,
+                          p_.slots.image(source));
+        record.setText(side == FormSide::Back ? columns::kBackImage : columns::kFrontImage, reread_->picture);
+        return;
+    }
     if (side == FormSide::Back) {
         p_.form.setActiveSide(FormSide::Back);
         p_.slots.setImage(ImageSlot::Back, p_.slots.image(source));
@@ -363,7 +375,8 @@ qint64 ReadingPipeline::saveWithArchivePicture(GuestRecord& record, AuditAction 
         return AnswerSaveOutcome(outcome, p_.prompter, p_.records.reopenList);
     } catch (...) {
         // No record holds the picture: it would stay behind on the disk, a guest's document nobody lists.
-        if (!archivePath_.isEmpty()) {
+        // A picture read again is the record's own and stays.
+        if (!archivePath_.isEmpty() && !reread_) {
             QFile::remove(archivePath_);
             for (const QLatin1StringView edit : {edits::kFrontImage, edits::kBackImage}) {
                 if (p_.form.text(edit) == archivePath_) {
@@ -390,21 +403,6 @@ QString ReadingPipeline::completionStatus(const RecognizedPage& page) const {
         status += QStringLiteral("   ") + readingNote_;
     }
     return status;
-}
-
-void ReadingPipeline::rereadImages() {
-    if (p_.slots.isEmpty(ImageSlot::Front)) {
-        RaiseError(QStringLiteral("Yeniden OCR Yapmak İçin Resim Seçili Olmalıdır"));
-    }
-    const QString front = p_.form.text(edits::kFrontImage);
-    const QString back = p_.form.text(edits::kBackImage);
-    if (LoadGivenFile(front, p_.slots)) {
-        readDocument();
-    }
-    if (LoadGivenFile(back, p_.slots)) {
-        p_.form.setActiveSide(FormSide::Back);
-        readDocument();
-    }
 }
 
 GuestRecord ReadingPipeline::storeOnly() {
