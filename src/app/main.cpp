@@ -61,7 +61,7 @@ int runHeadless(int argc, char** argv) {
     Settings(programFolder, unlessReadOnly(programFolder, printLine))
         .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
                      QStringLiteral("."));
-    return RunHeadlessReading(programFolder, options.readFiles);
+    return RunHeadlessReading(programFolder, options.readFiles, options.cardPdf);
 }
 
 // The desk's window; a picture given when another instance runs is handed over to it instead.
@@ -119,11 +119,12 @@ int main(int argc, char** argv) {
     }
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.options) {
-        std::fprintf(
-            stderr,
-            "%s\nKullanım: vizor [--home KLASÖR] [RESİM] | vizor [--home KLASÖR] --read RESİM ... --json\n",
-            qPrintable(parsed.error));
+        std::fprintf(stderr, "%s\n%s", qPrintable(parsed.error), qPrintable(UsageText()));
         return 2;
+    }
+    if (parsed.options->help) {
+        std::fputs(qPrintable(UsageText()), stdout);
+        return 0;
     }
     if (!parsed.options->readFiles.isEmpty()) {
         return runHeadless(argc, argv);
