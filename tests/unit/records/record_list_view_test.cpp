@@ -364,7 +364,8 @@ TEST_F(RecordListViewTest, TheAuditTrailWindowListsTheChosenDaysAndExportsThem) 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QHeaderView* header = window.table()->horizontalHeader();
-    EXPECT_LE(header->sectionViewportPosition(4) + header->sectionSize(4), window.table()->viewport()->width());
+    EXPECT_LE(header->sectionViewportPosition(4) + header->sectionSize(4),
+              window.table()->viewport()->width());
     if (const QByteArray dir = qgetenv("VIZOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
         window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/audit-trail.png"));
     }
