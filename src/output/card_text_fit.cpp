@@ -66,7 +66,8 @@ QStringList wrap(const QString& text, const Measure& measure, double size, doubl
 
 FittedText FitCardText(const QString& text, const CardFont& font, const QRectF& box) {
     // Widths need the font database; without a GUI application the card keeps its texts as written.
-    if (QGuiApplication::instance() == nullptr || box.width() <= 0 || box.height() <= 0) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr || box.width() <= 0 ||
+        box.height() <= 0) {
         return {};
     }
     const Measure measure(font);
