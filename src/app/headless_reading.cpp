@@ -1,6 +1,7 @@
 #include "app/headless_reading.h"
 
 #include "core/date_rules.h"
+#include "core/document_expiry.h"
 #include "core/eexception.h"
 #include "core/guest_record.h"
 #include "core/image_slots.h"
@@ -9,9 +10,13 @@
 #include "core/reading_form.h"
 #include "ocr/recognize_in_background.h"
 #include "ocr/time_limited_work.h"
+#include "output/card_binding.h"
+#include "output/card_rendering.h"
+#include "output/card_template_file.h"
 #include "reading/mrz_reader.h"
 #include "records/record_commands.h"
 #include "records/record_store.h"
+#include "records/record_texts.h"
 #include "session/reading_desk.h"
 #include "session/reading_pipeline.h"
 #include "session/scan_screen.h"
@@ -75,6 +80,9 @@ QJsonObject recordAsJson(const QSqlRecord& record) {
 // Beside the columns: the columns whose zone check digit failed even after look-alike mending.
 const QString kFailedChecksKey = QStringLiteral("kontrol_hanesi_tutmayan");
 
+// Beside the columns: present (true) when the document's expiry date lies before the day of the reading.
+const QString kExpiredKey = QStringLiteral("suresi_dolmus");
+
 // The columns whose zone check digit failed even after look-alike mending, in the order checked.
 QJsonArray CheckDigitFailures(const GuestRecord& record) {
     QJsonArray failed;
@@ -128,15 +136,38 @@ void PrintRecords(RecordStore& store, const SavedRecords& saved) {
         if (saved.failedChecks.contains(id)) {
             record.insert(kFailedChecksKey, saved.failedChecks.value(id));
         }
+        if (DocumentExpired(store.guestRecord(id).text(columns::kExpiryDate), QDate::currentDate())) {
+            record.insert(kExpiredKey, true);
+        }
         const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
         std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
         std::fputc('\n', stdout);
     }
 }
 
+// The registration card of the last record read, as the window's print preview writes it; false with
+// the reason on stderr when there is no record or the file cannot be written.
+bool WriteLastCard(const QString& programFolder, RecordStore& store, const SavedRecords& saved,
+                   const QString& pdfPath) {
+    if (saved.ids.isEmpty()) {
+        std::fprintf(stderr, "%s: kayıt olmadığından kayıt kartı yazılmadı.\n", qPrintable(pdfPath));
+        return false;
+    }
+    try {
+        const QByteArray text = CardTemplateFile(programFolder).load();
+        const CardValues values{RecordTexts(store.recordById(saved.ids.last())), QDateTime::currentDateTime(),
+                                1};
+        WriteCardPdf(BindCard(text, values), pdfPath);
+    } catch (const EException& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
+int RunHeadlessReading(const QString& programFolder, const QStringList& files, const QString& cardPdf) {
     ReadingForm form;
     ImageSlots slots;
     StderrPrompter prompter;
@@ -161,7 +192,10 @@ int RunHeadlessReading(const QString& programFolder, const QStringList& files) {
 
     const SavedRecords saved = ReadFiles(*desk, files);
     PrintRecords(startup.records().store(), saved);
-    const int exitCode = saved.anyFailed ? 1 : 0;
+    int exitCode = saved.anyFailed ? 1 : 0;
+    if (!cardPdf.isEmpty() && !WriteLastCard(programFolder, startup.records().store(), saved, cardPdf)) {
+        exitCode = 1;
+    }
     if (AbandonedWorksRunning() > 0) {
         // A recognition that ran past its limit still holds the engine and may never end; the records
         // are committed and printed, so the program ends without waiting for it.

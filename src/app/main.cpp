@@ -13,11 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -49,9 +51,15 @@ void printLine(const QString& text) {
 
 } // namespace
 
-// Headless reading needs no display: it runs on a core application and reports on stderr.
-int runHeadless(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+// Headless reading needs no display: it runs on a core application and reports on stderr. A card written
+// as PDF measures its texts with the fonts, which need a GUI application: one without a screen.
+int runHeadless(int argc, char** argv, bool measuresFonts) {
+    if (measuresFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const std::unique_ptr<QCoreApplication> app = measuresFonts
+                                                      ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vizor"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const StartOptions options = *ParseCommandLine(QCoreApplication::arguments()).options;
@@ -61,7 +69,7 @@ int runHeadless(int argc, char** argv) {
     Settings(programFolder, unlessReadOnly(programFolder, printLine))
         .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
                      QStringLiteral("."));
-    return RunHeadlessReading(programFolder, options.readFiles);
+    return RunHeadlessReading(programFolder, options.readFiles, options.cardPdf);
 }
 
 // The desk's window; a picture given when another instance runs is handed over to it instead.
@@ -119,14 +127,15 @@ int main(int argc, char** argv) {
     }
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.options) {
-        std::fprintf(
-            stderr,
-            "%s\nKullanım: vizor [--home KLASÖR] [RESİM] | vizor [--home KLASÖR] --read RESİM ... --json\n",
-            qPrintable(parsed.error));
+        std::fprintf(stderr, "%s\n%s", qPrintable(parsed.error), qPrintable(UsageText()));
         return 2;
     }
+    if (parsed.options->help) {
+        std::fputs(qPrintable(UsageText()), stdout);
+        return 0;
+    }
     if (!parsed.options->readFiles.isEmpty()) {
-        return runHeadless(argc, argv);
+        return runHeadless(argc, argv, !parsed.options->cardPdf.isEmpty());
     }
 
     return runWindow(argc, argv, *parsed.options);

@@ -32,8 +32,9 @@ QString CopyDefaultFilesIntoNewFolder(const QString& defaultsFolder, const QStri
             return QStringLiteral("Varsayılan dosya program klasörüne kopyalanamadı: %1\n%2")
                 .arg(QDir::toNativeSeparators(target), cause);
         }
-        // An installed copy is read-only; the site edits its own.
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        // An installed copy is read-only and readable by all; the site edits its own, which, like every
+        // file of the program folder, only the desk's user may read.
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return {};
 }

@@ -15,9 +15,10 @@ const std::vector<FieldInfo>& LabelledEdits() {
     using enum FieldPage;
     static const std::vector<FieldInfo> table = {
         edit(edits::kDocumentType, "Türü", Front),
-        edit(edits::kRecordId, ".", Front, true, true),
+        // The clerk reads a name beside every edit that shows: "." said nothing.
+        edit(edits::kRecordId, "Kayıt No", Front, true, true),
         edit(edits::kDocumentNumber, "Pass No/Tarih ", Front),
-        edit(edits::kExpiryDate, ".", Front),
+        edit(edits::kExpiryDate, "Son Geçerlilik", Front),
         edit(edits::kIdNumber, "TC Kimlik No", Front),
         edit(edits::kSurname, "Soyadı", Front),
         edit(edits::kGivenNames, "Adı", Front),

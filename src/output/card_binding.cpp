@@ -268,6 +268,30 @@ CardTemplateError NotSvg(const QXmlStreamReader& reader) {
             QStringLiteral("kök öğe <svg> değil, <%1>").arg(reader.qualifiedName())};
 }
 
+// 7 pt in the template's own units: the root's width (with its unit) against its viewBox. A template
+// that states neither is taken in pixels, as SVG does.
+double MinimumTextSize(const QXmlStreamAttributes& root) {
+    constexpr double kMinimumPoints = 7;
+    static const QRegularExpression length(QStringLiteral("^\\s*([0-9.]+)\\s*(mm|cm|in|pt|px)?\\s*$"));
+    const QRegularExpressionMatch width = length.match(root.value(QLatin1String("width")));
+    const QStringList viewBox = root.value(QLatin1String("viewBox"))
+                                    .toString()
+                                    .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    const double pixelsPerPoint = 96.0 / 72;
+    if (!width.hasMatch() || viewBox.size() != 4 || viewBox[2].toDouble() <= 0 ||
+        width.captured(1).toDouble() <= 0) {
+        return kMinimumPoints * pixelsPerPoint;
+    }
+    const QString unit = width.captured(2);
+    const double pointsPerUnit = unit == QLatin1String("mm")   ? 72 / 25.4
+                                 : unit == QLatin1String("cm") ? 72 / 2.54
+                                 : unit == QLatin1String("in") ? 72
+                                 : unit == QLatin1String("pt") ? 1
+                                                               : 1 / pixelsPerPoint;
+    const double widthPoints = width.captured(1).toDouble() * pointsPerUnit;
+    return kMinimumPoints * viewBox[2].toDouble() / widthPoints;
+}
+
 bool IsSvgRoot(const QXmlStreamReader& reader) {
     const QStringView name = reader.qualifiedName();
     return name == QLatin1String("svg") || name.endsWith(QLatin1String(":svg"));
@@ -319,6 +343,7 @@ QByteArray BindCard(const QByteArray& svg, const CardValues& values) {
                 if (!IsSvgRoot(reader)) {
                     fail(NotSvg(reader));
                 }
+                fonts.back().minimumSize = MinimumTextSize(reader.attributes());
             }
             CopyStartElement(reader, writer, values, fonts);
             break;

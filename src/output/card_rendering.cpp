@@ -34,7 +34,12 @@ void WriteCardPdf(const QByteArray& boundCard, const QString& pdfPath) {
                    QStringLiteral("--output=") + pdfPath});
     QString why;
     if (!convert.waitForStarted(10000)) {
-        why = convert.errorString();
+        // The program the card is made with is part of the package; a desk without it is told which.
+        why = convert.error() == QProcess::FailedToStart
+                  ? QStringLiteral("PDF'i yazan rsvg-convert programı bulunamadı; \"librsvg2-bin\" paketini "
+                                   "kurun.\n") +
+                        convert.errorString()
+                  : convert.errorString();
     } else {
         convert.write(boundCard);
         convert.closeWriteChannel();

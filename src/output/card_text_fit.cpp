@@ -5,14 +5,14 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 
 // Measured at a large size and scaled, so small card sizes keep their precision.
 constexpr int kMeasureSize = 1000;
-// Each smaller try is this much of the last; below the floor nobody reads the text anyway.
+// Each smaller try is this much of the last.
 constexpr double kShrinkStep = 0.92;
-constexpr double kSmallestSize = 0.3;
 
 class Measure {
 public:
@@ -66,23 +66,30 @@ QStringList wrap(const QString& text, const Measure& measure, double size, doubl
 
 FittedText FitCardText(const QString& text, const CardFont& font, const QRectF& box) {
     // Widths need the font database; without a GUI application the card keeps its texts as written.
-    if (QGuiApplication::instance() == nullptr || box.width() <= 0 || box.height() <= 0) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr || box.width() <= 0 ||
+        box.height() <= 0) {
         return {};
     }
     const Measure measure(font);
     if (measure.width(text, font.size) <= box.width() && !text.contains(u'\n')) {
         return {};
     }
+    // A template that asks for a size under the minimum keeps its own.
+    const double smallest = std::min(font.size, font.minimumSize);
     double size = font.size;
     QStringList lines = wrap(text, measure, size, box.width());
-    while (size > kSmallestSize && lines.size() * measure.lineHeight(size) > box.height()) {
+    while (size * kShrinkStep >= smallest && lines.size() * measure.lineHeight(size) > box.height()) {
         size *= kShrinkStep;
         lines = wrap(text, measure, size, box.width());
     }
     const int room = std::max(1, static_cast<int>(box.height() / measure.lineHeight(size)));
     if (lines.size() > room) {
         lines = lines.mid(0, room);
-        lines.last() += QStringLiteral("…");
+        QString& last = lines.last();
+        while (!last.isEmpty() && measure.width(last + QStringLiteral("…"), size) > box.width()) {
+            last.chop(1);
+        }
+        last = last.trimmed() + QStringLiteral("…");
     }
     FittedText fitted{lines, size, {}};
     const double top = box.top() + (box.height() - lines.size() * measure.lineHeight(size)) / 2;

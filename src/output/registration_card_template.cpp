@@ -97,14 +97,16 @@ QString row(const CardRow& r, double labelX, double valueX, double valueWidth) {
              box(valueX, r.y, valueWidth, kFieldHeight));
 }
 
-QString side(double pathY, const char* pathColumn, double x, double y, double width, double height) {
-    return QStringLiteral("    <text x=\"%1\" y=\"%2\" data-box=\"%9\">%3</text>\n"
+// A side's picture under its caption; the file's path is the desk's business, not the guest's card.
+QString side(double captionY, const char* caption, const char* pictureColumn, double x, double y,
+             double width, double height) {
+    return QStringLiteral("    <text x=\"%1\" y=\"%2\" font-weight=\"bold\">%3</text>\n"
                           "    <line x1=\"94.7\" y1=\"%4\" x2=\"188.7\" y2=\"%4\" stroke=\"black\" "
                           "stroke-width=\"0.2\"/>\n"
                           "    <image x=\"%5\" y=\"%6\" width=\"%7\" height=\"%8\" "
-                          "preserveAspectRatio=\"xMidYMid meet\" xlink:href=\"%3\"/>\n")
-        .arg(mm(94.7 + kInset), mm(pathY + kBaseline), placeholder(pathColumn), mm(pathY + 5), mm(x), mm(y),
-             mm(width), mm(height), box(94.7, pathY, 94, kFieldHeight));
+                          "preserveAspectRatio=\"xMidYMid meet\" xlink:href=\"%9\"/>\n")
+        .arg(mm(94.7 + kInset), mm(captionY + kBaseline), QString::fromUtf8(caption), mm(captionY + 5), mm(x),
+             mm(y), mm(width), mm(height), placeholder(pictureColumn));
 }
 
 } // namespace
@@ -119,7 +121,7 @@ QByteArray BuiltInRegistrationCard() {
             "     yerleştirilir; yol boşsa ya da dosya yoksa resim boş kalır. data-box=\"x y genişlik "
             "yükseklik\"\n"
             "     olan bir metin, değeri tek satıra sığmazsa bu kutunun içinde satırlara bölünür, gerekirse\n"
-            "     küçültülür. Ölçüler milimetredir. -->\n"
+            "     7 punto'ya kadar küçültülür; yine sığmayanı \"…\" ile kesilir. Ölçüler milimetredir. -->\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
             "     version=\"1.2\" baseProfile=\"tiny\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 "
             "297\">\n"
@@ -138,8 +140,8 @@ QByteArray BuiltInRegistrationCard() {
     for (const CardRow& r : LowerRows()) {
         svg += row(r, 1.2, 42.7, 60);
     }
-    svg += side(19.4, "ONYUZ", 98, 26, 91, 99);
-    svg += side(129.4, "ARKAYUZ", 95, 136, 94, 119);
+    svg += side(19.4, "Ön Yüz", "ONYUZ", 98, 26, 91, 99);
+    svg += side(129.4, "Arka Yüz", "ARKAYUZ", 95, 136, 94, 119);
     // The footer stands at the foot of the printable area.
     svg += QStringLiteral(
         "    <line x1=\"0\" y1=\"271\" x2=\"190\" y2=\"271\" stroke=\"black\" stroke-width=\"0.2\"/>\n"

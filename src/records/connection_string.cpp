@@ -231,12 +231,12 @@ QString ConnectionStringForMessage(const QString& text) {
     return redacted.size() > kQuoted ? redacted.left(kQuoted) + QStringLiteral("…") : redacted;
 }
 
-QString MaskPassword(QString text, const QString& password) {
-    if (password.isEmpty()) {
-        return text;
-    }
-    const QRegularExpression whole(QStringLiteral("(?<![\\p{L}\\p{N}])") +
-                                   QRegularExpression::escape(password) +
-                                   QStringLiteral("(?![\\p{L}\\p{N}])"));
-    return text.replace(whole, QStringLiteral("***"));
+QString MaskConnectionPasswords(QString text) {
+    // Only a value written after a password key, as connection strings (ADO, ODBC, libpq) write it: the
+    // same letters elsewhere in a message are a host, a user or a word, and stay.
+    static const QRegularExpression passwordValue(
+        QStringLiteral("(?<![\\p{L}\\p{N}_])(jet oledb:database password|password|passwd|pwd)(\\s*=\\s*)"
+                       "('(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|\\{(?:[^}]|\\}\\})*\\}|[^;\\s'\")]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return text.replace(passwordValue, QStringLiteral("\\1\\2***"));
 }

@@ -41,9 +41,9 @@ QString RedactConnectionString(const QString& text);
 // What a message quotes of a connection string: without passwords, cut to a line or two.
 QString ConnectionStringForMessage(const QString& text);
 
-// A driver's message with the password replaced by "***" wherever it stands as a whole (not touching a
-// letter or digit on either side), so a short password does not mask the letters of other words.
-QString MaskPassword(QString text, const QString& password);
+// A driver's message with the value of every password key of a connection string it quotes replaced by
+// "***" ("Password=…", "PWD={…}", libpq's "password=…"); the rest of the message is left as written.
+QString MaskConnectionPasswords(QString text);
 
 // The longest connection string read: real ones stay well under a few hundred characters, and a
 // megabyte pasted by mistake must not reach the parser, a server or a message box.

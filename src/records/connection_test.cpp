@@ -2,6 +2,7 @@
 
 #include "config/app_settings.h"
 #include "core/eexception.h"
+#include "core/library_errors.h"
 #include "records/connection_secret.h"
 #include "records/connection_string.h"
 
@@ -40,10 +41,12 @@ ConnectionTrial openAndClose(const ConnectionSpec& parsed, int connectSeconds) {
         }
         db.setConnectOptions(options);
         trial.connected = db.open();
-        trial.message = trial.connected
-                            ? QStringLiteral("Bağlantı başarılı: ") + placeOf(parsed)
-                            : QStringLiteral("Bağlanılamadı: ") + placeOf(parsed) + u'\n' +
-                                  MaskPassword(db.lastError().text().trimmed(), parsed.password).left(500);
+        trial.message =
+            trial.connected
+                ? QStringLiteral("Bağlantı başarılı: ") + placeOf(parsed)
+                : QStringLiteral("Bağlanılamadı: ") + placeOf(parsed) + u'\n' +
+                      WithLibraryErrorCause(MaskConnectionPasswords(db.lastError().text().trimmed()))
+                          .left(500);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

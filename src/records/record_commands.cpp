@@ -3,6 +3,7 @@
 #include "config/app_settings.h"
 #include "config/settings.h"
 #include "core/date_rules.h"
+#include "core/document_expiry.h"
 #include "core/edit_names.h"
 #include "core/eexception.h"
 #include "core/guest_record.h"
@@ -171,10 +172,19 @@ void RecordCommands::showRecord() {
             ShowRecordInForm(record, form_);
         }
     }
-    showPictures();
+    // The status line belongs to the record now shown: a note of the one shown before must not stay.
+    const QString note = shownRecordNote();
+    status(listStatusText() + note);
+    showPictures(note);
 }
 
-void RecordCommands::showPictures() {
+QString RecordCommands::shownRecordNote() const {
+    return DocumentExpired(form_.text(edits::kExpiryDate), today_())
+               ? QStringLiteral("   ") + kExpiredDocumentNote
+               : QString();
+}
+
+void RecordCommands::showPictures(const QString& note) {
     images_.clear(ImageSlot::Front);
     images_.clear(ImageSlot::Back);
     // A missing or unreadable picture leaves its view empty and is named; the record itself is still shown.
@@ -192,7 +202,7 @@ void RecordCommands::showPictures() {
         images_.setImage(slot, picture);
     }
     if (!missing.isEmpty()) {
-        status(QStringLiteral("Kaydın resmi bulunamadı: ") + missing.join(QStringLiteral(" ; ")));
+        status(QStringLiteral("Kaydın resmi bulunamadı: ") + missing.join(QStringLiteral(" ; ")) + note);
     }
     Q_EMIT sideViewsLoaded();
 }
@@ -257,7 +267,9 @@ QString RecordCommands::listStatusText() const {
                                 : settings_.ReadSetting(kMainSettings, QStringLiteral("Common"),
                                                         QStringLiteral("Default Scanner"), QString());
     const double resolution = resolution_ ? resolution_() : 300.0;
-    return QStringLiteral("Seçili Tarayıcı : ") + scanner + QStringLiteral(" Çözünürlük : ") +
+    // No scanner chosen yet is said in words: an empty name reads as a fault in the line.
+    return QStringLiteral("Seçili Tarayıcı : ") +
+           (scanner.isEmpty() ? QStringLiteral("(seçilmedi)") : scanner) + QStringLiteral(" Çözünürlük : ") +
            QString::number(resolution) + QStringLiteral(" Kayıt Sayısı:") +
            QString::number(model_.totalCount()) + QStringLiteral(" Listelenen :") +
            QString::number(model_.filteredCount());

@@ -99,7 +99,10 @@ private:
     // Runs a step from a toggle, a menu or a list event, where no command handler catches.
     void guarded(const std::function<void()>& step);
 
-    void showPictures();
+    // A missing picture is named in the status line, followed by the shown record's note.
+    void showPictures(const QString& note = {});
+    // What the status line says of the record on screen beside the list's line: that its document expired.
+    QString shownRecordNote() const;
     void status(const QString& text) { Q_EMIT notice(RecordNotice::status(text)); }
 
     const Settings& settings_;

@@ -9,6 +9,7 @@
 #include "core/field_table.h"
 #include "core/guest_record.h"
 #include "core/kimlik_columns.h"
+#include "core/library_errors.h"
 #include "core/picture_paths.h"
 #include "records/connection_secret.h"
 #include "records/server_pictures.h"
@@ -104,7 +105,7 @@ void RecordStore::disconnectDatabase() {
 }
 
 QString RecordStore::errorText(const QString& driverText) const {
-    return MaskPassword(driverText.trimmed(), connectionSpec_.password);
+    return WithLibraryErrorCause(MaskConnectionPasswords(driverText.trimmed()));
 }
 
 QString RecordStore::openFailure(const QString& driverText) const {

@@ -164,6 +164,9 @@ QString ReadingPipeline::uprightAndArchive(const QImage& asScanned, const PagePo
         }
         RotateByCode(p_.slots, slot, pose.orientation);
     }
+    if (reread_) {
+        return reread_->picture;
+    }
     const QString path = SaveSideImage(p_.slots.image(ImageSlot::Original), p_.values.archiveFolder);
     if (flattened_) {
         SavePageBesideSide(asScanned, path);
@@ -248,7 +251,8 @@ qint64 ReadingPipeline::saveWithArchivePicture(GuestRecord& record, AuditAction 
         return AnswerSaveOutcome(outcome, p_.prompter, p_.records.reopenList);
     } catch (...) {
         // No record holds the picture: it would stay behind on the disk, a guest's document nobody lists.
-        if (!archivePath_.isEmpty()) {
+        // A picture read again is the record's own and stays.
+        if (!archivePath_.isEmpty() && !reread_) {
             QFile::remove(archivePath_);
             for (const QLatin1StringView edit : {edits::kFrontImage, edits::kBackImage}) {
                 if (p_.form.text(edit) == archivePath_) {
@@ -275,21 +279,6 @@ QString ReadingPipeline::completionStatus(const RecognizedPage& page) const {
         status += QStringLiteral("   ") + readingNote_;
     }
     return status;
-}
-
-void ReadingPipeline::rereadImages() {
-    if (p_.slots.isEmpty(ImageSlot::Front)) {
-        RaiseError(QStringLiteral("Yeniden OCR Yapmak İçin Resim Seçili Olmalıdır"));
-    }
-    const QString front = p_.form.text(edits::kFrontImage);
-    const QString back = p_.form.text(edits::kBackImage);
-    if (LoadGivenFile(front, p_.slots)) {
-        readDocument();
-    }
-    if (LoadGivenFile(back, p_.slots)) {
-        p_.form.setActiveSide(FormSide::Back);
-        readDocument();
-    }
 }
 
 GuestRecord ReadingPipeline::storeOnly() {

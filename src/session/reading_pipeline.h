@@ -80,12 +80,20 @@ public:
 
     // F2: the working image read, saved and shown.
     ReadingResult readDocument();
-    // "Tekrar Oku": reads the stored side images again.
+    // "Tekrar Oku": reads the shown record's side pictures again into that same record, each from its
+    // own file (no new archive copy); with no picture on screen, the operator's message.
     void rereadImages();
     // "Sadece Kaydet": stores the working image on the open side as it came, without reading it.
     GuestRecord storeOnly();
     // "Kaydet": the record on screen, as the operator edited it.
     qint64 saveShown(AuditAction action = AuditAction::Save);
+    // Before a transfer: the record on screen saved as "Kaydet" saves it when it differs from its row (or
+    // has none yet). Raises the save's error, so nothing goes out that the clerk did not see saved.
+    struct ShownRecord {
+        qint64 id = -1; // -1: the form is empty
+        bool savedFirst = false;
+    };
+    ShownRecord saveShownBeforeTransfer();
 
     // The steps of readDocument, in their order.
     // The working image as a grey page, a document lying on a larger picture cut out and squared, written
@@ -152,6 +160,15 @@ private:
     qint64 saveWithArchivePicture(GuestRecord& record, AuditAction action);
     QString completionStatus(const RecognizedPage& page) const;
     void showRecord(const GuestRecord& record);
+    // One side's stored picture read again into the record on screen.
+    void rereadSide(const QString& picture, FormSide side);
+
+    // While a stored picture is read again: the picture's file stands in for the archive copy, and the
+    // page keeps its side and joins the record on screen.
+    struct Reread {
+        QString picture;
+        FormSide side = FormSide::Front;
+    };
 
     Parts p_;
     DocumentKindFinder kinds_;
@@ -168,6 +185,7 @@ private:
     // The zone reader's check note of this page; set only when a zone reader read it.
     std::optional<QString> zoneNote_;
     std::optional<ReadingResult> lastResult_;
+    std::optional<Reread> reread_;
     // What the card reader read for edits that show no column (the hidden sink).
     EditTexts otherEdits_;
 };

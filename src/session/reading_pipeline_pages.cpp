@@ -74,6 +74,12 @@ PageSide ReadingPipeline::zonePageSide(const DocumentKind& kind) const {
 
 GuestRecord ReadingPipeline::placePage(PageSide side, FormSide ownSide, const GuestRecord& shown,
                                        const GuestRecord& read) {
+    if (reread_) {
+        // A stored picture read again refreshes the record it belongs to, on the side it was read for.
+        GuestRecord record = WithPageJoined(shown, read);
+        placeImageForSide(reread_->side, record);
+        return record;
+    }
     const FormSide tabBefore = p_.form.activeSide();
     const PageJoin join = JoinOfPage(shown, side, read);
     if (join == PageJoin::Joins) {
@@ -186,7 +192,8 @@ void ReadingPipeline::applySiteDefaults(const QString& name, GuestRecord& record
 }
 
 void ReadingPipeline::cancelReading() {
-    if (!archivePath_.isEmpty()) {
+    // A picture read again is the record's own file, not this reading's archive copy.
+    if (!archivePath_.isEmpty() && !reread_) {
         QFile::remove(archivePath_);
         QFile::remove(PageBesideSidePath(archivePath_));
         archivePath_.clear();

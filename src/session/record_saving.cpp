@@ -7,7 +7,11 @@
 RecordKeeping RecordKeepingOf(RecordCommands& records) {
     return {
         [&records](const GuestRecord& record, AuditAction action) { return records.save(record, action); },
-        [&records] { records.clearReadingForm(); }, [&records] { records.store().reopenRecords(); }};
+        [&records] { records.clearReadingForm(); }, [&records] { records.store().reopenRecords(); },
+        [&records](qint64 id) -> std::optional<GuestRecord> {
+            GuestRecord saved = records.store().guestRecord(id);
+            return saved.id() == id ? std::optional(std::move(saved)) : std::nullopt;
+        }};
 }
 
 qint64 AnswerSaveOutcome(const SaveOutcome& outcome, Prompter& prompter,

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/guest_record.h"
 #include "records/audit_trail.h"
 
 #include <functional>
+#include <optional>
 
-class GuestRecord;
 class Prompter;
 class RecordCommands;
 struct SaveOutcome;
@@ -15,6 +16,8 @@ struct RecordKeeping {
     std::function<SaveOutcome(const GuestRecord& record, AuditAction action)> save;
     std::function<void()> clearForm;
     std::function<void()> reopenList;
+    // The row as the store holds it; nothing when there is no such row.
+    std::function<std::optional<GuestRecord>(qint64 id)> savedRecord;
 };
 
 RecordKeeping RecordKeepingOf(RecordCommands& records);

@@ -76,19 +76,44 @@ void ScanSession::enqueue(Request request) {
         if (next.done) {
             next.done(error);
         }
+        if (error.isEmpty()) {
+            continue;
+        }
         // The operator's own "Vazgeç" needs no error box; a waiting caller still learns nothing was read.
         if (declined) {
             p_.prompter.ShowStatus(error);
-        } else if (!error.isEmpty()) {
+        } else if (next.gatherAs.isEmpty()) {
             p_.prompter.ShowError(error);
+        } else {
+            failures_.push_back({next.gatherAs, error});
+            p_.prompter.ShowStatus(next.gatherAs + QStringLiteral(": okunamadı; sıradaki resim okunuyor."));
         }
     }
     running_ = false;
     setState(AppState::Ready);
+    tellFailures();
+}
+
+void ScanSession::tellFailures() {
+    if (failures_.empty()) {
+        return;
+    }
+    const std::vector<Failure> failures = std::exchange(failures_, {});
+    if (failures.size() == 1) {
+        p_.prompter.ShowError(failures.front().reason);
+        return;
+    }
+    QString text = QStringLiteral("%1 resim okunamadı:").arg(failures.size());
+    for (const Failure& failure : failures) {
+        // A reason of several lines keeps only its first: the list must stay readable.
+        text += QStringLiteral("\n• ") + failure.name + QStringLiteral(": ") +
+                failure.reason.section(u'\n', 0, 0);
+    }
+    p_.prompter.ShowError(text);
 }
 
 void ScanSession::requestScan(const QString& path, Done done) {
-    enqueue({[this, path] { scanCommand(path); }, std::move(done)});
+    enqueue({[this, path] { scanCommand(path); }, std::move(done), {}});
 }
 
 void ScanSession::requestReread(Done done) {
@@ -96,7 +121,8 @@ void ScanSession::requestReread(Done done) {
                  setState(AppState::Recognising);
                  p_.reading.rereadImages();
              },
-             std::move(done)});
+             std::move(done),
+             {}});
 }
 
 void ScanSession::requestSave(Done done) {
@@ -104,14 +130,16 @@ void ScanSession::requestSave(Done done) {
                  setState(AppState::Saving);
                  p_.reading.saveShown();
              },
-             std::move(done)});
+             std::move(done),
+             {}});
 }
 
 void ScanSession::requestTransfer(Done done) {
-    enqueue({[this] { transfer(); }, std::move(done)});
+    enqueue({[this] { transfer(); }, std::move(done), {}});
 }
 
-void ScanSession::receiveHandOver(const QString& path, Done done, std::function<bool()> callerWaiting) {
+void ScanSession::receiveHandOver(const QString& path, Done done, std::function<bool()> callerWaiting,
+                                  const QString& shownName) {
     p_.screen.BringToFront();
     enqueue({[this, path, callerWaiting = std::move(callerWaiting)] {
                  if (callerWaiting && !callerWaiting()) {
@@ -122,7 +150,7 @@ void ScanSession::receiveHandOver(const QString& path, Done done, std::function<
                  }
                  scanCommand(path);
              },
-             std::move(done)});
+             std::move(done), shownName.isEmpty() ? QDir::toNativeSeparators(path) : shownName});
 }
 
 void ScanSession::hotkeyPressed() {
@@ -139,12 +167,24 @@ void ScanSession::hotkeyPressed() {
                      p_.screen.Minimise();
                  }
              },
+             {},
              {}});
 }
 
 void ScanSession::transfer() {
+    // What goes out is what stands on screen: a correction not yet saved is saved first, as "Kaydet"
+    // would; a save that fails ends the transfer with its message.
+    setState(AppState::Saving);
+    const ReadingPipeline::ShownRecord shown = p_.reading.saveShownBeforeTransfer();
     setState(AppState::Transferring);
-    ShowTransferOutcome(p_.prompter, p_.transfer.TransferRecord());
+    TransferOutcome outcome =
+        shown.id > 0 ? p_.transfer.TransferSavedRecord(shown.id) : p_.transfer.TransferRecord();
+    if (shown.savedFirst) {
+        const QString note =
+            QStringLiteral("Ekrandaki değişiklikler önce kaydedildi (kayıt %1).").arg(shown.id);
+        outcome.status = outcome.status.isEmpty() ? note : note + u' ' + outcome.status;
+    }
+    ShowTransferOutcome(p_.prompter, outcome);
 }
 
 void ScanSession::scanCommand(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <vector>
 
 struct AppSettings;
 struct DeskState;
@@ -52,7 +53,11 @@ public:
     // A second start's picture. One whose sender no longer waits when its turn comes is not read (a
     // sender that retries after a time-out would otherwise get two records); one whose sender goes
     // while it is read is finished and saved.
-    void receiveHandOver(const QString& path, Done done, std::function<bool()> callerWaiting = {});
+    // Hand-overs that fail while others wait (a drop of several files, the pages of one file, a queue
+    // of second starts) are told in one message once the queue is empty, each by its shownName (the
+    // path when empty) with its reason; the others are read meanwhile.
+    void receiveHandOver(const QString& path, Done done, std::function<bool()> callerWaiting = {},
+                         const QString& shownName = {});
 
     // The ribbon's toggles the scan command decides by.
     void setPictureFromFile(bool on) { pictureFromFile_ = on; }
@@ -73,7 +78,15 @@ private:
     struct Request {
         std::function<void()> run;
         Done done;
+        // Set for a hand-over: the name its failure is listed under.
+        QString gatherAs;
     };
+    struct Failure {
+        QString name;
+        QString reason;
+    };
+    // The failures of hand-overs, told in one message when the queue has run empty.
+    void tellFailures();
     void enqueue(Request request);
     void setState(AppState state);
     void scanCommand(const QString& path);
@@ -84,6 +97,7 @@ private:
     Parts p_;
     AppState state_ = AppState::Ready;
     std::deque<Request> pending_;
+    std::vector<Failure> failures_;
     bool running_ = false;
     bool pictureFromFile_ = false;
     bool saveOnly_ = false;

@@ -20,6 +20,14 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
             options.readFiles << arguments[++i];
         } else if (arg == QLatin1String("--json")) {
             options.json = true;
+        } else if (arg == QLatin1String("--pdf")) {
+            if (!hasValue) {
+                return {std::nullopt, QStringLiteral("--pdf bir PDF dosyası adı bekliyor.")};
+            }
+            options.cardPdf = arguments[++i];
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+            return {options, QString()};
         } else if (arg.startsWith(QLatin1String("--"))) {
             return {std::nullopt, QStringLiteral("Bilinmeyen seçenek: %1").arg(arg)};
         } else if (!options.hasPicture) {
@@ -30,7 +38,23 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     if (options.json != !options.readFiles.isEmpty()) {
         return {std::nullopt, QStringLiteral("--read ve --json birlikte kullanılır.")};
     }
+    if (!options.cardPdf.isEmpty() && options.readFiles.isEmpty()) {
+        return {std::nullopt, QStringLiteral("--pdf yalnızca --read ile kullanılır.")};
+    }
     return {options, QString()};
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Kullanım: vizor [--home KLASÖR] [RESİM]\n"
+        "         vizor [--home KLASÖR] --read RESİM [--read RESİM ...] --json [--pdf KART.pdf]\n"
+        "         vizor --help\n"
+        "  --home KLASÖR  program klasörü (yoksa VIZOR_HOME, yoksa ~/Vizor)\n"
+        "  --read RESİM   resmi pencere açmadan okur ve kaydeder\n"
+        "  --json         kaydedilen kayıtları JSON satırları olarak yazar\n"
+        "  --pdf DOSYA    son kaydın kayıt kartını PDF olarak yazar\n"
+        "  -h, --help     bu yardımı gösterir\n"
+        "Ayrıntılar: man vizor\n");
 }
 
 namespace {

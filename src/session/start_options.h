@@ -5,13 +5,19 @@
 #include <optional>
 
 // What the command line asks for: vizor [--home DIR] [PICTURE] | vizor [--home DIR] --read FILE --json
+// [--pdf FILE] | vizor --help
 struct StartOptions {
     QString home;    // program folder; empty: VIZOR_HOME, a portable copy's folder or ~/Vizor
     QString picture; // first plain argument, handed to the scan command
     bool hasPicture = false;
     QStringList readFiles; // headless reading, in order
     bool json = false;
+    QString cardPdf;   // with --read: the last saved record's registration card written here as PDF
+    bool help = false; // --help, -h: the usage, and nothing else
 };
+
+// The usage line printed for --help and after a command line that cannot be used.
+QString UsageText();
 
 struct ParsedCommandLine {
     std::optional<StartOptions> options;

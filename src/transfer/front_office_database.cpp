@@ -4,6 +4,7 @@
 #include "core/date_rules.h"
 #include "core/eexception.h"
 #include "core/kimlik_columns.h"
+#include "core/library_errors.h"
 #include "records/connection_string.h"
 #include "transfer/front_office_connection.h"
 
@@ -113,7 +114,7 @@ FrontOfficeDatabase::FrontOfficeDatabase(const QString& connectionString, const 
     // An unreachable or silent server ends in the message within seconds, never a frozen window.
     db.setConnectOptions(ConnectionTimeoutOptions(parsed, kConnectSeconds, kStatementSeconds));
     if (!db.open()) {
-        const QString why = MaskPassword(db.lastError().text().trimmed(), parsed.password);
+        const QString why = WithLibraryErrorCause(MaskConnectionPasswords(db.lastError().text().trimmed()));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
         RaiseError(QStringLiteral("Otel veritabanına bağlanılamadı: ") + ServerName(parsed, clear) +

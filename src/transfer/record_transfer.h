@@ -18,6 +18,11 @@ class RecordTransfer {
 public:
     virtual ~RecordTransfer() = default;
     virtual TransferOutcome TransferRecord() = 0;
+    // The record saved under id: the one on screen, whatever row the list has under its cursor.
+    virtual TransferOutcome TransferSavedRecord(qint64 id) {
+        Q_UNUSED(id);
+        return TransferRecord();
+    }
 };
 
 // The transfer while no route is set up: the request is only announced.

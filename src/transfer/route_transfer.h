@@ -16,8 +16,9 @@ public:
 
     // The store's current record.
     TransferOutcome TransferRecord() override;
-    // The record saved under id (a reading's own save).
+    // The record saved under id (a reading's own save, the record on screen).
     TransferOutcome transferSaved(qint64 id);
+    TransferOutcome TransferSavedRecord(qint64 id) override { return transferSaved(id); }
 
 Q_SIGNALS:
     // A transfer begins, whatever route it then takes.

@@ -61,9 +61,31 @@ RouteChoice ChooseTransferRoute(const TransferRouteParts& parts) {
     return {nullptr, QStringLiteral("Aktarılamadı ; Form veya Veritabanı Tanımlanmamış !")};
 }
 
+QString DativeOfName(const QString& name) {
+    static const QString backVowels = QStringLiteral("aıouAIOU");
+    static const QString frontVowels = QStringLiteral("eiöüEİÖÜ");
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        return trimmed;
+    }
+    // The suffix follows the name's last vowel; a name ending in a vowel takes the joining "y".
+    QChar lastVowel = u'a';
+    for (qsizetype i = trimmed.size() - 1; i >= 0; --i) {
+        if (backVowels.contains(trimmed[i]) || frontVowels.contains(trimmed[i])) {
+            lastVowel = trimmed[i];
+            break;
+        }
+    }
+    const bool endsInVowel = backVowels.contains(trimmed.back()) || frontVowels.contains(trimmed.back());
+    const QString vowel = frontVowels.contains(lastVowel) ? QStringLiteral("e") : QStringLiteral("a");
+    return trimmed + u'\'' + (endsInVowel ? QStringLiteral("y") : QString()) + vowel;
+}
+
 QString SentStatus(const GuestRecord& record, const QString& targetName, const QString& report) {
-    return record.text(columns::kGivenNames) + QLatin1Char(' ') + record.text(columns::kSurname) +
-           QStringLiteral(" a ait kayıt ") + targetName + QStringLiteral(" formuna  gönderildi.") + report;
+    const QString name =
+        (record.text(columns::kGivenNames) + QLatin1Char(' ') + record.text(columns::kSurname)).simplified();
+    return (name.isEmpty() ? QStringLiteral("Kayıt") : DativeOfName(name) + QStringLiteral(" ait kayıt")) +
+           u' ' + targetName.simplified() + QStringLiteral(" formuna gönderildi.") + report;
 }
 
 void fillBirthplaceFromNationality(GuestRecord& record, const Settings& settings, const AppSettings& values) {

@@ -68,8 +68,10 @@ private:
     std::function<void(const GuestRecord&)> openProfileWindow_;
 };
 
-// The status line of a delivered record: "<ADI> <SOYADI> a ait kayıt <target> formuna  gönderildi."
-// and the delivery's report.
+// A name with its dative suffix after Turkish vowel harmony: "ERIKSSON'a", "AYŞE ÇELİK'e", "AYŞE'ye".
+QString DativeOfName(const QString& name);
+// The status line of a delivered record: "<ADI> <SOYADI>'a ait kayıt <target> formuna gönderildi." and
+// the delivery's report.
 QString SentStatus(const GuestRecord& record, const QString& targetName, const QString& report = {});
 
 // The birthplace a route sends for an empty one, when the site wants it: the nationality through its

@@ -63,7 +63,16 @@ AuditTrailWindow::AuditTrailWindow(RecordStore& store, QWidget* parent)
                                        QStringLiteral("Kayıt No")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // Every column stays in view: the time, the action and the number take what they need, the user's and
+    // the computer's names share the rest (a long one is cut with "…" and shown whole as its tip).
+    QHeaderView* header = table_->horizontalHeader();
+    for (const int fitted : {0, 3, 4}) {
+        header->setSectionResizeMode(fitted, QHeaderView::ResizeToContents);
+    }
+    for (const int shared : {1, 2}) {
+        header->setSectionResizeMode(shared, QHeaderView::Stretch);
+    }
+    table_->setTextElideMode(Qt::ElideRight);
     table_->verticalHeader()->setVisible(false);
     auto* column = new QVBoxLayout(this);
     column->addLayout(filter);
@@ -83,10 +92,11 @@ void AuditTrailWindow::list() {
         const QStringList cells{entry.time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), entry.user,
                                 entry.computer, entry.action, QString::number(entry.recordId)};
         for (int column = 0; column < cells.size(); ++column) {
-            table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(cells[column]);
+            table_->setItem(row, column, item);
         }
     }
-    table_->resizeColumnsToContents();
     count_->setText(
         entries.size() > kShownRows
             ? QStringLiteral("İlk %1 işlem gösteriliyor; hepsi için CSV olarak kaydediniz.").arg(kShownRows)

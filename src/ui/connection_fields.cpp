@@ -97,9 +97,10 @@ ConnectionFields::ConnectionFields(bool withFile, QString programFolder, QString
     result_->setObjectName(QStringLiteral("ConnectionResult"));
     result_->setWordWrap(true);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The answer goes under the button, across the whole width: a server's message is a sentence or two.
     auto* tryRow = new QHBoxLayout;
     tryRow->addWidget(try_);
-    tryRow->addWidget(result_, 1);
+    tryRow->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(kindForm);
@@ -107,6 +108,7 @@ ConnectionFields::ConnectionFields(bool withFile, QString programFolder, QString
     layout->addWidget(serverFields_);
     layout->addWidget(asWritten_);
     layout->addLayout(tryRow);
+    layout->addWidget(result_);
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] {
         showKind();
         rebuild();

@@ -47,15 +47,18 @@ EditArea::EditArea(ReadingForm& form, ImageSlots& slots, QWidget* parent)
     setDebugPageVisible(false);
     setOriginalPageVisible(false);
 
+    // Whatever page is up other than the front (the back, "Debug", "TabOrj") counts as the back, so
+    // rotating, cropping, storing only and the document-type question never reach a side not in view.
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == kFrontPage) {
-            form_.setActiveSide(FormSide::Front);
-        } else if (index == kBackPage) {
-            form_.setActiveSide(FormSide::Back);
-        }
+        form_.setActiveSide(index == kFrontPage ? FormSide::Front : FormSide::Back);
     });
     connect(&form_, &ReadingForm::activeSideChanged, this, [this](FormSide side) {
-        pages_->setCurrentIndex(side == FormSide::Front ? kFrontPage : kBackPage);
+        const bool frontUp = pages_->currentIndex() == kFrontPage;
+        if (side == FormSide::Front && !frontUp) {
+            pages_->setCurrentIndex(kFrontPage);
+        } else if (side == FormSide::Back && frontUp) {
+            pages_->setCurrentIndex(kBackPage);
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/guest_record.h"
 #include "core/prompter.h"
 #include "records/connection_string.h"
+#include "records/connection_test.h"
 #include "records/record_store.h"
 #include "transfer/front_office_connection.h"
 #include "transfer/front_office_database.h"
@@ -12,14 +13,20 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFormLayout>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 const QString kPasswordMask = QStringLiteral("********");
+// How long the trial connection waits for the server.
+constexpr int kTrialSeconds = 5;
 } // namespace
 
 void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSettings& values,
@@ -44,7 +51,9 @@ void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSet
     window.exec();
 }
 
-FrontOfficeConnectionDialog::FrontOfficeConnectionDialog(QWidget* parent) : QDialog(parent) {
+FrontOfficeConnectionDialog::FrontOfficeConnectionDialog(QWidget* parent, QString programFolder,
+                                                         QString keyFile)
+    : QDialog(parent), programFolder_(std::move(programFolder)), keyFile_(std::move(keyFile)) {
     setObjectName(QStringLiteral("TConnEditForm"));
     setWindowTitle(QStringLiteral("Otel DB Bağlantısı"));
     auto* layout = new QVBoxLayout(this);
@@ -59,6 +68,8 @@ FrontOfficeConnectionDialog::FrontOfficeConnectionDialog(QWidget* parent) : QDia
         return e;
     };
     server_ = edit("Server");
+    port_ = edit("Port");
+    port_->setInputMask(QStringLiteral("00000"));
     database_ = edit("Database");
     user_ = edit("User");
     password_ = edit("Password");
@@ -67,6 +78,7 @@ FrontOfficeConnectionDialog::FrontOfficeConnectionDialog(QWidget* parent) : QDia
     text_->setMinimumWidth(560);
     form->addRow(QStringLiteral("Sağlayıcı"), provider_);
     form->addRow(QStringLiteral("Sunucu"), server_);
+    form->addRow(QStringLiteral("Port"), port_);
     form->addRow(QStringLiteral("Veritabanı"), database_);
     form->addRow(QStringLiteral("Kullanıcı"), user_);
     form->addRow(QStringLiteral("Şifre"), password_);
@@ -75,6 +87,19 @@ FrontOfficeConnectionDialog::FrontOfficeConnectionDialog(QWidget* parent) : QDia
         new QLabel(QStringLiteral("Bağlantı cümlesi (yukarıdan oluşturulur ya da elle yazılır):"), this);
     layout->addWidget(caption);
     layout->addWidget(text_);
+    try_ = new QPushButton(QStringLiteral("Bağlantıyı Dene"), this);
+    try_->setObjectName(QStringLiteral("TryConnection"));
+    try_->setAutoDefault(false);
+    auto* tryRow = new QHBoxLayout;
+    tryRow->addWidget(try_);
+    tryRow->addStretch(1);
+    layout->addLayout(tryRow);
+    result_ = new QLabel(this);
+    result_->setObjectName(QStringLiteral("ConnectionResult"));
+    result_->setWordWrap(true);
+    result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(result_);
+    connect(try_, &QPushButton::clicked, this, &FrontOfficeConnectionDialog::tryConnection);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
@@ -82,7 +107,7 @@ FrontOfficeConnectionDialog::FrontOfficeConnectionDialog(QWidget* parent) : QDia
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(provider_, &QComboBox::currentIndexChanged, this, &FrontOfficeConnectionDialog::build);
-    for (QLineEdit* part : {server_, database_, user_, password_}) {
+    for (QLineEdit* part : {server_, port_, database_, user_, password_}) {
         connect(part, &QLineEdit::textEdited, this, &FrontOfficeConnectionDialog::build);
     }
 }
@@ -96,7 +121,13 @@ void FrontOfficeConnectionDialog::build() {
             pairs << key + u'=' + (quote ? u'\'' + value + u'\'' : value);
         }
     };
-    add(sqlServer ? QStringLiteral("Data Source") : QStringLiteral("Host"), server_->text());
+    // SQL Server takes its port after the server's name, PostgreSQL as a key of its own.
+    const QString port = port_->text().trimmed();
+    add(sqlServer ? QStringLiteral("Data Source") : QStringLiteral("Host"),
+        sqlServer && !port.isEmpty() ? server_->text() + u',' + port : server_->text());
+    if (!sqlServer) {
+        add(QStringLiteral("Port"), port);
+    }
     add(sqlServer ? QStringLiteral("Initial Catalog") : QStringLiteral("Database"), database_->text());
     add(QStringLiteral("User ID"), user_->text());
     // The string shown stands in a mask for the password typed, so it never shows in the clear.
@@ -114,10 +145,28 @@ void FrontOfficeConnectionDialog::setConnectionString(const QString& text) {
     text_->setText(text);
 }
 
+void FrontOfficeConnectionDialog::tryConnection() {
+    try_->setEnabled(false);
+    result_->setText(QStringLiteral("Bağlanılıyor..."));
+    QFutureWatcher<ConnectionTrial> watcher;
+    QEventLoop wait;
+    connect(&watcher, &QFutureWatcher<ConnectionTrial>::finished, &wait, &QEventLoop::quit);
+    watcher.setFuture(
+        QtConcurrent::run(TryConnection, connectionString(), programFolder_, kTrialSeconds, keyFile_));
+    if (!watcher.isFinished()) {
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const ConnectionTrial trial = watcher.result();
+    result_->setText(trial.message);
+    result_->setStyleSheet(trial.connected ? QStringLiteral("color: #1b5e20;")
+                                           : QStringLiteral("color: #b00020;"));
+    try_->setEnabled(true);
+}
+
 std::optional<QString>
 EditFrontOfficeConnection(QWidget* parent, const Settings& settings, const QString& keyFile,
                           const std::function<void(FrontOfficeConnectionDialog&)>& beforeShow) {
-    FrontOfficeConnectionDialog dialog(parent);
+    FrontOfficeConnectionDialog dialog(parent, settings.programFolder(), keyFile);
     if (beforeShow) {
         beforeShow(dialog);
     }

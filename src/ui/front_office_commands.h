@@ -10,6 +10,8 @@ class GuestRecord;
 class Prompter;
 class QLineEdit;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class RecordStore;
 class Settings;
 
@@ -21,19 +23,29 @@ void OpenProfileTransfer(QWidget* parent, const Settings& settings, const AppSet
                          Prompter& prompter, const GuestRecord& record, RecordStore& store,
                          const QString& keyFile, std::function<void(bool designer)> printCard = {});
 
-// A connection string built from its parts or typed whole (object name TConnEditForm).
+// A connection string built from its parts (server, port, database, user, password) or typed whole
+// (object name TConnEditForm); "Bağlantıyı Dene" connects with it, as in "Temel Ayarlar".
 class FrontOfficeConnectionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrontOfficeConnectionDialog(QWidget* parent = nullptr);
+    // programFolder and keyFile serve the trial connection.
+    explicit FrontOfficeConnectionDialog(QWidget* parent = nullptr, QString programFolder = {},
+                                         QString keyFile = {});
     QString connectionString() const;
     void setConnectionString(const QString& text);
+    // "Bağlantıyı Dene": waits for the answer with the window still painting.
+    void tryConnection();
 
 private:
     void build();
 
+    QString programFolder_;
+    QString keyFile_;
     QComboBox* provider_;
     QLineEdit* server_;
+    QLineEdit* port_;
+    QPushButton* try_;
+    QLabel* result_;
     QLineEdit* database_;
     QLineEdit* user_;
     QLineEdit* password_;

@@ -214,9 +214,11 @@ void MainWindow::initialize() {
     editArea_->setOriginalPageVisible(v.originalPageVisible);
     new EmptyScreenHint(slots_, findChild<ImageView*>(ImageSlots::objectNameOf(ImageSlot::Front)),
                         [this] { return startup_->deskState().scannerName; });
-    new PictureDrop(this, v.tempFolder, [this](const QString& path, std::function<void()> finished) {
-        desk_->session->receiveHandOver(path, [finished](const QString&) { finished(); });
-    });
+    new PictureDrop(this, v.tempFolder,
+                    [this](const QString& path, const QString& shownName, std::function<void()> finished) {
+                        desk_->session->receiveHandOver(
+                            path, [finished](const QString&) { finished(); }, {}, shownName);
+                    });
     registerHotkey();
 }
 

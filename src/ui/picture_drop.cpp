@@ -65,9 +65,14 @@ bool PictureDrop::eventFilter(QObject* watched, QEvent* event) {
 
 void PictureDrop::readDropped(const QStringList& files) {
     for (const QString& file : files) {
-        for (const QString& page : SplitPages(file, pageFolder_)) {
+        const QStringList pages = SplitPages(file, pageFolder_);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const QString& page = pages[i];
             const bool ownCopy = page != file;
-            read_(page, [page, ownCopy] {
+            const QString shownName =
+                QDir::toNativeSeparators(file) +
+                (pages.size() > 1 ? QStringLiteral(", sayfa %1").arg(i + 1) : QString());
+            read_(page, shownName, [page, ownCopy] {
                 if (ownCopy) {
                     QFile::remove(page);
                 }

@@ -13,8 +13,10 @@ class QWidget;
 class PictureDrop : public QObject {
     Q_OBJECT
 public:
-    // read: queues one picture; finished is called once it has been dealt with.
-    using Read = std::function<void(const QString& path, std::function<void()> finished)>;
+    // read: queues one picture, named for the operator by shownName (the file, and the page of a
+    // multi-page file); finished is called once it has been dealt with.
+    using Read =
+        std::function<void(const QString& path, const QString& shownName, std::function<void()> finished)>;
 
     // pageFolder: where the pages of a multi-page file are written while they wait their turn.
     PictureDrop(QWidget* window, QString pageFolder, Read read);

@@ -44,7 +44,8 @@ void SettingsCommands::ReloadSettings() {
     }
     applied_(startup_.reloadAfterSettingsWindow(window_->size()));
     const DeskState& state = startup_.deskState();
-    prompter_.ShowStatus(QStringLiteral("Seçili Tarayıcı : ") + state.scannerName +
+    prompter_.ShowStatus(QStringLiteral("Seçili Tarayıcı : ") +
+                         (state.scannerName.isEmpty() ? QStringLiteral("(seçilmedi)") : state.scannerName) +
                          QStringLiteral(" Çözünürlük : ") +
                          QString::number(state.workingResolution, 'g', QLocale::FloatingPointShortest));
 }

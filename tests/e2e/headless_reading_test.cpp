@@ -85,6 +85,10 @@ TEST(HeadlessReading, CardFrontAndPassportBecomeSavedRecords) {
         }
         // The side image is archived and named in the record.
         EXPECT_TRUE(QFile::exists(run.record.value(QStringLiteral("ONYUZ")).toString())) << c.picture;
+        // The specimen passport expired in 2012; the card has no expiry date.
+        EXPECT_EQ(run.record.value(QStringLiteral("suresi_dolmus")).toBool(),
+                  QByteArray(c.picture).startsWith("passport"))
+            << c.picture;
     }
 }
 

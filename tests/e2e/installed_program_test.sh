@@ -31,10 +31,31 @@ folder="$work/home/Vizor"
 cmp -s "$share/Forms/RegCard.svg" "$folder/Forms/RegCard.svg" || fail "card template not copied"
 grep -q '^\[' "$folder/Config/BarkodluKimlikTanim.cfg" || fail "zone definitions not copied"
 [ -w "$folder/Forms/RegCard.svg" ] || fail "copied template not writable"
+for copied in "$folder/Forms/RegCard.svg" "$folder/Config/BarkodluKimlikTanim.cfg"; do
+    [ "$(stat -c %a "$copied")" = 600 ] || fail "copied default $copied is $(stat -c %a "$copied"), not 600"
+done
+
+# The card as PDF, in a clean environment: only the system's own PATH, nothing of the build's.
+env -i HOME="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+    "$work/usr/bin/vizor" --read "$source/tests/fixtures/images/card_front.png" --json \
+    --pdf "$work/kart.pdf" >/dev/null || fail "the card's PDF could not be written ($?)"
+pdftotext "$work/kart.pdf" - | grep -q 'AYŞE' || fail "the card's PDF holds no selectable name"
+# Every program the card needs is a dependency of the package.
+rsvg=$(command -v rsvg-convert) || fail "rsvg-convert missing on the build machine"
+provider=$(dpkg -S "$(readlink -f "$rsvg")" 2>/dev/null | cut -d: -f1 | head -n 1)
+[ -n "$provider" ] || provider=$(dpkg -S "$rsvg" | cut -d: -f1 | head -n 1)
+grep 'CPACK_DEBIAN_PACKAGE_DEPENDS' "$build/CPackConfig.cmake" | grep -q "$provider" ||
+    fail "the package does not depend on $provider, which provides rsvg-convert"
+
+"$work/usr/bin/vizor" --help | grep -q '^Kullanım: vizor' || fail "vizor --help prints no usage"
+env -u DISPLAY "$work/usr/bin/vizor" -h >/dev/null || fail "vizor -h ended with $?"
 
 desktop-file-validate "$work/usr/share/applications/"*.desktop || fail "desktop entry"
 appstreamcli validate --no-net --explain "$work/usr/share/metainfo/"*.metainfo.xml >/dev/null ||
     fail "metainfo: $(appstreamcli validate --no-net "$work/usr/share/metainfo/"*.metainfo.xml)"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/usr/share/man/man1/vizor.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "manual page: $warnings"
-echo "installed program: read, program folder and validators fine"
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$work/usr/share/man/man1/vizor.1.gz" 2>/dev/null)
+echo "$manual" | grep -q '/usr/share/vizor' || fail "manual page does not name /usr/share/vizor"
+! echo "$manual" | grep -q '/usr/local' || fail "manual page names /usr/local"
+echo "installed program: read, card PDF, program folder, usage and validators fine"

@@ -188,17 +188,33 @@ private Q_SLOTS:
     }
 
     void rotateAndCropWorkOnTheActiveSide() {
-        auto window = openWindow("[Gorunum]\nDebug Aktif=1\n");
+        auto window = openWindow("[Gorunum]\nDebug Aktif=1\nOrjinal Resim Aktif=1\n");
         ImageSlots& slots = window->imageSlots();
         slots.setImage(ImageSlot::Front, portrait());
         slots.setImage(ImageSlot::Back, portrait());
 
-        // The debug page keeps the side that was open before it.
-        sidePages(*window)->setCurrentIndex(1);
-        sidePages(*window)->setCurrentIndex(2);
-        window->command(QStringLiteral("SBRotate"))->trigger();
-        QCOMPARE(slots.image(ImageSlot::Back).size(), QSize(160, 120));
-        QCOMPARE(slots.image(ImageSlot::Front).size(), QSize(120, 160));
+        // Any page up other than the front is the back, whichever side was open before it.
+        struct Case {
+            int before;
+            int page;
+            ImageSlot turned;
+        };
+        const Case cases[] = {{0, 1, ImageSlot::Back}, {0, 2, ImageSlot::Back},  {0, 3, ImageSlot::Back},
+                              {1, 2, ImageSlot::Back}, {2, 0, ImageSlot::Front}, {3, 0, ImageSlot::Front}};
+        for (const Case& c : cases) {
+            slots.setImage(ImageSlot::Front, portrait());
+            slots.setImage(ImageSlot::Back, portrait());
+            sidePages(*window)->setCurrentIndex(c.before);
+            sidePages(*window)->setCurrentIndex(c.page);
+            QCOMPARE(sidePages(*window)->currentIndex(), c.page);
+            QCOMPARE(window->form().activeSide(),
+                     c.turned == ImageSlot::Back ? FormSide::Back : FormSide::Front);
+            window->command(QStringLiteral("SBRotate"))->trigger();
+            QCOMPARE(slots.image(c.turned).size(), QSize(160, 120));
+            const ImageSlot other = c.turned == ImageSlot::Back ? ImageSlot::Front : ImageSlot::Back;
+            QCOMPARE(slots.image(other).size(), QSize(120, 160));
+        }
+        slots.setImage(ImageSlot::Front, portrait());
 
         sidePages(*window)->setCurrentIndex(0);
         const QString file = writePicture(QStringLiteral("on.png"));

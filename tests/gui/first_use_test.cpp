@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -324,6 +325,13 @@ private Q_SLOTS:
             QVERIFY2(raw.contains(QString::fromUtf8(line)), line);
         }
         QVERIFY(!raw.contains(QStringLiteral("gizli")));
+        // The trial's answer stands under its button, across the group's width.
+        auto* database = page->findChild<ConnectionFields*>(QStringLiteral("RecordDatabase"));
+        database->findChild<QPushButton*>(QStringLiteral("TryConnection"))->click();
+        auto* answer = database->findChild<QLabel*>(QStringLiteral("ConnectionResult"));
+        QVERIFY(!answer->text().isEmpty());
+        QVERIFY(answer->geometry().top() >=
+                database->findChild<QPushButton*>(QStringLiteral("TryConnection"))->geometry().bottom());
         KeepScreenshot(dialog.get(), QStringLiteral("basic-settings.png"));
         QVERIFY(!raw.contains(QStringLiteral("Kişisel Veri Saklama")));
 
@@ -377,7 +385,7 @@ private Q_SLOTS:
             fillServer(fields, server.socketFolder(), kRole, c.password);
             fields->findChild<QPushButton*>(QStringLiteral("TryConnection"))->click();
             QVERIFY2(fields->trialText().startsWith(c.says), qPrintable(fields->trialText()));
-            QVERIFY(!fields->trialText().contains(c.password));
+            QVERIFY2(!fields->trialText().contains(c.password), qPrintable(fields->trialText()));
         }
         // The record store opens the password as the page stores it, protected.
         fillServer(fields, server.socketFolder(), kRole, kRolePassword);

@@ -8,6 +8,7 @@
 #include "records/record_commands.h"
 #include "support/recording_window_system.h"
 #include "support/temp_home.h"
+#include "transfer/transfer_routes.h"
 #include "transfer/window_delivery.h"
 #include "transfer/window_system_atspi.h"
 #include "ui/main_window.h"
@@ -117,7 +118,7 @@ private Q_SLOTS:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_F3);
-        QTRY_VERIFY2_WITH_TIMEOUT(statusLine(*window).contains(QStringLiteral("formuna  gönderildi.")),
+        QTRY_VERIFY2_WITH_TIMEOUT(statusLine(*window).contains(QStringLiteral("formuna gönderildi.")),
                                   qPrintable(statusLine(*window)), 20000);
         QCOMPARE(textAt(*windows, form, u"1;1"), f.text(QStringLiteral("EDIT_ADI")));
         QCOMPARE(textAt(*windows, form, u"1;3"), f.text(QStringLiteral("EDIT_SOYADI")));
@@ -127,10 +128,10 @@ private Q_SLOTS:
         // A passport without a birthplace: the zone reader put the nationality there, and it was saved.
         QCOMPARE(textAt(*windows, form, u"1;7"), f.text(QStringLiteral("EDIT_PASS_UYRUK")));
         QCOMPARE(statusLine(*window),
-                 f.text(QStringLiteral("EDIT_ADI")) + QLatin1Char(' ') +
-                     f.text(QStringLiteral("EDIT_SOYADI")) +
+                 DativeOfName(f.text(QStringLiteral("EDIT_ADI")) + QLatin1Char(' ') +
+                              f.text(QStringLiteral("EDIT_SOYADI"))) +
                      QStringLiteral(
-                         " a ait kayıt Misafir Kayıt:misafirformu formuna  gönderildi. 5 alan aktarıldı."));
+                         " ait kayıt Misafir Kayıt:misafirformu formuna gönderildi. 5 alan aktarıldı."));
         QCOMPARE(transferCount(*window), 1);
         screenshot("window-transfer-qt-form.png");
         window->command(QStringLiteral("LBAktar"))->trigger();
@@ -156,7 +157,7 @@ private Q_SLOTS:
                                        "ÜÇÖİŞĞ ile UCOSIG ile degistir=1\n"
                                        "[Tarama Sonrası]\nOtomatik Forma Gonder=1\n");
         window->requestScan(sample("passport_td3.png"));
-        QTRY_VERIFY2_WITH_TIMEOUT(statusLine(*window).contains(QStringLiteral(" :Yad formuna  gönderildi.")),
+        QTRY_VERIFY2_WITH_TIMEOUT(statusLine(*window).contains(QStringLiteral(" :Yad formuna gönderildi.")),
                                   qPrintable(statusLine(*window)), 20000);
         const QString name = window->form().text(QStringLiteral("EDIT_ADI"));
         QCOMPARE(textAt(*windows, form, u"1;1;1;1;5"), FoldTurkishLettersForTest(name));

@@ -183,6 +183,19 @@ TEST(CommandLine, Options) {
         EXPECT_EQ(parsed.options->readFiles, c.readFiles);
         EXPECT_EQ(parsed.options->json, c.json);
     }
+    // Asking for help is never a picture nor an error, wherever it stands.
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("-h")},
+          QStringList{QStringLiteral("--read"), QStringLiteral("k.png"), QStringLiteral("-h")}}) {
+        const ParsedCommandLine parsed = ParseCommandLine(QStringList{QStringLiteral("vizor")} + args);
+        ASSERT_TRUE(parsed.options.has_value()) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(parsed.options->help);
+        EXPECT_FALSE(parsed.options->hasPicture);
+    }
+    EXPECT_TRUE(UsageText().startsWith(QStringLiteral("Kullanım: vizor")));
+    EXPECT_FALSE(ParseCommandLine({QStringLiteral("vizor"), QStringLiteral("--pdf"), QStringLiteral("k.pdf")})
+                     .options.has_value())
+        << "a card needs a reading";
 }
 
 // --home, then VIZOR_HOME, then a portable copy's own folder, else ~/Vizor: an installed program's

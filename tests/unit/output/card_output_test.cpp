@@ -176,6 +176,9 @@ TEST_F(CardOutput, BuiltInCardPrintsTextAsTextAtItsPlacesWithBothPicturesFitted)
           "09.03.2024 14:05:07", "Page 1", "Nüfusa Kay. Old. İlçe"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
+    // The pictures' files are the desk's: no path on the guest's card.
+    EXPECT_FALSE(text.contains(home_.path())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Arka Yüz")));
     const QString fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
     EXPECT_TRUE(fonts.contains(QLatin1String("LiberationSans")) || fonts.contains(QLatin1String("Arial")))
         << fonts.toStdString();
@@ -211,8 +214,9 @@ TEST_F(CardOutput, AMissingSidePictureLeavesItsBoxBlank) {
     }
 }
 
-// A value longer than its field is wrapped inside it and made smaller, in the PDF and on the printer's
-// page: every word stays within the field's box, none reaches the pictures or the next row.
+// A value longer than its field is wrapped inside it and made smaller, never below 7 pt, in the PDF and
+// on the printer's page: every word stays within the field's box, none reaches the pictures or the next
+// row, and what does not fit at 7 pt is cut with "…".
 TEST_F(CardOutput, LongValuesStayInsideTheirFields) {
     CardValues values = guest();
     QString address = QStringLiteral("Atatürk Mahallesi Cumhuriyet Bulvarı Gül Sokak No:5/3 Kat 4 Daire 12");
@@ -237,8 +241,10 @@ TEST_F(CardOutput, LongValuesStayInsideTheirFields) {
     const std::vector<PdfWord> words = PdfWords(pdf);
     const QString text =
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
+    const double sevenPointsMm = 7 / kPointsPerMm;
     for (const Field& field : fields) {
-        EXPECT_TRUE(text.contains(field.value)) << field.value.toStdString() << "\n" << text.toStdString();
+        const QString start = field.value.section(u' ', 0, 2);
+        EXPECT_TRUE(text.contains(start)) << start.toStdString() << "\n" << text.toStdString();
         int inside = 0;
         for (const PdfWord& w : words) {
             if (w.top < field.box.top() - 0.3 || w.top > field.box.bottom() || w.left < field.box.left()) {
@@ -247,9 +253,11 @@ TEST_F(CardOutput, LongValuesStayInsideTheirFields) {
             ++inside;
             EXPECT_LE(w.right, field.box.right() + 0.3) << w.text.toStdString();
             EXPECT_LE(w.bottom, field.box.bottom() + 0.3) << w.text.toStdString();
+            EXPECT_GE(w.bottom - w.top, sevenPointsMm * 0.95) << w.text.toStdString() << ": under 7 pt";
         }
-        EXPECT_GE(inside, field.value.count(u' ') + 1) << field.value.toStdString();
+        EXPECT_GE(inside, 3) << field.value.toStdString();
     }
+    EXPECT_EQ(text.count(QStringLiteral("…")), 2) << "both values are cut at 7 pt\n" << text.toStdString();
 
     // Qt's drawing of the same card: nothing dark right of either field or in the row below the address.
     const QImage page = Render(bound, 8);

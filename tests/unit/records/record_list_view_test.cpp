@@ -1,3 +1,4 @@
+#include "core/date_rules.h"
 #include "core/image_slots.h"
 #include "core/reading_form.h"
 #include "records/record_commands.h"
@@ -196,6 +197,25 @@ TEST_F(RecordListViewTest, ArrowKeysShowEachRecordInTurn) {
     EXPECT_EQ(form.text(QStringLiteral("EDIT_ADI")), QStringLiteral("ÜÇ"));
 }
 
+// The expiry note is the shown record's: it comes with an expired document and goes as the list moves on.
+TEST_F(RecordListViewTest, TheExpiryNoteFollowsTheShownRecord) {
+    const qint64 expired = saveRecord(QStringLiteral("ANNA"), QStringLiteral("ERIKSSON"));
+    form.setText(QStringLiteral("EDIT_PASS_EXPIRE"), QStringLiteral("15.04.2012"));
+    SaveFormRecord(commands->store(), form);
+    const qint64 valid = saveRecord(QStringLiteral("AYŞE"), QStringLiteral("YILDIZ"));
+    form.setText(QStringLiteral("EDIT_PASS_EXPIRE"), ShortDateText(QDate::currentDate().addYears(3)));
+    SaveFormRecord(commands->store(), form);
+    commands->store().setCurrentId(expired);
+    commands->showRecord();
+    ASSERT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), QStringLiteral("ERIKSSON"));
+    EXPECT_TRUE(prompter.statuses.last().endsWith(QStringLiteral("Belgenin süresi dolmuş")));
+    commands->store().setCurrentId(valid);
+    commands->showRecord();
+    ASSERT_EQ(form.text(QStringLiteral("EDIT_SOYADI")), QStringLiteral("YILDIZ"));
+    EXPECT_FALSE(prompter.statuses.last().contains(QStringLiteral("süresi dolmuş")));
+    EXPECT_TRUE(prompter.statuses.last().startsWith(QStringLiteral("Seçili Tarayıcı : Tarayıcı X")));
+}
+
 TEST_F(RecordListViewTest, StartsWithTodaysRowsAndFiltersAsTheOperatorTypes) {
     saveRecord(QStringLiteral("DÜN"), QStringLiteral("YILDIZ"));
     saveRecord(QStringLiteral("BUGÜN"), QStringLiteral("YILMAZ"));
@@ -340,6 +360,16 @@ TEST_F(RecordListViewTest, TheAuditTrailWindowListsTheChosenDaysAndExportsThem) 
     EXPECT_EQ(window.table()->item(0, 3)->text(), QStringLiteral("Görüntüleme")) << "newest first";
     EXPECT_EQ(window.table()->item(1, 3)->text(), QStringLiteral("Kaydetme"));
     EXPECT_EQ(window.table()->item(1, 4)->text(), QString::number(id));
+    // Every column, the last one too, stays inside the window's width.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QHeaderView* header = window.table()->horizontalHeader();
+    EXPECT_LE(header->sectionViewportPosition(4) + header->sectionSize(4),
+              window.table()->viewport()->width());
+    if (const QByteArray dir = qgetenv("VIZOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/audit-trail.png"));
+    }
+    window.hide();
 
     window.fromDate()->setDate(QDate::currentDate().addDays(1));
     window.toDate()->setDate(QDate::currentDate().addDays(1));

@@ -132,24 +132,26 @@ TEST(PicturePaths, InsideTheProgramFolderRelativeElsewhereAsTheyAre) {
     }
 }
 
-TEST(ConnectionString, MasksThePasswordOnlyWhereItStandsWhole) {
+// The password is masked only where a connection string in the message states it: a host, a user or a
+// word that happens to be spelt like the password stays, so the message is neither mangled nor a hint.
+TEST(ConnectionString, MasksPasswordsOnlyInsideConnectionStrings) {
     struct Case {
-        const char* password;
         const char* message;
         const char* shown;
     };
     const Case cases[] = {
-        {"o", "connection to server at \"db\" failed: password=o rejected",
-         "connection to server at \"db\" failed: password=*** rejected"},
-        {"geheim", "FATAL: password authentication failed (geheim)",
-         "FATAL: password authentication failed (***)"},
-        {"s3;cr.et", "Login failed: 's3;cr.et' s3;cr.etc", "Login failed: '***' s3;cr.etc"},
-        {"Şifre1", "Şifre1 ile Şifre12 değil", "*** ile Şifre12 değil"},
-        {"", "no password", "no password"},
+        {"connection to server at \"server\" (127.0.0.1), port 5432 failed: password authentication failed",
+         "connection to server at \"server\" (127.0.0.1), port 5432 failed: password authentication failed"},
+        {"invalid connection option: host=db user=otel password=server dbname=x",
+         "invalid connection option: host=db user=otel password=*** dbname=x"},
+        {"[FreeTDS][SQL Server]Login failed: DRIVER={FreeTDS};SERVER=s;UID=sa;PWD={s3;cr}}et};DATABASE=otel",
+         "[FreeTDS][SQL Server]Login failed: DRIVER={FreeTDS};SERVER=s;UID=sa;PWD=***;DATABASE=otel"},
+        {"Provider=SQLOLEDB;Password='a;b';User ID=sa", "Provider=SQLOLEDB;Password=***;User ID=sa"},
+        {"Password = \"gizli\" rejected", "Password = *** rejected"},
+        {"no password given", "no password given"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MaskPassword(QString::fromUtf8(c.message), QString::fromUtf8(c.password)),
-                  QString::fromUtf8(c.shown))
+        EXPECT_EQ(MaskConnectionPasswords(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown))
             << c.message;
     }
 }

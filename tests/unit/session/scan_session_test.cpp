@@ -25,6 +25,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -54,9 +55,10 @@ public:
         engine.area = [](const QString&) { return QString(); };
         return engine;
     }
-    // The records' part: a save is counted by the record's document type, or refused.
+    // The records' part: a save is counted by the record's document type, or refused; the rows are
+    // kept by number, a record with a number updates its row.
     RecordKeeping records() {
-        return {[this](const GuestRecord& record, AuditAction) {
+        return {[this](const GuestRecord& record, AuditAction action) {
                     SaveOutcome outcome;
                     if (!saveFails.isEmpty()) {
                         outcome.failure = SaveOutcome::Failure::WriteFailed;
@@ -64,14 +66,18 @@ public:
                         return outcome;
                     }
                     saved << record.text(QStringLiteral("BELGETIPI"));
-                    outcome.id = saved.size();
+                    actions.push_back(action);
+                    outcome.id = record.id() > 0 ? record.id() : ++lastId;
+                    rows[outcome.id] = record;
+                    rows[outcome.id].setId(outcome.id);
                     return outcome;
                 },
                 [this] {
                     ++clears;
                     form_.clear();
                 },
-                {}};
+                {},
+                [this](qint64 id) { return rows.contains(id) ? std::optional(rows.at(id)) : std::nullopt; }};
     }
 
     bool AcquireFromScanner() override {
@@ -89,6 +95,11 @@ public:
         ++transfers;
         return {};
     }
+    TransferOutcome TransferSavedRecord(qint64 id) override {
+        ++transfers;
+        sentNames << rows.at(id).text(QStringLiteral("ADI"));
+        return {true, QStringLiteral("gönderildi."), {}};
+    }
 
     QStringList errors;
     QStringList statuses;
@@ -97,6 +108,10 @@ public:
     int scans = 0;
     int minimised = 0;
     int transfers = 0;
+    std::map<qint64, GuestRecord> rows;
+    qint64 lastId = 0;
+    std::vector<AuditAction> actions;
+    QStringList sentNames;
     std::function<void()> duringScan;
     // The error the next saves raise; empty: they succeed.
     QString saveFails;
@@ -231,6 +246,110 @@ TEST_F(ScanSessionTest, AFailedSaveRemovesTheArchivePictureItWrote) {
     around.saveFails.clear();
     session().requestScan(picture);
     EXPECT_EQ(QDir(values.archiveFolder).entryList(QDir::Files).size(), 1) << "a save that works keeps it";
+}
+
+// "Tekrar Oku" reads the shown record's pictures again into that record: no second row, no second
+// archive copy, each side from its own file; with no picture on screen it only says so.
+TEST_F(ScanSessionTest, RereadingRefreshesTheShownRecordFromItsOwnPictures) {
+    const QString picture = blankPageToRead();
+    ASSERT_FALSE(picture.isEmpty());
+    around.recognize = [](Words& found, QString& text) {
+        found = {{QStringLiteral("OKUNAMAYAN"), 10, 10, 90, 25}};
+        text = QStringLiteral("OKUNAMAYAN");
+        return PagePose{};
+    };
+    session().requestScan(picture);
+    ASSERT_EQ(around.rows.size(), 1U);
+    const QString front = form.text(QStringLiteral("EDIT_ONYUZ"));
+    const QString back = home.file(QStringLiteral("arka.jpg"));
+    ASSERT_TRUE(QFile::copy(front, back));
+    form.setText(QStringLiteral("EDIT_ARKAYUZ"), back);
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+    form.setActiveSide(FormSide::Back);
+    around.actions.clear();
+
+    session().requestReread();
+    EXPECT_TRUE(around.errors.isEmpty()) << around.errors.join(u'\n').toStdString();
+    EXPECT_EQ(around.rows.size(), 1U) << "the same record, refreshed";
+    EXPECT_EQ(form.text(QStringLiteral("EDIT_KIMLIKID")), QStringLiteral("1"));
+    EXPECT_EQ(QDir(values.archiveFolder).entryList(QDir::Files).size(), 1) << "no new archive copy";
+    EXPECT_EQ(around.actions, (std::vector<AuditAction>{AuditAction::Read, AuditAction::Read}));
+    const GuestRecord& row = around.rows.at(1);
+    EXPECT_EQ(row.text(QStringLiteral("ONYUZ")), front);
+    EXPECT_EQ(row.text(QStringLiteral("ARKAYUZ")), back);
+    EXPECT_EQ(row.text(QStringLiteral("ADI")), QStringLiteral("AYŞE"));
+
+    form.clear();
+    slots.clear(ImageSlot::Front);
+    QString reported;
+    session().requestReread([&](const QString& error) { reported = error; });
+    EXPECT_EQ(reported, QStringLiteral("Yeniden OCR Yapmak İçin Resim Seçili Olmalıdır"));
+    EXPECT_EQ(around.actions.size(), 2U);
+}
+
+// "Aktar" sends what stands on screen: a corrected name is saved first (and the status line says so),
+// an unchanged record goes out as saved, and a save that fails stops the transfer with its message.
+TEST_F(ScanSessionTest, TransferSendsTheScreenSavingACorrectionFirst) {
+    const QString picture = blankPageToRead();
+    ASSERT_FALSE(picture.isEmpty());
+    around.recognize = [](Words& found, QString& text) {
+        found = {{QStringLiteral("AYŞE"), 10, 10, 90, 25}};
+        text = QStringLiteral("AYŞE");
+        return PagePose{};
+    };
+    session().requestScan(picture);
+    ASSERT_EQ(around.rows.size(), 1U);
+    const int savesAfterReading = around.saved.size();
+
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYSE"));
+    session().requestTransfer();
+    EXPECT_EQ(around.sentNames, QStringList{QStringLiteral("AYSE")});
+    EXPECT_EQ(around.rows.size(), 1U);
+    EXPECT_EQ(around.rows.at(1).text(QStringLiteral("ADI")), QStringLiteral("AYSE"));
+    EXPECT_EQ(around.saved.size(), savesAfterReading + 1);
+    EXPECT_TRUE(around.statuses.last().startsWith(QStringLiteral("Ekrandaki değişiklikler önce kaydedildi")))
+        << around.statuses.last().toStdString();
+
+    session().requestTransfer();
+    EXPECT_EQ(around.saved.size(), savesAfterReading + 1) << "nothing changed, nothing saved";
+    EXPECT_EQ(around.sentNames.size(), 2);
+
+    form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("AYŞE"));
+    around.saveFails = QStringLiteral("Kayıt yazılamadı: disk dolu");
+    session().requestTransfer();
+    EXPECT_EQ(around.errors, QStringList{around.saveFails});
+    EXPECT_EQ(around.transfers, 2) << "a failed save sends nothing";
+}
+
+// The pages of a dropped file that cannot be read are told in one message, each by file, page and
+// reason, once the queue has run empty; the good pages between them are read and saved meanwhile.
+TEST_F(ScanSessionTest, FailedPagesOfOneDropAreToldInOneMessage) {
+    const QString picture = blankPageToRead();
+    ASSERT_FALSE(picture.isEmpty());
+    int call = 0;
+    around.recognize = [&call](Words& found, QString& text) {
+        // The scanner's page and the drop's second page have words; the others are blank.
+        if (++call == 1 || call == 3) {
+            found = {{QStringLiteral("SAYFA"), 10, 10, 90, 25}};
+            text = QStringLiteral("SAYFA");
+        }
+        return PagePose{};
+    };
+    around.duringScan = [&] {
+        for (int page = 1; page <= 4; ++page) {
+            session().receiveHandOver(picture, {}, {}, QStringLiteral("boş.tif, sayfa %1").arg(page));
+        }
+    };
+    session().requestScan(QString());
+    EXPECT_EQ(around.saved.size(), 2);
+    ASSERT_EQ(around.errors.size(), 1) << around.errors.join(u'\n').toStdString();
+    const QString told = around.errors.first();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("3 resim okunamadı:"))) << told.toStdString();
+    for (const int page : {1, 3, 4}) {
+        EXPECT_TRUE(told.contains(QStringLiteral("boş.tif, sayfa %1: ").arg(page))) << told.toStdString();
+    }
+    EXPECT_FALSE(told.contains(QStringLiteral("sayfa 2")));
+    EXPECT_EQ(told.count(QStringLiteral("hiç yazı bulamadı")), 3) << told.toStdString();
 }
 
 // Second starts that arrive while a scan runs wait their turn; when it comes, one whose sender has been

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -158,6 +159,28 @@ TEST(FrontOfficeConnectionWindow, BuildsTheStringAndStoresItProtected) {
         });
     EXPECT_EQ(cancelled, std::nullopt);
     EXPECT_EQ(folder.read(QStringLiteral("Quorvel Otel"), QStringLiteral("ConnectionStr")), stored);
+}
+
+// Like "Temel Ayarlar": a port of its own, and a trial whose refusal reads as a cause in Turkish above
+// the driver's own words.
+TEST(FrontOfficeConnectionWindow, TakesAPortAndTriesTheConnection) {
+    ProgramFolder folder;
+    FrontOfficeConnectionDialog dialog(nullptr, folder.path, folder.path + QStringLiteral("secret.key"));
+    dialog.findChild<QComboBox*>(QStringLiteral("Provider"))->setCurrentIndex(1);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Server")), QStringLiteral("127.0.0.1"));
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Port")), QStringLiteral("1"));
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Database")), QStringLiteral("fo"));
+    EXPECT_EQ(dialog.connectionString(),
+              QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=fo"));
+    dialog.findChild<QPushButton*>(QStringLiteral("TryConnection"))->click();
+    const QString result = dialog.findChild<QLabel*>(QStringLiteral("ConnectionResult"))->text();
+    EXPECT_TRUE(result.contains(QStringLiteral("Sunucuya bağlanılamadı"))) << result.toStdString();
+    EXPECT_TRUE(result.contains(QStringLiteral("Connection refused"))) << result.toStdString();
+    if (const QByteArray dir = qgetenv("VIZOR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        dialog.show();
+        dialog.grab().save(QString::fromLocal8Bit(dir) +
+                           QStringLiteral("/front-office-connection-trial.png"));
+    }
 }
 
 } // namespace

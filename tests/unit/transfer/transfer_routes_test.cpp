@@ -7,6 +7,7 @@
 #include "support/temp_home.h"
 #include "transfer/field_map.h"
 #include "transfer/route_transfer.h"
+#include "transfer/transfer_routes.h"
 #include "transfer/window_delivery.h"
 #include "transfer/window_form_route.h"
 
@@ -105,11 +106,26 @@ TEST(TransferRoutes, SendsTheMappedEditsAndCountsTheTransfer) {
     EXPECT_EQ(d.textAt(d.misafir, u"1;4"), ""); // an empty edit never clears a control
     EXPECT_EQ(
         d.shown.last(),
-        QStringLiteral("AYŞE ÇELİK a ait kayıt Misafir:TMisafir formuna  gönderildi. 3 alan aktarıldı."));
+        QStringLiteral("AYŞE ÇELİK'e ait kayıt Misafir:TMisafir formuna gönderildi. 3 alan aktarıldı."));
     EXPECT_EQ(d.counted(), 1);
     EXPECT_EQ(d.sendList.rows().size(), 7);
     d.send();
     EXPECT_EQ(d.counted(), 2);
+}
+
+// The status line's name takes its suffix as Turkish writes it: apostrophe, vowel harmony, joining "y".
+TEST(TransferRoutes, NamesTheGuestWithTheDativeSuffix) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ANNA MARIA ERIKSSON", "ANNA MARIA ERIKSSON'a"},
+        {"AYŞE ÇELİK", "AYŞE ÇELİK'e"},
+        {"AYŞE", "AYŞE'ye"},
+        {"ALİ KAYA", "ALİ KAYA'ya"},
+        {"MEHMET ÖZTÜRK", "MEHMET ÖZTÜRK'e"},
+        {"JOHN SMITH", "JOHN SMITH'a"},
+    };
+    for (const auto& [name, dative] : cases) {
+        EXPECT_EQ(DativeOfName(QString::fromUtf8(name)), QString::fromUtf8(dative)) << name;
+    }
 }
 
 TEST(TransferRoutes, ChoosesTheTargetForm) {
@@ -132,7 +148,7 @@ TEST(TransferRoutes, ChoosesTheTargetForm) {
         d.home.write(QStringLiteral("Config/KimlikAktar2.cfg"), "ADI=Edit 1\r\n");
         d.form.setText(QStringLiteral("EDIT_ADI"), QStringLiteral("ALİ"));
         d.send();
-        EXPECT_TRUE(d.shown.last().contains(QStringLiteral(" a ait kayıt ") + c.targetName +
+        EXPECT_TRUE(d.shown.last().contains(QStringLiteral("ALİ'ye ait kayıt ") + c.targetName +
                                             QStringLiteral(" formuna")))
             << d.shown.last().toStdString();
         EXPECT_EQ(d.textAt(c.form2Map ? d.kart : d.misafir, c.form2Map ? u"1" : u"1;1"), "ALİ")
@@ -214,7 +230,7 @@ TEST(TransferRoutes, NamesTheFieldsWhoseControlIsGone) {
     d.form.setText(QStringLiteral("EDIT_TCNO"), QStringLiteral("1"));
     d.send();
     EXPECT_TRUE(d.shown.last().endsWith(
-        QStringLiteral("formuna  gönderildi. 1 alan aktarıldı; ulaşılamayan alan: SOYADI, TCNO.")));
+        QStringLiteral("formuna gönderildi. 1 alan aktarıldı; ulaşılamayan alan: SOYADI, TCNO.")));
     EXPECT_EQ(d.counted(), 1);
 }
 

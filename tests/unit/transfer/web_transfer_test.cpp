@@ -236,7 +236,7 @@ TEST_F(WebTransferInBrowser, TheWebRouteSendsTheStoredRecord) {
     EXPECT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
     EXPECT_TRUE(outcome.sent);
     EXPECT_EQ(outcome.status,
-              kFirst + u' ' + kLast + QStringLiteral(" a ait kayıt Web formuna  gönderildi."));
+              DativeOfName(kFirst + u' ' + kLast) + QStringLiteral(" ait kayıt Web formuna gönderildi."));
     const QJsonObject page = pageValues();
     EXPECT_EQ(page.value(QLatin1String("ad")).toString(), kFirst);
     EXPECT_EQ(page.value(QLatin1String("soyad")).toString(), kLast);
