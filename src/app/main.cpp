@@ -1,5 +1,6 @@
 #include "app/headless_reading.h"
-#include "app/instance_channel.h"
+#include "app/instance_link.h"
+#include "app/platform_factory.h"
 #include "app/qt_translations.h"
 #include "config/default_files.h"
 #include "config/private_files.h"
@@ -64,7 +65,7 @@ int runHeadless(int argc, char** argv, bool measuresFonts) {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const StartOptions options = *ParseCommandLine(QCoreApplication::arguments()).options;
     const QString programFolder =
-        ResolveProgramFolder(options, QCoreApplication::applicationDirPath(), QDir::homePath());
+        ResolveProgramFolder(options, QCoreApplication::applicationDirPath(), DefaultProgramFolderParent());
     prepareProgramFolder(programFolder, printLine);
     Settings(programFolder, unlessReadOnly(programFolder, printLine))
         .ReadSetting(kMainSettings, QStringLiteral("Common"), QStringLiteral("Tarih Ayiraci"),
@@ -79,7 +80,7 @@ int runWindow(int& argc, char** argv, const StartOptions& options) {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     LoadQtTranslations(app);
     const QString programFolder =
-        ResolveProgramFolder(options, QApplication::applicationDirPath(), QDir::homePath());
+        ResolveProgramFolder(options, QApplication::applicationDirPath(), DefaultProgramFolderParent());
     prepareProgramFolder(programFolder, showPlainMessage);
 
     // The first access creates "Vizor.Ini" when it is missing.
@@ -90,8 +91,8 @@ int runWindow(int& argc, char** argv, const StartOptions& options) {
     // The running instance has a working folder of its own: a relative path is made whole here.
     const QString picture =
         options.picture.isEmpty() ? QString() : QFileInfo(options.picture).absoluteFilePath();
-    const QString channelName = InstanceChannel::channelName(programFolder);
-    const InstanceChannel::HandOverResult handedOver = InstanceChannel::handOver(picture, channelName);
+    const std::unique_ptr<InstanceLink> instances = CreateInstanceLink(programFolder);
+    const InstanceChannel::HandOverResult handedOver = instances->handOver(picture);
     if (handedOver.delivered) {
         if (!handedOver.error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(handedOver.error));
@@ -100,14 +101,12 @@ int runWindow(int& argc, char** argv, const StartOptions& options) {
         return 0;
     }
 
-    MainWindow window(options, programFolder);
+    MainWindow window(options, programFolder, CreatePlatformParts());
     // Listen only once the window can take a hand-over, so no request meets an empty receiver.
-    InstanceChannel channel;
-    channel.setReceiver([&window](const QString& path, InstanceChannel::Answer answer,
-                                  InstanceChannel::CallerWaiting callerWaiting) {
+    instances->listen([&window](const QString& path, InstanceChannel::Answer answer,
+                                InstanceChannel::CallerWaiting callerWaiting) {
         window.receiveHandOver(path, std::move(answer), std::move(callerWaiting));
     });
-    channel.listen(channelName);
     window.show();
     const int exitCode = QApplication::exec();
     if (AbandonedWorksRunning() > 0) {

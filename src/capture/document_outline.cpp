@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
@@ -184,7 +185,7 @@ void CollectLargest(const cv::Mat& mask, const cv::Mat& edgesNear, Quad& best, d
 bool Upright(const Quad& q) {
     for (int i = 0; i < 4; ++i) {
         const cv::Point2f d = q[(i + 1) % 4] - q[i];
-        const double degrees = std::atan2(std::abs(d.y), std::abs(d.x)) * 180 / M_PI;
+        const double degrees = std::atan2(std::abs(d.y), std::abs(d.x)) * 180 / std::numbers::pi;
         if (std::min(degrees, 90 - degrees) > 1.5)
             return false;
     }
@@ -196,7 +197,7 @@ bool Upright(const Quad& q) {
 bool OnlyTurned(const Quad& q) {
     auto direction = [&q](int i) {
         const cv::Point2f d = q[(i + 1) % 4] - q[i];
-        return std::atan2(d.y, d.x) * 180 / M_PI;
+        return std::atan2(d.y, d.x) * 180 / std::numbers::pi;
     };
     for (int i = 0; i < 2; ++i) {
         double apart = std::fmod(std::abs(direction(i) - direction(i + 2)), 180.0);

@@ -2,6 +2,7 @@
 
 #include "core/eexception.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -66,6 +67,11 @@ QString DefaultOcrDataFolder() {
     if (!fromEnvironment.isEmpty()) {
         return withSeparator(fromEnvironment);
     }
+#ifdef Q_OS_WIN
+    // The Windows folder and installer put the language data beside the program's own files.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tessdata")) +
+           QLatin1Char('/');
+#endif
     for (const char* candidate :
          {"/usr/share/tesseract-ocr/5/tessdata/", "/usr/share/tesseract-ocr/4.00/tessdata/",
           "/usr/share/tessdata/", "/usr/local/share/tessdata/"}) {

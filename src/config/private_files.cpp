@@ -6,6 +6,11 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_WIN
+#include "config/private_acl_win32.h"
+
+#include <QFileInfo>
+#endif
 
 namespace {
 
@@ -22,6 +27,20 @@ bool tighten(const QString& path) {
         return false;
     }
     return ::chmod(name.constData(), info.st_mode & 07700) == 0;
+}
+#endif
+
+#ifdef Q_OS_WIN
+// Windows has no creation mask: the access list of each folder is made the user's alone, and what
+// is later made in it inherits that list. Setting a folder's list also passes it down to the entries
+// below that inherit, so a folder that was open is closed with all it holds.
+bool tighten(const QString& path) {
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const QFileInfo info(path);
+    if (!info.exists() || info.isSymLink() || IsPrivateToCurrentUser(native)) {
+        return false;
+    }
+    return MakePrivateToCurrentUser(native, info.isDir());
 }
 #endif
 
@@ -52,6 +71,11 @@ int TightenPrivateFiles(const QStringList& paths, bool recursive) {
         while (it.hasNext()) {
             changed += tighten(it.next()) ? 1 : 0;
         }
+    }
+#elif defined(Q_OS_WIN)
+    Q_UNUSED(recursive);
+    for (const QString& path : paths) {
+        changed += !path.isEmpty() && tighten(path) ? 1 : 0;
     }
 #else
     Q_UNUSED(paths);

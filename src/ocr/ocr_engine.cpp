@@ -7,6 +7,7 @@
 #include "ocr/upright_sample.h"
 #include "ocr/zone_band.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -359,6 +360,10 @@ QString OcrEngine::DefaultDataFolder() {
     const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
     if (!prefix.isEmpty())
         return prefix;
+#ifdef Q_OS_WIN
+    // The Windows folder and installer put the language data beside the program's own files.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tessdata"));
+#endif
     for (const char* candidate : {"/usr/share/tesseract-ocr/5/tessdata",
                                   "/usr/share/tesseract-ocr/4.00/tessdata", "/usr/share/tessdata"})
         if (QFileInfo(QString::fromLatin1(candidate)).isDir())

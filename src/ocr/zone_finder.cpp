@@ -3,6 +3,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #include <opencv2/imgproc.hpp>
 
@@ -196,7 +197,7 @@ std::vector<FoundZone> ZonesOf(const std::vector<Row>& rows, double scale) {
         FoundZone zone;
         zone.centre = QPointF((left + right) / 2, (top + bottom) / 2) / scale;
         zone.size = QSizeF(right - left + pitch, bottom - top + height) / scale;
-        zone.degrees = std::atan(slope) * 180 / M_PI;
+        zone.degrees = std::atan(slope) * 180 / std::numbers::pi;
         zone.pitch = pitch / scale;
         zone.glyphHeight = height / scale;
         zone.lines = static_cast<int>(group.size());

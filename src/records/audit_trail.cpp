@@ -11,6 +11,9 @@
 #include <pwd.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 QString AuditActionText(AuditAction action) {
     switch (action) {
@@ -46,6 +49,12 @@ AuditIdentity AuditIdentity::current() {
     // The account the process runs as, not a variable anyone can set before starting it.
     if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_name != nullptr) {
         who.user = QString::fromLocal8Bit(entry->pw_name);
+    }
+#elif defined(Q_OS_WIN)
+    wchar_t name[257]; // UNLEN + 1
+    DWORD length = sizeof name / sizeof name[0];
+    if (::GetUserNameW(name, &length) && length > 1) {
+        who.user = QString::fromWCharArray(name, static_cast<int>(length - 1));
     }
 #endif
     if (who.user.isEmpty()) {

@@ -16,5 +16,7 @@ Q_SIGNALS:
     void pressed();
 };
 
-// X11 key grab on the root window; does nothing on other platforms.
-HotkeyService* CreatePlatformHotkeyService(QObject* parent);
+// X11 key grab on the root window; registers nothing without an X11 display. Linux builds only.
+HotkeyService* CreateX11HotkeyService(QObject* parent);
+// RegisterHotKey for the GUI thread. Windows builds only.
+HotkeyService* CreateWin32HotkeyService(QObject* parent);

@@ -51,12 +51,13 @@ constexpr QSize kDesignedClientSize(873, 672);
 
 } // namespace
 
-MainWindow::MainWindow(const StartOptions& options, const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), options_(options),
+MainWindow::MainWindow(const StartOptions& options, const QString& programFolder, PlatformParts platform,
+                       QWidget* parent)
+    : QMainWindow(parent), options_(options), platform_(std::move(platform)),
       startup_(std::make_unique<StartupSequence>(programFolder, *this, form_, slots_)) {
     setObjectName(kMainWindowClass);
     setWindowTitle(kMainWindowCaption);
-    windows_ = std::make_unique<DeferredWindowSystem>(CreatePlatformWindowSystem);
+    windows_ = std::make_unique<DeferredWindowSystem>(platform_.windowSystem);
     sendList_ = new FieldMap(this);
     buildLayout();
     connect(sendList_, &FieldMap::rowsChanged, this,
@@ -165,12 +166,12 @@ void MainWindow::bindCommands() {
 
 void MainWindow::initialize() {
     resize(kDesignedClientSize);
-    hotkeys_ = CreatePlatformHotkeyService(this);
+    hotkeys_ = platform_.hotkey(this);
     connect(hotkeys_, &HotkeyService::pressed, this, &MainWindow::ScanIdentityCard);
 
     startup_->loadFieldMapList = [this](const QString& path) { sendList_->loadFrom(path); };
     scanner_ = new WindowScanner(
-        startup_->settings(), startup_->deskState(), *this, slots_,
+        platform_.scanner, startup_->settings(), startup_->deskState(), *this, slots_,
         [this] {
             if (settings_->accessPasswordAccepted()) {
                 settings_->ReloadSettings();

@@ -11,6 +11,7 @@
 #include "session/startup_sequence.h"
 #include "ui/message_boxes.h"
 #include "ui/picture_chooser.h"
+#include "ui/platform_parts.h"
 #include "ui/side_view_commands.h"
 
 #include <QHash>
@@ -40,7 +41,8 @@ class WindowScanner;
 class MainWindow : public QMainWindow, public Prompter, public ScanScreen {
     Q_OBJECT
 public:
-    MainWindow(const StartOptions& options, const QString& programFolder, QWidget* parent = nullptr);
+    MainWindow(const StartOptions& options, const QString& programFolder, PlatformParts platform,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Prompter
@@ -116,6 +118,7 @@ private:
     void Minimise() override { showMinimized(); }
 
     StartOptions options_;
+    PlatformParts platform_;
     ReadingForm form_;
     ImageSlots slots_;
     std::unique_ptr<StartupSequence> startup_;

@@ -2,22 +2,22 @@
 
 #include "capture/acquire_from_scanner.h"
 #include "capture/blocking_step.h"
-#include "capture/sane_scanner.h"
 #include "core/image_slots.h"
 #include "core/prompter.h"
 
 #include <QPointer>
 
-WindowScanner::WindowScanner(const Settings& settings, DeskState& state, Prompter& prompter,
-                             ImageSlots& slots, std::function<void()> chooseScanner, QObject* parent)
+WindowScanner::WindowScanner(std::function<std::unique_ptr<Scanner>()> makeScanner, const Settings& settings,
+                             DeskState& state, Prompter& prompter, ImageSlots& slots,
+                             std::function<void()> chooseScanner, QObject* parent)
     : QObject(parent), settings_(settings), state_(state), prompter_(prompter), slots_(slots),
-      chooseScanner_(std::move(chooseScanner)) {}
+      chooseScanner_(std::move(chooseScanner)), makeScanner_(std::move(makeScanner)) {}
 
 WindowScanner::~WindowScanner() = default;
 
 Scanner& WindowScanner::scanner() {
     if (!scanner_) {
-        scanner_ = std::make_unique<SaneScanner>();
+        scanner_ = makeScanner_();
     }
     return *scanner_;
 }

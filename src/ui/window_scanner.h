@@ -18,7 +18,9 @@ class WindowScanner : public QObject {
     Q_OBJECT
 public:
     // chooseScanner: no scanner configured yet; asks for the password and opens the settings.
-    WindowScanner(const Settings& settings, DeskState& state, Prompter& prompter, ImageSlots& slots,
+    // makeScanner: the platform's scanner layer, made at the first use.
+    WindowScanner(std::function<std::unique_ptr<Scanner>()> makeScanner, const Settings& settings,
+                  DeskState& state, Prompter& prompter, ImageSlots& slots,
                   std::function<void()> chooseScanner, QObject* parent = nullptr);
     ~WindowScanner() override;
 
@@ -34,6 +36,7 @@ private:
     Prompter& prompter_;
     ImageSlots& slots_;
     std::function<void()> chooseScanner_;
+    std::function<std::unique_ptr<Scanner>()> makeScanner_;
     std::unique_ptr<Scanner> scanner_;
     bool progressShown_ = false;
 };

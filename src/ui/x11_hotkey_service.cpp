@@ -117,6 +117,6 @@ private:
 
 } // namespace
 
-HotkeyService* CreatePlatformHotkeyService(QObject* parent) {
+HotkeyService* CreateX11HotkeyService(QObject* parent) {
     return new X11Hotkey(parent);
 }

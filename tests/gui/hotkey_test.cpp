@@ -1,3 +1,4 @@
+#include "app/platform_factory.h"
 #include "capture/sane_test_devices.h"
 #include "support/temp_home.h"
 #include "ui/main_window.h"
@@ -59,7 +60,7 @@ private Q_SLOTS:
             home.write(QStringLiteral("Vizor.Ini"),
                        "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=" + setting + "\n");
         }
-        auto window = std::make_unique<MainWindow>(StartOptions{}, home.path());
+        auto window = std::make_unique<MainWindow>(StartOptions{}, home.path(), CreatePlatformParts());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->hotkeyRegistered());
@@ -81,11 +82,11 @@ private Q_SLOTS:
         TempHome home;
         home.write(QStringLiteral("Vizor.Ini"), "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n");
         {
-            MainWindow window(StartOptions{}, home.path());
+            MainWindow window(StartOptions{}, home.path(), CreatePlatformParts());
             QVERIFY(!window.hotkeyRegistered());
         }
         TempHome other;
-        MainWindow window(StartOptions{}, other.path());
+        MainWindow window(StartOptions{}, other.path(), CreatePlatformParts());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.hotkeyRegistered());

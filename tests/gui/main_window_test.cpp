@@ -1,3 +1,4 @@
+#include "app/platform_factory.h"
 #include "core/field_table.h"
 #include "support/temp_home.h"
 #include "ui/main_window.h"
@@ -68,7 +69,7 @@ private Q_SLOTS:
     void cleanup() { home_.reset(); }
 
     void everyRibbonCommandWithItsCaptionShortcutAndState() {
-        MainWindow window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path(), CreatePlatformParts());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Vizor V2.1.2"));
@@ -95,7 +96,7 @@ private Q_SLOTS:
     }
 
     void everyLabelledEditWithItsCaptionAndVisibility() {
-        MainWindow window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path(), CreatePlatformParts());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PC_Tarananlar"));
@@ -133,7 +134,7 @@ private Q_SLOTS:
         home_->write(QStringLiteral("Vizor.Ini"),
                      "[Gorunum]\nDebug Aktif=1\nOrjinal Resim Aktif=1\nWidth=1000\nHeight=700\n"
                      "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n");
-        MainWindow window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path(), CreatePlatformParts());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PC_Tarananlar"));
@@ -148,7 +149,7 @@ private Q_SLOTS:
     }
 
     void answeringNoOrCancelToTheCloseQuestionKeepsTheWindow() {
-        MainWindow window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path(), CreatePlatformParts());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Cancel}) {
@@ -169,7 +170,7 @@ private Q_SLOTS:
         StartOptions options;
         options.picture = picture;
         options.hasPicture = true;
-        MainWindow window(options, home_->path());
+        MainWindow window(options, home_->path(), CreatePlatformParts());
         QSignalSpy finished(&window, &MainWindow::scanCommandFinished);
         DocumentTypeDeclined declined;
         QString told;
@@ -220,7 +221,7 @@ private Q_SLOTS:
             }
         });
         answerer.start(50);
-        MainWindow window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path(), CreatePlatformParts());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* state = window.findChild<QLabel*>(QStringLiteral("LBLVeritabaniDurumu"));
@@ -230,7 +231,7 @@ private Q_SLOTS:
     }
 
     void supportContactsWindowClosesWithEscape() {
-        MainWindow window(noPicture(), home_->path());
+        MainWindow window(noPicture(), home_->path(), CreatePlatformParts());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool found = false;

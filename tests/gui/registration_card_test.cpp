@@ -1,3 +1,4 @@
+#include "app/platform_factory.h"
 #include "modal_helpers.h"
 #include "output/card_design_flag.h"
 #include "output/registration_card_template.h"
@@ -38,7 +39,7 @@ private Q_SLOTS:
         home_ = std::make_unique<TempHome>();
         home_->write(QStringLiteral("Vizor.Ini"),
                      "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n");
-        window_ = std::make_unique<MainWindow>(StartOptions{}, home_->path());
+        window_ = std::make_unique<MainWindow>(StartOptions{}, home_->path(), CreatePlatformParts());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         QTest::qWait(50); // the first showing clears the form

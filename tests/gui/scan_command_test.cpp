@@ -1,3 +1,4 @@
+#include "app/platform_factory.h"
 #include "core/picture_paths.h"
 #include "modal_helpers.h"
 #include "records/record_commands.h"
@@ -24,7 +25,7 @@ QString sample(const char* name) {
 
 std::unique_ptr<MainWindow> openWindow(const TempHome& home, const QByteArray& settings) {
     home.write(QStringLiteral("Vizor.Ini"), settings);
-    auto window = std::make_unique<MainWindow>(StartOptions{}, home.path());
+    auto window = std::make_unique<MainWindow>(StartOptions{}, home.path(), CreatePlatformParts());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qWarning("window not exposed");

@@ -1,3 +1,4 @@
+#include "app/platform_factory.h"
 #include "config/ini_file.h"
 #include "documents.h"
 #include "modal_helpers.h"
@@ -87,7 +88,8 @@ bool dragWithMouse(const QPoint& from, const QPoint& to) {
 
 class TeachingWindow {
 public:
-    explicit TeachingWindow(const TempHome& home) : window(StartOptions{}, home.path()) {
+    explicit TeachingWindow(const TempHome& home)
+        : window(StartOptions{}, home.path(), CreatePlatformParts()) {
         window.resize(1280, 960);
         window.move(0, 0);
         window.show();

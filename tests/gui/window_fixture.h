@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/platform_factory.h"
 #include "support/temp_home.h"
 #include "ui/main_window.h"
 
@@ -15,7 +16,7 @@
 inline std::unique_ptr<MainWindow> OpenMainWindow(TempHome& home, const QByteArray& extraSettings = {}) {
     home.write(QStringLiteral("Vizor.Ini"),
                "[Common]\nGlobal Key (Ins:0 CtrALtT:1 CtrW:2 CtrlS:3)=-1\n" + extraSettings);
-    auto window = std::make_unique<MainWindow>(StartOptions{}, home.path());
+    auto window = std::make_unique<MainWindow>(StartOptions{}, home.path(), CreatePlatformParts());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qWarning("window not exposed");

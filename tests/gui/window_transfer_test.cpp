@@ -1,6 +1,7 @@
 // The window transfer from the main window into real programs' forms, in a desktop session with the
 // accessibility bus (scripts/with-atspi): a passport read from a fixture goes by F3 into the project's
 // Qt form, after the reading into a GTK form (yad), and the target form is defined by a drag.
+#include "app/platform_factory.h"
 #include "config/app_settings.h"
 #include "config/settings.h"
 #include "core/eexception.h"
@@ -70,7 +71,7 @@ int transferCount(MainWindow& window) {
 
 std::unique_ptr<MainWindow> openWindow(const TempHome& home, const QByteArray& settings) {
     home.write(QStringLiteral("Vizor.Ini"), settings);
-    auto window = std::make_unique<MainWindow>(StartOptions{}, home.path());
+    auto window = std::make_unique<MainWindow>(StartOptions{}, home.path(), CreatePlatformParts());
     window->move(500, 0);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
