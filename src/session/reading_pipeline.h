@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/document_outline.h"
 #include "core/guest_record.h"
 #include "reading/document_kind.h"
 #include "reading/mrz_check_marks.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct AppSettings;
 struct DeskState;
@@ -86,9 +88,12 @@ public:
     qint64 saveShown(AuditAction action = AuditAction::Save);
 
     // The steps of readDocument, in their order.
-    // The working image as a grey page, a document lying on a larger picture cut out and squared, written
-    // to the file recognition reads; returns the page as it came.
+    // The pages the working image may be read as: the picture as given (a grey page), then each outline of
+    // a document lying on it, largest first, squared when its turn comes. The first is written to the file
+    // recognition reads; returns the page as it came.
     QImage preparePage();
+    // Reads the candidate pages in order until one's zone passes every check digit, else keeps the one
+    // that read best (ChooseCandidate); the views and the file recognition read then show that one.
     RecognizedPage recognize();
     // Turns the views upright as recognition found the page, archives the side picture (and the whole
     // picture beside it when the document was cut out); returns the archived side picture's path.
@@ -125,6 +130,9 @@ Q_SIGNALS:
 private:
     void progress(const QString& text) const;
     bool flattenDocument();
+    // The candidate's page into the working views and the file recognition reads.
+    void useCandidate(std::size_t index);
+    RecognizedPage recognizeCandidate(RecognitionSink& sink);
     // Whether the card back read now joins the record on screen: only a card front whose back has not
     // been read yet, so a back never lands in a passport's or another guest's record.
     static bool cardFrontAwaitsBack(const GuestRecord& record);
@@ -148,6 +156,13 @@ private:
     QString referenceText_;
     QString archivePath_;
     bool flattened_ = false;
+    // One page a picture may be read as; an outline's page is squared the first time it is used.
+    struct PageCandidate {
+        std::optional<DocumentOutline> outline;
+        QImage work;
+        QImage original;
+    };
+    std::vector<PageCandidate> candidates_;
     CardSideScore cardScore_;
     // The status line's notes after the reading: definitions left out, a back saved on its own.
     QString readingNote_;

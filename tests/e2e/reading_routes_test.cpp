@@ -286,6 +286,28 @@ TEST_F(ReadingRoutes, CardOnAFlatbedPageAndItsBackPhotographedByHand) {
     }
 }
 
+// Pictures with a second rectangle besides the document: a cropped data page whose portrait has a hard
+// frame (the frame is no document: the page is read as it is and its zone makes the record), and a card
+// on the glass beside a framed photograph (the card is squared and read).
+TEST_F(ReadingRoutes, AFramedRectangleBesideOrOnTheDocumentIsNotReadAsIt) {
+    const MrzPerson person = SamplePerson(21);
+    const QString page = desk().home.file(QStringLiteral("framed_portrait.png"));
+    ASSERT_TRUE(FilledWithFramedPortrait(RenderPassport(person, 300)).save(page));
+    ASSERT_TRUE(LoadGivenFile(page, desk().slots));
+    pipeline().readDocument();
+    EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("PASAPORT"));
+    EXPECT_EQ(text("EDIT_PASS_NO"), person.number);
+    EXPECT_EQ(text("EDIT_SOYADI"), person.surname);
+
+    const CardFront front = SampleCardFront(5);
+    const QString glass = desk().home.file(QStringLiteral("card_and_photo.png"));
+    ASSERT_TRUE(FlatbedPageWithPhoto(RenderCardFront(front, 300).image, 300, 1003).save(glass));
+    ASSERT_TRUE(LoadGivenFile(glass, desk().slots));
+    pipeline().readDocument();
+    EXPECT_EQ(text("EDIT_TCNO"), front.tcNo);
+    EXPECT_EQ(text("EDIT_SOYADI"), front.soyadi);
+}
+
 TEST_F(ReadingRoutes, PassportIsReadWithoutADialog) {
     read("passport_td3.png");
     expectEdits({{"EDIT_BELGETIPI", "PASAPORT"},
