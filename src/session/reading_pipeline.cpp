@@ -2,6 +2,7 @@
 
 #include "capture/archive_files.h"
 #include "capture/document_outline.h"
+#include "capture/even_light.h"
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
@@ -104,8 +105,14 @@ ReadingResult ReadingPipeline::readDocument() {
 QImage ReadingPipeline::preparePage() {
     const QImage page = p_.slots.image(ImageSlot::Work);
     candidates_.clear();
-    candidates_.push_back({std::nullopt, page.convertToFormat(QImage::Format_Grayscale8), page});
+    candidates_.push_back({std::nullopt, false, page.convertToFormat(QImage::Format_Grayscale8), page});
     flattenDocument();
+    // Last, the picture as given and its largest outline under evened light: a lamp's colour, a shadow, a
+    // glare's halo or fine print behind the text that kept their zones from reading.
+    const std::size_t read = candidates_.size();
+    for (std::size_t i = 0; i < std::min<std::size_t>(read, 2); ++i) {
+        candidates_.push_back({candidates_[i].outline, true, QImage(), QImage()});
+    }
     useCandidate(0);
     return page;
 }
@@ -115,17 +122,21 @@ bool ReadingPipeline::flattenDocument() {
     // A resolution the file states; image formats without one say 72 dpi, which no scan of a document has.
     const int dpi = static_cast<int>(std::lround(work.dotsPerMeterX() * 0.0254));
     for (const DocumentOutline& outline : FindDocumentOutlines(work, dpi >= 100 && dpi <= 2400 ? dpi : 0)) {
-        candidates_.push_back({outline, QImage(), QImage()});
+        candidates_.push_back({outline, false, QImage(), QImage()});
     }
     return candidates_.size() > 1;
 }
 
 void ReadingPipeline::useCandidate(std::size_t index) {
     PageCandidate& candidate = candidates_[index];
-    // An outline is squared only when its candidate is read, and once.
-    if (candidate.outline && candidate.work.isNull()) {
-        candidate.work = FlattenDocument(candidates_.front().work, *candidate.outline);
-        candidate.original = FlattenDocument(candidates_.front().original, *candidate.outline);
+    // A candidate's page is made only when its turn comes, and once.
+    if (candidate.work.isNull()) {
+        const PageCandidate& given = candidates_.front();
+        candidate.original =
+            candidate.outline ? FlattenDocument(given.original, *candidate.outline) : given.original;
+        candidate.work = candidate.evenLight ? EvenLight(candidate.original)
+                         : candidate.outline ? FlattenDocument(given.work, *candidate.outline)
+                                             : given.work;
     }
     p_.slots.setImage(ImageSlot::Original, candidate.original);
     p_.slots.setImage(ImageSlot::Work, candidate.work);

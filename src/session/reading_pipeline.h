@@ -89,8 +89,9 @@ public:
 
     // The steps of readDocument, in their order.
     // The pages the working image may be read as: the picture as given (a grey page), then each outline of
-    // a document lying on it, largest first, squared when its turn comes. The first is written to the file
-    // recognition reads; returns the page as it came.
+    // a document lying on it, largest first, squared when its turn comes, then the picture as given and
+    // its largest outline under evened light. The first is written to the file recognition reads; returns
+    // the page as it came.
     QImage preparePage();
     // Reads the candidate pages in order until one's zone passes every check digit, else keeps the one
     // that read best (ChooseCandidate); the views and the file recognition read then show that one.
@@ -159,6 +160,8 @@ private:
     // One page a picture may be read as; an outline's page is squared the first time it is used.
     struct PageCandidate {
         std::optional<DocumentOutline> outline;
+        // The page under evened light (EvenLight).
+        bool evenLight = false;
         QImage work;
         QImage original;
     };

@@ -308,6 +308,24 @@ TEST_F(ReadingRoutes, AFramedRectangleBesideOrOnTheDocumentIsNotReadAsIt) {
     EXPECT_EQ(text("EDIT_SOYADI"), front.soyadi);
 }
 
+// A card back under a warm lamp and as a black-and-white photocopy reads its fields.
+TEST_F(ReadingRoutes, CardBackUnderWarmLightAndAsAPhotocopyReads) {
+    const CardBack back = SampleCardBack(8);
+    const QImage rendered = RenderCardBack(back, 300).image;
+    const std::pair<const char*, QImage> pictures[] = {{"warm light", WarmLight(rendered, 3)},
+                                                       {"photocopy", Photocopy(rendered, 4)}};
+    for (const auto& [what, picture] : pictures) {
+        const QString file = desk().home.file(QStringLiteral("back.png"));
+        ASSERT_TRUE(picture.save(file));
+        form().setActiveSide(FormSide::Back);
+        ASSERT_TRUE(LoadGivenFile(file, desk().slots));
+        pipeline().readDocument();
+        EXPECT_EQ(text("EDIT_NKO_IL"), back.il) << what;
+        EXPECT_EQ(text("EDIT_NKO_ILCE"), back.ilce) << what;
+        EXPECT_EQ(text("EDIT_NKO_CILTNO"), back.ciltNo) << what;
+    }
+}
+
 TEST_F(ReadingRoutes, PassportIsReadWithoutADialog) {
     read("passport_td3.png");
     expectEdits({{"EDIT_BELGETIPI", "PASAPORT"},
