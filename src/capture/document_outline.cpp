@@ -162,8 +162,13 @@ bool Convincing(const Quad& q, const cv::Mat& edgesNear) {
     return support >= 0.7;
 }
 
-// The largest convincing outline among the outlines of one mask.
-void CollectLargest(const cv::Mat& mask, const cv::Mat& edgesNear, Quad& best, double& bestArea) {
+struct Candidate {
+    Quad quad;
+    double area = 0;
+};
+
+// Every convincing outline among the outlines of one mask.
+void CollectConvincing(const cv::Mat& mask, const cv::Mat& edgesNear, std::vector<Candidate>& found) {
     std::vector<std::vector<cv::Point>> outlines;
     cv::findContours(mask, outlines, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
     const double least = 0.02 * mask.cols * mask.rows;
@@ -173,12 +178,47 @@ void CollectLargest(const cv::Mat& mask, const cv::Mat& edgesNear, Quad& best, d
         Quad quad;
         if (!QuadOf(outline, quad) || !Convincing(quad, edgesNear))
             continue;
-        const double area = cv::contourArea(std::vector<cv::Point2f>(quad.begin(), quad.end()));
-        if (area > bestArea) {
-            bestArea = area;
-            best = quad;
-        }
+        found.push_back({quad, cv::contourArea(std::vector<cv::Point2f>(quad.begin(), quad.end()))});
     }
+}
+
+// Whether every corner of inner lies within outer, or within a hair of its sides: the same outline found
+// twice, or a rectangle printed on the document (a portrait's frame, a hologram).
+bool Within(const Quad& inner, const Quad& outer, double hair) {
+    const std::vector<cv::Point2f> polygon(outer.begin(), outer.end());
+    return std::all_of(inner.begin(), inner.end(),
+                       [&](cv::Point2f p) { return cv::pointPolygonTest(polygon, p, true) > -hair; });
+}
+
+// The centres of the picture's print marks: dark specks of a character's height, a character or a word
+// where small print runs together. A document holds its own
+// print; a rectangle with most of the print around it is a part of the page (a portrait, a table).
+std::vector<cv::Point2f> PrintMarks(const cv::Mat& small) {
+    cv::Mat ink;
+    cv::adaptiveThreshold(small, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 31, 12);
+    cv::Mat labels, stats, centres;
+    const int count = cv::connectedComponentsWithStats(ink, labels, stats, centres, 8, CV_32S);
+    const double shortSide = std::min(small.cols, small.rows);
+    std::vector<cv::Point2f> marks;
+    for (int i = 1; i < count; ++i) {
+        const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+        if (h < 0.006 * shortSide || h > 0.05 * shortSide || w > 15 * h)
+            continue;
+        marks.emplace_back(static_cast<float>(centres.at<double>(i, 0)),
+                           static_cast<float>(centres.at<double>(i, 1)));
+    }
+    return marks;
+}
+
+// Whether the outline holds print as a document does: a few words at least (a blank photograph or a
+// rectangle of shadow holds none), and more of the picture's print than lies around it.
+bool HoldsItsPrint(const Quad& q, const std::vector<cv::Point2f>& marks) {
+    const std::vector<cv::Point2f> polygon(q.begin(), q.end());
+    std::size_t inside = 0;
+    for (const cv::Point2f& p : marks)
+        inside += cv::pointPolygonTest(polygon, p, false) >= 0;
+    const std::size_t outside = marks.size() - inside;
+    return inside >= 8 && (outside < 20 || outside <= inside);
 }
 
 // Upright on the glass: every side within 1.5 degrees of the frame's axes.
@@ -209,37 +249,13 @@ bool OnlyTurned(const Quad& q) {
 
 } // namespace
 
-std::optional<DocumentOutline> FindDocumentOutline(const QImage& picture, int statedDpi) {
-    if (picture.isNull())
-        return std::nullopt;
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    const double scale = std::min(1.0, kSearchLongSide / std::max(grey.width(), grey.height()));
-    cv::Mat small;
-    cv::resize(WrapGrey(grey), small, cv::Size(), scale, scale, cv::INTER_AREA);
-    cv::GaussianBlur(small, small, cv::Size(5, 5), 0);
-    // Edges as faint as a light card's on a white lid; the edge map, thickened, closes small gaps.
-    cv::Mat edges;
-    cv::Canny(small, edges, 10, 30, 3, true);
-    cv::Mat edgesNear;
-    cv::dilate(edges, edgesNear, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
-    cv::Mat closed;
-    cv::dilate(edges, closed, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
-    Quad best;
-    double bestArea = 0;
-    CollectLargest(closed, edgesNear, best, bestArea);
-    // A light document on a dark desk, where light falling off blurs its edges: the light part itself.
-    cv::Mat light;
-    cv::threshold(small, light, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    CollectLargest(light, edgesNear, best, bestArea);
-    if (bestArea <= 0)
-        return std::nullopt;
-    // A document filling the scan as it lies, upright or only turned, is read as it is.
-    if ((Upright(best) || OnlyTurned(best)) && bestArea > 0.45 * small.cols * small.rows)
-        return std::nullopt;
+namespace {
+
+DocumentOutline OutlineOf(const Quad& quad, double scale, int statedDpi) {
     DocumentOutline outline;
     for (int i = 0; i < 4; ++i)
-        outline.corners[i] = QPointF(best[i].x / scale, best[i].y / scale);
-    const double longSide = LongSide(best) / scale, shortSide = ShortSide(best) / scale;
+        outline.corners[i] = QPointF(quad[i].x / scale, quad[i].y / scale);
+    const double longSide = LongSide(quad) / scale, shortSide = ShortSide(quad) / scale;
     if (statedDpi > 0) {
         outline.dpi = statedDpi;
         outline.flatSize =
@@ -253,6 +269,66 @@ std::optional<DocumentOutline> FindDocumentOutline(const QImage& picture, int st
             QSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(width / shape)));
     }
     return outline;
+}
+
+// The convincing outlines that may be the document: largest first, none inside another, each holding its
+// print.
+std::vector<Candidate> PlausibleOutlines(std::vector<Candidate> found, const cv::Mat& small) {
+    std::sort(found.begin(), found.end(),
+              [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    const double hair = 0.01 * std::max(small.cols, small.rows);
+    const std::vector<cv::Point2f> marks = PrintMarks(small);
+    std::vector<Candidate> kept;
+    for (const Candidate& c : found) {
+        const bool inner = std::any_of(kept.begin(), kept.end(), [&](const Candidate& outer) {
+            return Within(c.quad, outer.quad, hair);
+        });
+        if (!inner && HoldsItsPrint(c.quad, marks))
+            kept.push_back(c);
+    }
+    return kept;
+}
+
+} // namespace
+
+std::vector<DocumentOutline> FindDocumentOutlines(const QImage& picture, int statedDpi) {
+    if (picture.isNull())
+        return {};
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const double scale = std::min(1.0, kSearchLongSide / std::max(grey.width(), grey.height()));
+    cv::Mat small;
+    cv::resize(WrapGrey(grey), small, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::GaussianBlur(small, small, cv::Size(5, 5), 0);
+    // Edges as faint as a light card's on a white lid; the edge map, thickened, closes small gaps.
+    cv::Mat edges;
+    cv::Canny(small, edges, 10, 30, 3, true);
+    cv::Mat edgesNear;
+    cv::dilate(edges, edgesNear, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
+    cv::Mat closed;
+    cv::dilate(edges, closed, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    std::vector<Candidate> found;
+    CollectConvincing(closed, edgesNear, found);
+    // A light document on a dark desk, where light falling off blurs its edges: the light part itself.
+    cv::Mat light;
+    cv::threshold(small, light, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    CollectConvincing(light, edgesNear, found);
+    const std::vector<Candidate> plausible = PlausibleOutlines(std::move(found), small);
+    // A document filling the scan as it lies, upright or only turned, is read as it is; what lies within
+    // it is print on it.
+    if (plausible.empty() || ((Upright(plausible.front().quad) || OnlyTurned(plausible.front().quad)) &&
+                              plausible.front().area > 0.45 * small.cols * small.rows))
+        return {};
+    std::vector<DocumentOutline> outlines;
+    for (const Candidate& c : plausible)
+        outlines.push_back(OutlineOf(c.quad, scale, statedDpi));
+    return outlines;
+}
+
+std::optional<DocumentOutline> FindDocumentOutline(const QImage& picture, int statedDpi) {
+    std::vector<DocumentOutline> outlines = FindDocumentOutlines(picture, statedDpi);
+    if (outlines.empty())
+        return std::nullopt;
+    return outlines.front();
 }
 
 QImage FlattenDocument(const QImage& picture, const DocumentOutline& outline) {

@@ -2,6 +2,7 @@
 
 #include "capture/archive_files.h"
 #include "capture/document_outline.h"
+#include "capture/even_light.h"
 #include "capture/image_intake.h"
 #include "capture/image_operations.h"
 #include "config/app_settings.h"
@@ -20,6 +21,7 @@
 #include "reading/definition_checks.h"
 #include "reading/document_types.h"
 #include "records/record_store.h"
+#include "session/page_candidates.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +29,7 @@
 #include <QTime>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -107,33 +110,99 @@ ReadingResult ReadingPipeline::readDocument() {
 
 QImage ReadingPipeline::preparePage() {
     const QImage page = p_.slots.image(ImageSlot::Work);
-    p_.slots.setImage(ImageSlot::Original, page);
-    p_.slots.setImage(ImageSlot::Work, page.convertToFormat(QImage::Format_Grayscale8));
-    flattened_ = flattenDocument();
-    SaveLastOcrImage(p_.slots.image(ImageSlot::Work), p_.values.lastOcrImage);
+    candidates_.clear();
+    candidates_.push_back({std::nullopt, false, page.convertToFormat(QImage::Format_Grayscale8), page});
+    flattenDocument();
+    // Last, the picture as given and its largest outline under evened light: a lamp's colour, a shadow, a
+    // glare's halo or fine print behind the text that kept their zones from reading.
+    const std::size_t read = candidates_.size();
+    for (std::size_t i = 0; i < std::min<std::size_t>(read, 2); ++i) {
+        candidates_.push_back({candidates_[i].outline, true, QImage(), QImage()});
+    }
+    useCandidate(0);
     return page;
 }
 
 bool ReadingPipeline::flattenDocument() {
-    const QImage work = p_.slots.image(ImageSlot::Work);
+    const QImage& work = candidates_.front().work;
     // A resolution the file states; image formats without one say 72 dpi, which no scan of a document has.
     const int dpi = static_cast<int>(std::lround(work.dotsPerMeterX() * 0.0254));
-    const auto outline = FindDocumentOutline(work, dpi >= 100 && dpi <= 2400 ? dpi : 0);
-    if (!outline) {
-        return false;
+    for (const DocumentOutline& outline : FindDocumentOutlines(work, dpi >= 100 && dpi <= 2400 ? dpi : 0)) {
+        candidates_.push_back({outline, false, QImage(), QImage()});
     }
-    p_.slots.setImage(ImageSlot::Work, FlattenDocument(work, *outline));
-    p_.slots.setImage(ImageSlot::Original, FlattenDocument(p_.slots.image(ImageSlot::Original), *outline));
-    return true;
+    return candidates_.size() > 1;
 }
+
+void ReadingPipeline::useCandidate(std::size_t index) {
+    PageCandidate& candidate = candidates_[index];
+    // A candidate's page is made only when its turn comes, and once.
+    if (candidate.work.isNull()) {
+        const PageCandidate& given = candidates_.front();
+        candidate.original =
+            candidate.outline ? FlattenDocument(given.original, *candidate.outline) : given.original;
+        candidate.work = candidate.evenLight ? EvenLight(candidate.original)
+                         : candidate.outline ? FlattenDocument(given.work, *candidate.outline)
+                                             : given.work;
+    }
+    p_.slots.setImage(ImageSlot::Original, candidate.original);
+    p_.slots.setImage(ImageSlot::Work, candidate.work);
+    flattened_ = candidate.outline.has_value();
+    SaveLastOcrImage(candidate.work, p_.values.lastOcrImage);
+}
+
+namespace {
+
+// One candidate page as recognition read it, with the debug views' texts and what was wrong with it.
+struct CandidateReading {
+    RecognizedPage page;
+    QString plainText;
+    QString wordListing;
+    QString fault;
+};
+
+} // namespace
 
 RecognizedPage ReadingPipeline::recognize() {
     progress(QStringLiteral("Karekterler Okunuyor (OCR) ..."));
-    const QString notRead = QStringLiteral("; okuma yapılmadı, kayıt değişmedi.");
-    RecognizedPage page;
-    PipelineSink sink(p_.prompts.progress);
     QElapsedTimer timer;
     timer.start();
+    std::vector<CandidateReading> readings;
+    const std::size_t chosen = ChooseCandidate(candidates_.size(), [&](std::size_t index) {
+        if (index > 0) {
+            useCandidate(index);
+        }
+        CandidateReading reading;
+        PipelineSink sink(p_.prompts.progress);
+        reading.page = recognizeCandidate(sink);
+        reading.page.text = sink.plainText;
+        reading.plainText = sink.plainText;
+        reading.wordListing = sink.wordListing;
+        reading.fault = RecognitionFault(reading.page);
+        readings.push_back(reading);
+        if (!reading.fault.isEmpty()) {
+            return CandidateScore();
+        }
+        CandidateScore score = ZoneScoreOf(reading.page.words);
+        score.cardScore = kinds_.scoreCardSides(reading.page.words, reading.page.text).score;
+        score.squared = candidates_[index].outline.has_value();
+        return score;
+    });
+    if (chosen + 1 != readings.size()) {
+        useCandidate(chosen);
+    }
+    CandidateReading& best = readings[chosen];
+    best.page.milliseconds = timer.elapsed();
+    Q_EMIT pageRecognised(best.plainText, best.wordListing);
+    // No candidate read: the picture as given tells what was wrong.
+    if (!best.fault.isEmpty()) {
+        RaiseError(readings.front().fault);
+    }
+    return best.page;
+}
+
+RecognizedPage ReadingPipeline::recognizeCandidate(RecognitionSink& sink) {
+    const QString notRead = QStringLiteral("; okuma yapılmadı, kayıt değişmedi.");
+    RecognizedPage page;
     // What a faulty engine does (throws anything, returns nothing or a result no page can have) becomes
     // the operator's message before anything is changed.
     try {
@@ -145,12 +214,6 @@ RecognizedPage ReadingPipeline::recognize() {
                    QString::fromLocal8Bit(e.what()).left(300));
     } catch (...) {
         RaiseError(QStringLiteral("Karakter tanıma motoru bilinmeyen bir hata verdi") + notRead);
-    }
-    page.milliseconds = timer.elapsed();
-    page.text = sink.plainText;
-    Q_EMIT pageRecognised(sink.plainText, sink.wordListing);
-    if (const QString fault = RecognitionFault(page); !fault.isEmpty()) {
-        RaiseError(fault);
     }
     return page;
 }

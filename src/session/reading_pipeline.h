@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/document_outline.h"
 #include "core/guest_record.h"
 #include "core/page_joining.h"
 #include "core/reading_form.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct AppSettings;
 struct DeskState;
@@ -96,9 +98,13 @@ public:
     ShownRecord saveShownBeforeTransfer();
 
     // The steps of readDocument, in their order.
-    // The working image as a grey page, a document lying on a larger picture cut out and squared, written
-    // to the file recognition reads; returns the page as it came.
+    // The pages the working image may be read as: the picture as given (a grey page), then each outline of
+    // a document lying on it, largest first, squared when its turn comes, then the picture as given and
+    // its largest outline under evened light. The first is written to the file recognition reads; returns
+    // the page as it came.
     QImage preparePage();
+    // Reads the candidate pages in order until one's zone passes every check digit, else keeps the one
+    // that read best (ChooseCandidate); the views and the file recognition read then show that one.
     RecognizedPage recognize();
     // Turns the views upright as recognition found the page, archives the side picture (and the whole
     // picture beside it when the document was cut out); returns the archived side picture's path.
@@ -135,6 +141,9 @@ Q_SIGNALS:
 private:
     void progress(const QString& text) const;
     bool flattenDocument();
+    // The candidate's page into the working views and the file recognition reads.
+    void useCandidate(std::size_t index);
+    RecognizedPage recognizeCandidate(RecognitionSink& sink);
     // The page's picture into the side's view and the record.
     void placeImageForSide(FormSide side, GuestRecord& record);
     // Zone readers read into the page's own record; whether it joins the shown one is decided after.
@@ -179,6 +188,15 @@ private:
     // The page as its side's view shows it, taken before the readers cut areas out of the working image.
     QImage sidePicture_;
     bool flattened_ = false;
+    // One page a picture may be read as; an outline's page is squared the first time it is used.
+    struct PageCandidate {
+        std::optional<DocumentOutline> outline;
+        // The page under evened light (EvenLight).
+        bool evenLight = false;
+        QImage work;
+        QImage original;
+    };
+    std::vector<PageCandidate> candidates_;
     CardSideScore cardScore_;
     // The status line's notes after the reading: definitions left out, a back saved on its own.
     QString readingNote_;

@@ -343,6 +343,46 @@ TEST_F(ReadingRoutes, CardOnAFlatbedPageAndItsBackPhotographedByHand) {
     }
 }
 
+// Pictures with a second rectangle besides the document: a cropped data page whose portrait has a hard
+// frame (the frame is no document: the page is read as it is and its zone makes the record), and a card
+// on the glass beside a framed photograph (the card is squared and read).
+TEST_F(ReadingRoutes, AFramedRectangleBesideOrOnTheDocumentIsNotReadAsIt) {
+    const MrzPerson person = SamplePerson(21);
+    const QString page = desk().home.file(QStringLiteral("framed_portrait.png"));
+    ASSERT_TRUE(FilledWithFramedPortrait(RenderPassport(person, 300)).save(page));
+    ASSERT_TRUE(LoadGivenFile(page, desk().slots));
+    pipeline().readDocument();
+    EXPECT_EQ(text("EDIT_BELGETIPI"), QStringLiteral("PASAPORT"));
+    EXPECT_EQ(text("EDIT_PASS_NO"), person.number);
+    EXPECT_EQ(text("EDIT_SOYADI"), person.surname);
+
+    const CardFront front = SampleCardFront(5);
+    const QString glass = desk().home.file(QStringLiteral("card_and_photo.png"));
+    ASSERT_TRUE(FlatbedPageWithPhoto(RenderCardFront(front, 300).image, 300, 1003).save(glass));
+    ASSERT_TRUE(LoadGivenFile(glass, desk().slots));
+    pipeline().readDocument();
+    EXPECT_EQ(text("EDIT_TCNO"), front.tcNo);
+    EXPECT_EQ(text("EDIT_SOYADI"), front.soyadi);
+}
+
+// A card back under a warm lamp and as a black-and-white photocopy reads its fields.
+TEST_F(ReadingRoutes, CardBackUnderWarmLightAndAsAPhotocopyReads) {
+    const CardBack back = SampleCardBack(8);
+    const QImage rendered = RenderCardBack(back, 300).image;
+    const std::pair<const char*, QImage> pictures[] = {{"warm light", WarmLight(rendered, 3)},
+                                                       {"photocopy", Photocopy(rendered, 4)}};
+    for (const auto& [what, picture] : pictures) {
+        const QString file = desk().home.file(QStringLiteral("back.png"));
+        ASSERT_TRUE(picture.save(file));
+        form().setActiveSide(FormSide::Back);
+        ASSERT_TRUE(LoadGivenFile(file, desk().slots));
+        pipeline().readDocument();
+        EXPECT_EQ(text("EDIT_NKO_IL"), back.il) << what;
+        EXPECT_EQ(text("EDIT_NKO_ILCE"), back.ilce) << what;
+        EXPECT_EQ(text("EDIT_NKO_CILTNO"), back.ciltNo) << what;
+    }
+}
+
 TEST_F(ReadingRoutes, PassportIsReadWithoutADialog) {
     read("passport_td3.png");
     expectEdits({{"EDIT_BELGETIPI", "PASAPORT"},
