@@ -190,6 +190,10 @@ void RunReadingsUnderKills(const CrashOptions& o, CrashFigures& f, const CrashLo
         const QSqlRecord row = query.record();
         QStringList wrong;
         for (auto it = json.begin(); it != json.end(); ++it) {
+            // The expiry mark is printed beside the columns; it is worked out, not stored.
+            if (it.key() == QLatin1String("suresi_dolmus")) {
+                continue;
+            }
             const int at = row.indexOf(it.key());
             QString stored = at < 0 ? QStringLiteral("(no column)") : printedText(it.key(), row.value(at));
             if (isPictureColumn(it.key())) {

@@ -6,7 +6,9 @@
 
 WorkingFiles::~WorkingFiles() {
     for (const QString& path : paths_) {
-        QFile::remove(path);
+        if (!path.isEmpty()) {
+            QFile::remove(path);
+        }
     }
 }
 

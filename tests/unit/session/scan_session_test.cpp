@@ -253,6 +253,8 @@ TEST_F(ScanSessionTest, AFailedSaveRemovesTheArchivePictureItWrote) {
 TEST_F(ScanSessionTest, RereadingRefreshesTheShownRecordFromItsOwnPictures) {
     const QString picture = blankPageToRead();
     ASSERT_FALSE(picture.isEmpty());
+    // A page of no kind of its own is read under a taught name the operator picks.
+    documentType = QStringLiteral("DENEME");
     around.recognize = [](Words& found, QString& text) {
         found = {{QStringLiteral("OKUNAMAYAN"), 10, 10, 90, 25}};
         text = QStringLiteral("OKUNAMAYAN");
@@ -292,6 +294,8 @@ TEST_F(ScanSessionTest, RereadingRefreshesTheShownRecordFromItsOwnPictures) {
 TEST_F(ScanSessionTest, TransferSendsTheScreenSavingACorrectionFirst) {
     const QString picture = blankPageToRead();
     ASSERT_FALSE(picture.isEmpty());
+    // A page of no kind of its own is read under a taught name the operator picks.
+    documentType = QStringLiteral("DENEME");
     around.recognize = [](Words& found, QString& text) {
         found = {{QStringLiteral("AYŞE"), 10, 10, 90, 25}};
         text = QStringLiteral("AYŞE");
@@ -326,10 +330,16 @@ TEST_F(ScanSessionTest, TransferSendsTheScreenSavingACorrectionFirst) {
 TEST_F(ScanSessionTest, FailedPagesOfOneDropAreToldInOneMessage) {
     const QString picture = blankPageToRead();
     ASSERT_FALSE(picture.isEmpty());
+    // A page of no kind of its own is read under a taught name the operator picks.
+    documentType = QStringLiteral("DENEME");
+    // The drop's second page is a wider picture than its blank pages; it and the scanner's page have words.
+    const QString wordsPage = home.file(QStringLiteral("yazili.png"));
+    QImage wide(120, 50, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    ASSERT_TRUE(wide.save(wordsPage));
     int call = 0;
-    around.recognize = [&call](Words& found, QString& text) {
-        // The scanner's page and the drop's second page have words; the others are blank.
-        if (++call == 1 || call == 3) {
+    around.recognize = [&](Words& found, QString& text) {
+        if (++call == 1 || QImage(values.lastOcrImage).width() == wide.width()) {
             found = {{QStringLiteral("SAYFA"), 10, 10, 90, 25}};
             text = QStringLiteral("SAYFA");
         }
@@ -337,7 +347,8 @@ TEST_F(ScanSessionTest, FailedPagesOfOneDropAreToldInOneMessage) {
     };
     around.duringScan = [&] {
         for (int page = 1; page <= 4; ++page) {
-            session().receiveHandOver(picture, {}, {}, QStringLiteral("boş.tif, sayfa %1").arg(page));
+            session().receiveHandOver(page == 2 ? wordsPage : picture, {}, {},
+                                      QStringLiteral("boş.tif, sayfa %1").arg(page));
         }
     };
     session().requestScan(QString());
