@@ -43,6 +43,7 @@ ReadingDesk::ReadingDesk(Words page, QString pageText)
                               return saved;
                           },
                           [this] { form_.clear(); },
+                          {},
                           {}};
     ReadingPrompts prompts{{}, [](const QStringList& names) {
                                return names.isEmpty() ? std::nullopt : std::optional<QString>(names.last());
