@@ -220,21 +220,26 @@ void ConnectionFields::rebuild() {
     Q_EMIT changed(current_);
 }
 
-void ConnectionFields::tryConnection() {
-    try_->setEnabled(false);
-    result_->setText(QStringLiteral("Bağlanılıyor..."));
+void ShowConnectionTrial(QPushButton* button, QLabel* result, const QString& connection,
+                         const QString& programFolder, int seconds, const QString& keyFile) {
+    button->setEnabled(false);
+    result->setText(QStringLiteral("Bağlanılıyor..."));
     QFutureWatcher<ConnectionTrial> watcher;
     QEventLoop wait;
-    connect(&watcher, &QFutureWatcher<ConnectionTrial>::finished, &wait, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(TryConnection, current_, programFolder_, connectSeconds_, keyFile_));
+    QObject::connect(&watcher, &QFutureWatcher<ConnectionTrial>::finished, &wait, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(TryConnection, connection, programFolder, seconds, keyFile));
     if (!watcher.isFinished()) {
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     const ConnectionTrial trial = watcher.result();
-    result_->setText(trial.message);
-    result_->setStyleSheet(trial.connected ? QStringLiteral("color: #1b5e20;")
-                                           : QStringLiteral("color: #b00020;"));
-    try_->setEnabled(true);
+    result->setText(trial.message);
+    result->setStyleSheet(trial.connected ? QStringLiteral("color: #1b5e20;")
+                                          : QStringLiteral("color: #b00020;"));
+    button->setEnabled(true);
+}
+
+void ConnectionFields::tryConnection() {
+    ShowConnectionTrial(try_, result_, current_, programFolder_, connectSeconds_, keyFile_);
 }
 
 QString ConnectionFields::trialText() const {

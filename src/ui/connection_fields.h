@@ -9,6 +9,11 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
+// Tries the connection on a worker thread while the dialog stays drawn: the button is off meanwhile,
+// the label shows the answer in green or red.
+void ShowConnectionTrial(QPushButton* button, QLabel* result, const QString& connection,
+                         const QString& programFolder, int seconds, const QString& keyFile);
+
 // A database connection as fields (an SQLite file, or a PostgreSQL or SQL Server server with host,
 // port, database, user and password) that build the same ADO-form connection string the settings file
 // holds, the password protected for the user. "Bağlantıyı Dene" connects within the time-out and says

@@ -9,19 +9,17 @@
 #include "records/record_store.h"
 #include "transfer/front_office_connection.h"
 #include "transfer/front_office_database.h"
+#include "ui/connection_fields.h"
 #include "ui/profile_transfer_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QFormLayout>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 const QString kPasswordMask = QStringLiteral("********");
@@ -146,21 +144,7 @@ void FrontOfficeConnectionDialog::setConnectionString(const QString& text) {
 }
 
 void FrontOfficeConnectionDialog::tryConnection() {
-    try_->setEnabled(false);
-    result_->setText(QStringLiteral("Bağlanılıyor..."));
-    QFutureWatcher<ConnectionTrial> watcher;
-    QEventLoop wait;
-    connect(&watcher, &QFutureWatcher<ConnectionTrial>::finished, &wait, &QEventLoop::quit);
-    watcher.setFuture(
-        QtConcurrent::run(TryConnection, connectionString(), programFolder_, kTrialSeconds, keyFile_));
-    if (!watcher.isFinished()) {
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    const ConnectionTrial trial = watcher.result();
-    result_->setText(trial.message);
-    result_->setStyleSheet(trial.connected ? QStringLiteral("color: #1b5e20;")
-                                           : QStringLiteral("color: #b00020;"));
-    try_->setEnabled(true);
+    ShowConnectionTrial(try_, result_, connectionString(), programFolder_, kTrialSeconds, keyFile_);
 }
 
 std::optional<QString>
