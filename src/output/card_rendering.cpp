@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QPainter>
 #include <QProcess>
+#ifndef VIZOR_NO_SVG
 #include <QSvgRenderer>
+#endif
 
 void UseMetricCompatibleFonts() {
     static const bool done = [] {
@@ -16,12 +18,28 @@ void UseMetricCompatibleFonts() {
     Q_UNUSED(done);
 }
 
+#ifdef VIZOR_NO_SVG
+
+void RequireCardPainting() {
+    RaiseError(QStringLiteral("Bu Vizor kurulumu SVG desteği olmadan yapıldı; kayıt kartı çizilemez."));
+}
+
+void PaintCard(QPainter& painter, const QByteArray&, const QRectF& page) {
+    painter.drawText(page, Qt::AlignCenter, QStringLiteral("Kayıt kartı bu kurulumda çizilemez."));
+}
+
+#else
+
+void RequireCardPainting() {}
+
 void PaintCard(QPainter& painter, const QByteArray& boundCard, const QRectF& page) {
     UseMetricCompatibleFonts();
     QSvgRenderer renderer(boundCard);
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     renderer.render(&painter, page);
 }
+
+#endif
 
 void WriteCardPdf(const QByteArray& boundCard, const QString& pdfPath) {
     const QString a4Width = QStringLiteral("210mm");

@@ -14,6 +14,9 @@ void UseMetricCompatibleFonts();
 // Liberation Sans stands in, so the layout keeps its widths.
 void PaintCard(QPainter& painter, const QByteArray& boundCard, const QRectF& page);
 
+// Raises the operator's message where this build cannot draw cards (one made without Qt SVG).
+void RequireCardPainting();
+
 // Writes the bound card as a one-page A4 PDF whose text stays text (searchable, selectable). Qt Svg
 // of this Qt version turns every text into outlines on vector devices, so the PDF is rendered by
 // librsvg's rsvg-convert, which lays out the same SVG with the same fonts. Throws EException when the

@@ -28,6 +28,25 @@ QString BrowserUnreachable(const QString& where, const QString& why) {
     return QStringLiteral("Web tarayıcısına bağlanılamadı (%1): %2").arg(where, why);
 }
 
+#ifdef VIZOR_NO_WEBSOCKETS
+
+JsonCommandSocket::JsonCommandSocket(const QUrl& url, int timeoutMs) : url_(url), timeoutMs_(timeoutMs) {
+    RaiseError(BrowserUnreachable(url.toString(), QStringLiteral("bu Vizor kurulumu WebSocket desteği olmadan "
+                                                                 "yapıldı; web formuna aktarım yapılamaz")));
+}
+
+JsonCommandSocket::~JsonCommandSocket() = default;
+
+bool JsonCommandSocket::wait(const std::function<bool()>& done) {
+    return done();
+}
+
+QJsonObject JsonCommandSocket::call(const QString&, const QJsonObject&) {
+    return {};
+}
+
+#else
+
 JsonCommandSocket::JsonCommandSocket(const QUrl& url, int timeoutMs) : url_(url), timeoutMs_(timeoutMs) {
     if (!IsLoopbackHost(url.host())) {
         RaiseError(BrowserUnreachable(url.toString(), QStringLiteral("bu bilgisayarda bir adres değil")));
@@ -107,3 +126,5 @@ QJsonObject JsonCommandSocket::call(const QString& method, const QJsonObject& pa
     }
     return reply_;
 }
+
+#endif

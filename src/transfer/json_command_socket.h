@@ -4,13 +4,16 @@
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
-#include <QWebSocket>
 #include <functional>
+#ifndef VIZOR_NO_WEBSOCKETS
+#include <QWebSocket>
+#endif
 
 // One WebSocket to a browser's remote-control endpoint on this computer, over which commands go out as
 // JSON objects with an id and come back answered under that id; events in between are passed over.
 // Both the DevTools protocol and WebDriver BiDi talk this way. No Origin header is sent and only
-// loopback addresses are opened.
+// loopback addresses are opened. A build made without Qt WebSockets (VIZOR_NO_WEBSOCKETS) says on
+// connecting that it cannot talk to a browser.
 class JsonCommandSocket {
 public:
     // Connects; raises the operator's message when the browser does not answer in time.
@@ -28,7 +31,9 @@ private:
 
     QUrl url_;
     int timeoutMs_;
+#ifndef VIZOR_NO_WEBSOCKETS
     QWebSocket socket_;
+#endif
     int lastId_ = 0;
     QJsonObject reply_;
     int awaited_ = -1;

@@ -3,6 +3,7 @@
 #include "core/eexception.h"
 #include "output/card_binding.h"
 #include "output/card_design_flag.h"
+#include "output/card_rendering.h"
 #include "output/card_template_file.h"
 #include "records/record_store.h"
 #include "records/record_texts.h"
@@ -32,6 +33,7 @@ void RegistrationCardCommands::bindTo(QAction* print, QAction* design) {
 }
 
 void RegistrationCardCommands::PrintRegistrationCard() {
+    RequireCardPainting();
     const bool design = CardDesignFlag();
     struct ClearFlag {
         ~ClearFlag() { SetCardDesignFlag(false); }
