@@ -31,8 +31,9 @@ QString BrowserUnreachable(const QString& where, const QString& why) {
 #ifdef VIZOR_NO_WEBSOCKETS
 
 JsonCommandSocket::JsonCommandSocket(const QUrl& url, int timeoutMs) : url_(url), timeoutMs_(timeoutMs) {
-    RaiseError(BrowserUnreachable(url.toString(), QStringLiteral("bu Vizor kurulumu WebSocket desteği olmadan "
-                                                                 "yapıldı; web formuna aktarım yapılamaz")));
+    RaiseError(
+        BrowserUnreachable(url.toString(), QStringLiteral("bu Vizor kurulumu WebSocket desteği olmadan "
+                                                          "yapıldı; web formuna aktarım yapılamaz")));
 }
 
 JsonCommandSocket::~JsonCommandSocket() = default;
