@@ -294,6 +294,23 @@ QString DigitsAfterSeries(QString read) {
     return read;
 }
 
+// The document number with every "O" as the digit 0. Issuers leave the letter O out of their numbers
+// (it cannot be told from 0), while 0 is common; and an "O" at places weighted 7 and 3 passes the same check
+// digit as two zeros.
+QString OAsZero(QString read) {
+    return read.replace(QLatin1Char('O'), QLatin1Char('0'));
+}
+
+// What a document number read with letters among its digits most likely is, likeliest first.
+QStringList DigitReadings(const QString& read, bool mixedNumber) {
+    QStringList readings;
+    const QString series = mixedNumber ? read : DigitsAfterSeries(read);
+    for (const QString& reading : {OAsZero(series), series})
+        if (reading != read && !readings.contains(reading))
+            readings << reading;
+    return readings;
+}
+
 // Issuers whose document numbers mix letters into their digits ("C01X00T47", "XN01BC024", "12AB34567").
 bool NumbersMixLetters(const QString& issuer) {
     return issuer == QLatin1String("D<<") || issuer == QLatin1String("NLD") || issuer == QLatin1String("FRA");
@@ -304,14 +321,15 @@ bool NumbersMixLetters(const QString& issuer) {
 // digits swapped with their twins are the zone model's commonest slips, so two of them (cost 3) come before a
 // single rarer misreading. Empty when none passes. A document number that passes as read but also with the
 // letters among its digits turned into their look-alike digits takes the digits first, unless its issuer
-// mixes letters into numbers: an "O" at two places weighted 7 and 3, or a "T" and an "O" weighted 1 and 3,
+// mixes letters into numbers (an "O" is taken as 0 whatever the issuer): an "O" at two places weighted 7 and 3, or a "T" and an "O" weighted 1 and 3,
 // change the check digit by a multiple of ten, so such a misreading passes.
 std::vector<Candidate> PassingReadings(const QString& read, const QString& kinds, const QString& second,
                                        bool date, bool number = false, bool mixedNumber = true) {
+    const QStringList digitReadings = number ? DigitReadings(read, mixedNumber) : QStringList();
     if (Passes(read, date)) {
-        const QString digits = number && !mixedNumber ? DigitsAfterSeries(read) : read;
-        if (digits != read && Passes(digits, date))
-            return {{digits, 1, 1}, {read, 0, 0}};
+        for (const QString& digits : digitReadings)
+            if (Passes(digits, date))
+                return {{digits, 1, 1}, {read, 0, 0}};
         return {{read, 0, 0}};
     }
     std::vector<std::vector<Alternative>> alternatives;
@@ -319,11 +337,11 @@ std::vector<Candidate> PassingReadings(const QString& read, const QString& kinds
         alternatives.push_back(
             AlternativesOf(read[i], kinds[i].toLatin1(), i < second.size() ? second[i] : QChar()));
     std::vector<Candidate> found;
-    if (number) {
-        const QString digits = DigitsAfterSeries(read);
-        if (digits != read && Passes(digits, date))
+    for (const QString& digits : number ? DigitReadings(read, false) : QStringList())
+        if (Passes(digits, date)) {
             found.push_back({digits, 1, 1});
-    }
+            break;
+        }
     for (int i = 0; i < read.size(); ++i)
         for (const Alternative& a : alternatives[static_cast<std::size_t>(i)]) {
             QString text = read;

@@ -39,7 +39,8 @@ QStringList DecodeZone(const QStringList& lines, const QStringList& secondReadin
 // letter or digit into its twin (O/0/D/Q, I/1/L/T, S/5, B/8, Z/2, G/6) that make the check hold are tried,
 // and taken when one of them is likelier than the others; dates must be valid. A document number that passes
 // both as read and with the letters among its digits turned into digits takes the digits, unless its issuer
-// (the zone's three-letter code) uses such letters. The passing reading; empty when none within two changes
+// (the zone's three-letter code) uses such letters; an "O" that the check digit cannot tell from 0 is 0
+// whatever the issuer. The passing reading; empty when none within two changes
 // passes.
 QString MendCheckedField(const QString& fieldAndCheck, bool date, bool documentNumber,
                          const QString& issuer = {});

@@ -128,6 +128,11 @@ TEST(MendCheckedField, TheCheckDigitDecidesAmongLookAlikes) {
          Checked("C01G00747"), QStringLiteral("D<<")},
         {"the same letters elsewhere", Checked("C01G00747"), false, true,
          QStringLiteral("C01600747") + MrzCheckDigit(QStringLiteral("C01G00747")), QStringLiteral("UTO")},
+        {"O where the check digit cannot tell it from 0", Checked("OO7007007"), false, true,
+         Checked("007007007"), QStringLiteral("HRV")},
+        {"O as 0 also where the issuer mixes letters into numbers",
+         QStringLiteral("FO0OOOOOO") + MrzCheckDigit(QStringLiteral("F00000000")), false, true,
+         Checked("F00000000"), QStringLiteral("FRA")},
         {"no month within two changes", QStringLiteral("7413450"), true, false, QString()},
     };
     for (const Case& c : cases)
