@@ -11,6 +11,7 @@
 #include "ocr/zone_decoder.h"
 #include "reading/definition_checks.h"
 #include "reading/mrz_definitions.h"
+#include "reading/printed_names.h"
 #include "reading/visual_zone.h"
 #include "reading/zone_documents.h"
 
@@ -129,6 +130,19 @@ QString MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Wor
     QStringList names;
     QStringList notes;
     QList<std::pair<QString, QString>> warned;
+    // A site's own ranges may not hold a name as the zone's standard places it: its names are left alone.
+    for (const QString& column : mendLookAlikes ? QStringList{columns::kSurname, columns::kGivenNames}
+                                                : QStringList{}) {
+        const PrintedName printed = CompareWithPrintedName(record.text(column), words);
+        record.setText(column, printed.text);
+        if (printed.match == PrintedNameMatch::Different) {
+            const QString warning = (column == columns::kSurname ? QStringLiteral("Soyadı")
+                                                                 : QStringLiteral("Adı")) +
+                                    QStringLiteral(" sayfada farklı basılmış");
+            warned.append({column, warning});
+            notes << warning;
+        }
+    }
     for (const FieldCheck& check : checks) {
         const CheckResult result = checkField(check, words, mendLookAlikes);
         if (!result.replacement.isEmpty()) {
