@@ -131,14 +131,14 @@ QString MrzReader::reportChecks(const std::vector<FieldCheck>& checks, const Wor
     QStringList notes;
     QList<std::pair<QString, QString>> warned;
     // A site's own ranges may not hold a name as the zone's standard places it: its names are left alone.
-    for (const QString& column : mendLookAlikes ? QStringList{columns::kSurname, columns::kGivenNames}
-                                                : QStringList{}) {
+    for (const QString& column :
+         mendLookAlikes ? QStringList{columns::kSurname, columns::kGivenNames} : QStringList{}) {
         const PrintedName printed = CompareWithPrintedName(record.text(column), words);
         record.setText(column, printed.text);
         if (printed.match == PrintedNameMatch::Different) {
-            const QString warning = (column == columns::kSurname ? QStringLiteral("Soyadı")
-                                                                 : QStringLiteral("Adı")) +
-                                    QStringLiteral(" sayfada farklı basılmış");
+            const QString warning =
+                (column == columns::kSurname ? QStringLiteral("Soyadı") : QStringLiteral("Adı")) +
+                QStringLiteral(" sayfada farklı basılmış");
             warned.append({column, warning});
             notes << warning;
         }

@@ -21,9 +21,9 @@ bool ZoneLookAlikes(QChar a, QChar b) {
 // The zone's spelling of the letters that no accent mark makes (Æ as AE, Ø as OE, ß as SS, ...).
 QString ZoneSpelling(QChar c) {
     static const std::pair<char16_t, const char*> kLetters[] = {
-        {u'Æ', "AE"}, {u'æ', "AE"}, {u'Ø', "OE"}, {u'ø', "OE"}, {u'Œ', "OE"}, {u'œ', "OE"}, {u'ß', "SS"},
-        {u'Þ', "TH"}, {u'þ', "TH"}, {u'Ð', "D"},  {u'ð', "D"},  {u'Đ', "D"},  {u'đ', "D"},  {u'Ł', "L"},
-        {u'ł', "L"},  {u'ı', "I"},  {u'İ', "I"}};
+        {u'Æ', "AE"}, {u'æ', "AE"}, {u'Ø', "OE"}, {u'ø', "OE"}, {u'Œ', "OE"}, {u'œ', "OE"},
+        {u'ß', "SS"}, {u'Þ', "TH"}, {u'þ', "TH"}, {u'Ð', "D"},  {u'ð', "D"},  {u'Đ', "D"},
+        {u'đ', "D"},  {u'Ł', "L"},  {u'ł', "L"},  {u'ı', "I"},  {u'İ', "I"}};
     for (const auto& [letter, spelling] : kLetters) {
         if (c == QChar(letter)) {
             return QLatin1String(spelling);
@@ -95,7 +95,8 @@ PrintedName CompareWithPrintedName(const QString& zoneName, const Words& words) 
             const WordDifference d = Compare(name, word);
             if (d.others == 0 && d.lookAlikes > 0 && d.lookAlikes * 3 <= name.size()) {
                 mends.insert(word);
-            } else if (d.others > 0 && d.others + d.lookAlikes <= 2 && d.others + d.lookAlikes < name.size() / 2) {
+            } else if (d.others > 0 && d.others + d.lookAlikes <= 2 &&
+                       d.others + d.lookAlikes < name.size() / 2) {
                 different = true;
             }
         }

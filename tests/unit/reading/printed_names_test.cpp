@@ -24,13 +24,14 @@ TEST(CompareWithPrintedName, ThePrintedNameSettlesTheZonesLookAlikes) {
         const char* kept;
     } cases[] = {
         {"E read as L", "JANL", Page({"Given names / Prénoms", "JANE"}), PrintedNameMatch::Mended, "JANE"},
-        {"two look-alikes in seven letters", "CILIZLN", Page({"Surname", "CITIZEN"}), PrintedNameMatch::Mended,
-         "CITIZEN"},
+        {"two look-alikes in seven letters", "CILIZLN", Page({"Surname", "CITIZEN"}),
+         PrintedNameMatch::Mended, "CITIZEN"},
         {"one word of two", "MLI HUA", Page({"MEI HUA"}), PrintedNameMatch::Mended, "MEI HUA"},
         {"accents and case folded", "MULLLR", Page({"Müller"}), PrintedNameMatch::Mended, "MULLER"},
         {"letters of their own spelt as in the zone", "AEVMRSDOTTIR", Page({"ÆVARSDÓTTIR"}),
          PrintedNameMatch::Mended, "AEVARSDOTTIR"},
-        {"printed as the zone has it", "MULLER", Page({"MÜLLER", "MULLEN"}), PrintedNameMatch::Same, "MULLER"},
+        {"printed as the zone has it", "MULLER", Page({"MÜLLER", "MULLEN"}), PrintedNameMatch::Same,
+         "MULLER"},
         {"nothing like it printed", "JANE", Page({"PASSPORT", "UTOPIA"}), PrintedNameMatch::Same, "JANE"},
         {"other letters differ", "SMITH", Page({"SMYTH"}), PrintedNameMatch::Different, "SMITH"},
         {"an accented letter the printed reading got wrong", "BASANAVICIENE", Page({"BASANAVIGIENE"}),
