@@ -321,8 +321,9 @@ bool NumbersMixLetters(const QString& issuer) {
 // digits swapped with their twins are the zone model's commonest slips, so two of them (cost 3) come before a
 // single rarer misreading. Empty when none passes. A document number that passes as read but also with the
 // letters among its digits turned into their look-alike digits takes the digits first, unless its issuer
-// mixes letters into numbers (an "O" is taken as 0 whatever the issuer): an "O" at two places weighted 7 and 3, or a "T" and an "O" weighted 1 and 3,
-// change the check digit by a multiple of ten, so such a misreading passes.
+// mixes letters into numbers (an "O" is taken as 0 whatever the issuer): an "O" at two places weighted 7 and
+// 3, or a "T" and an "O" weighted 1 and 3, change the check digit by a multiple of ten, so such a misreading
+// passes.
 std::vector<Candidate> PassingReadings(const QString& read, const QString& kinds, const QString& second,
                                        bool date, bool number = false, bool mixedNumber = true) {
     const QStringList digitReadings = number ? DigitReadings(read, mixedNumber) : QStringList();
