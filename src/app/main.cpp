@@ -55,6 +55,7 @@ void printLine(const QString& text) {
 // Headless reading needs no display: it runs on a core application and reports on stderr. A card written
 // as PDF measures its texts with the fonts, which need a GUI application: one without a screen.
 int runHeadless(int argc, char** argv, bool measuresFonts) {
+    AttachToStartingConsole();
     if (measuresFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

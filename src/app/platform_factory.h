@@ -18,3 +18,8 @@ std::unique_ptr<InstanceLink> CreateInstanceLink(const QString& programFolder);
 // Where a program folder "Vizor" is made when none is given: the home folder on Linux, the user's
 // local application data folder on Windows.
 QString DefaultProgramFolderParent();
+
+// Windows starts a windowed program apart from the console it was typed in: there this joins that console
+// so that the lines of a reading without a window reach it, where they are not already sent to a file or
+// pipe. Nothing to do on Linux.
+void AttachToStartingConsole();

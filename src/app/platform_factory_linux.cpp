@@ -17,3 +17,5 @@ std::unique_ptr<InstanceLink> CreateInstanceLink(const QString& programFolder) {
 QString DefaultProgramFolderParent() {
     return QDir::homePath();
 }
+
+void AttachToStartingConsole() {}
