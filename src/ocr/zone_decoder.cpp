@@ -674,6 +674,22 @@ QString SnapZoneLine(QString text, int length) {
     return text;
 }
 
+// A code that is still no known one and differs in one place from the zone's other, known code takes that
+// one: the holder's nationality is mostly the issuing state.
+void TakeTheOtherCountryCode(QStringList& lines, const Layout& l) {
+    if (l.countries.size() != 2)
+        return;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString code = Cut(lines, l.countries[i]);
+        const QString other = Cut(lines, l.countries[1 - i]);
+        int differences = 0;
+        for (qsizetype at = 0; at < code.size() && at < other.size(); ++at)
+            differences += code[at] != other[at];
+        if (!IsIcaoCountryCode(code) && IsIcaoCountryCode(other) && differences == 1)
+            Put(lines, l.countries[i], other);
+    }
+}
+
 QStringList DecodeZone(const QStringList& input, const QStringList& second) {
     const ZoneFormat format = ZoneFormatOf(input);
     if (format == ZoneFormat::Unknown)
@@ -686,6 +702,7 @@ QStringList DecodeZone(const QStringList& input, const QStringList& second) {
         Put(lines, l.givenNames, CleanName(Cut(lines, l.givenNames)));
     for (const Span& s : l.countries)
         Put(lines, s, MendIcaoCountryCode(Cut(lines, s)));
+    TakeTheOtherCountryCode(lines, l);
     MendChecks(lines, l, second);
     return lines;
 }

@@ -26,7 +26,8 @@ QString SnapZoneLine(QString text, int length);
 
 // The lines of one zone, each of its format's length, decoded field by field: letters only in names and
 // codes, digits only in dates and check digits; in a name, fillers only after a run of fillers and for the
-// filler's look-alikes at its end; a country code one look-alike away from a known one takes that one;
+// filler's look-alikes at its end; a country code one look-alike away from a known one takes that one, and
+// one still unknown that differs in one place from the zone's other code takes that one;
 // sex M, F, X or "<"; every field with a check digit that fails tries the look-alikes of its characters
 // (and of the check digit), dates only valid ones, and the composite check digit chooses among equally
 // good mends and mends the optional data. secondReadings, when given, are the same lines as another model

@@ -70,6 +70,8 @@ TEST(DecodeZone, EveryFieldUnderItsRules) {
         {"digit in a country code", {Spoil(td3[0], 2, "UT0"), td3[1]}, td3},
         // A country code one look-alike away from a known one.
         {"NLO is NLD", {Spoil(td1[0], 2, "NLO"), Spoil(td1[1], 15, "NL0"), td1[2]}, td1},
+        // An unknown nationality one letter from the issuing state is the issuing state.
+        {"UTW is UTO beside UTO", {td3[0], Spoil(td3[1], 10, "UTW")}, td3},
         // The check digit chooses among look-alikes: the number's "0" for "O", "8" for "B", a rarer "7" for
         // "1" in a date, and a letter without a look-alike digit in a date.
         {"number look-alike", {td3[0], Spoil(td3[1], 0, "L8989O2C3")}, td3},
