@@ -366,14 +366,15 @@ TEST_F(ReadingRoutes, AFramedRectangleBesideOrOnTheDocumentIsNotReadAsIt) {
 }
 
 // A card back under a warm lamp and as a black-and-white photocopy reads its fields.
-TEST_F(ReadingRoutes, CardBackUnderPoorLightAsAPhotocopyAndSmallReads) {
+TEST_F(ReadingRoutes, CardBackUnderPoorLightAsAPhotocopySmallAndOnWavePrintReads) {
     const CardBack back = SampleCardBack(8);
     const QImage rendered = RenderCardBack(back, 300).image;
     const std::pair<const char*, QImage> pictures[] = {
         {"warm light", WarmLight(rendered, 3)},
         {"photocopy", Photocopy(rendered, 4)},
         {"glare", Glare(rendered, 5)},
-        {"900 px phone picture", SmallPhonePicture(rendered, 300, 6)}};
+        {"900 px phone picture", SmallPhonePicture(rendered, 300, 6)},
+        {"wave print", WavePrint(rendered, 7)}};
     for (const auto& [what, picture] : pictures) {
         const QString file = desk().home.file(QStringLiteral("back.png"));
         ASSERT_TRUE(picture.save(file));
