@@ -365,7 +365,27 @@ TEST_F(ReadingRoutes, AFramedRectangleBesideOrOnTheDocumentIsNotReadAsIt) {
     EXPECT_EQ(text("EDIT_SOYADI"), front.soyadi);
 }
 
-// A card back under a warm lamp and as a black-and-white photocopy reads its fields.
+// A passport's data page under poor light, on wave print and as a photocopy reads its zone.
+TEST_F(ReadingRoutes, PassportPageUnderPoorLightOnWavePrintAndAsAPhotocopyReads) {
+    const MrzPerson person = SamplePerson(22);
+    const QImage rendered = RenderPassport(person, 300).image;
+    const std::pair<const char*, QImage> pictures[] = {{"warm light", WarmLight(rendered, 11)},
+                                                       {"glare", Glare(rendered, 12)},
+                                                       {"wave print", WavePrint(rendered, 13)},
+                                                       {"photocopy", Photocopy(rendered, 14)}};
+    for (const auto& [what, picture] : pictures) {
+        const QString file = desk().home.file(QStringLiteral("passport.png"));
+        ASSERT_TRUE(picture.save(file));
+        ASSERT_TRUE(LoadGivenFile(file, desk().slots));
+        pipeline().readDocument();
+        EXPECT_EQ(text("EDIT_PASS_NO"), person.number) << what;
+        EXPECT_EQ(text("EDIT_SOYADI"), person.surname) << what;
+        EXPECT_EQ(text("EDIT_ADI"), person.givenNames) << what;
+    }
+}
+
+// A card back under a warm lamp, a glare, as a black-and-white photocopy, as a small phone picture and
+// on wave print reads its fields.
 TEST_F(ReadingRoutes, CardBackUnderPoorLightAsAPhotocopySmallAndOnWavePrintReads) {
     const CardBack back = SampleCardBack(8);
     const QImage rendered = RenderCardBack(back, 300).image;
