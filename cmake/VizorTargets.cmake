@@ -9,7 +9,11 @@ if(VIZOR_WERROR)
 endif()
 # What Debian's dpkg-buildflags give a package: checked buffer functions, a stack protector, and a
 # read-only relocation table resolved at start.
-if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VIZOR_FUZZ)
+# Windows programs have no such table; there the loader's address randomisation and no-execute data are
+# asked for.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND WIN32)
+    target_link_options(vizor_options INTERFACE -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VIZOR_FUZZ)
     target_compile_options(vizor_options INTERFACE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
     target_link_options(vizor_options INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
