@@ -179,6 +179,14 @@ protected:
         desk().pipeline->readDocument();
     }
 
+    // A rendered picture saved in the program folder and read as a picture file given on the side shown.
+    static void readRendered(const QImage& picture, const char* what) {
+        const QString file = desk().home.file(QStringLiteral("rendered.png"));
+        ASSERT_TRUE(picture.save(file)) << what;
+        ASSERT_TRUE(LoadGivenFile(file, desk().slots)) << what;
+        desk().pipeline->readDocument();
+    }
+
     static qint64 savedId() { return text("EDIT_KIMLIKID").toLongLong(); }
     static QSqlRecord savedRecord() { return desk().dm.records().store().recordById(savedId()); }
     static int recordCount() {
@@ -374,10 +382,7 @@ TEST_F(ReadingRoutes, PassportPageUnderPoorLightOnWavePrintAndAsAPhotocopyReads)
                                                        {"wave print", WavePrint(rendered, 13)},
                                                        {"photocopy", Photocopy(rendered, 14)}};
     for (const auto& [what, picture] : pictures) {
-        const QString file = desk().home.file(QStringLiteral("passport.png"));
-        ASSERT_TRUE(picture.save(file));
-        ASSERT_TRUE(LoadGivenFile(file, desk().slots));
-        pipeline().readDocument();
+        readRendered(picture, what);
         EXPECT_EQ(text("EDIT_PASS_NO"), person.number) << what;
         EXPECT_EQ(text("EDIT_SOYADI"), person.surname) << what;
         EXPECT_EQ(text("EDIT_ADI"), person.givenNames) << what;
@@ -396,11 +401,8 @@ TEST_F(ReadingRoutes, CardBackUnderPoorLightAsAPhotocopySmallAndOnWavePrintReads
         {"900 px phone picture", SmallPhonePicture(rendered, 300, 6)},
         {"wave print", WavePrint(rendered, 7)}};
     for (const auto& [what, picture] : pictures) {
-        const QString file = desk().home.file(QStringLiteral("back.png"));
-        ASSERT_TRUE(picture.save(file));
         form().setActiveSide(FormSide::Back);
-        ASSERT_TRUE(LoadGivenFile(file, desk().slots));
-        pipeline().readDocument();
+        readRendered(picture, what);
         EXPECT_EQ(text("EDIT_NKO_IL"), back.il) << what;
         EXPECT_EQ(text("EDIT_NKO_ILCE"), back.ilce) << what;
         EXPECT_EQ(text("EDIT_NKO_CILTNO"), back.ciltNo) << what;
