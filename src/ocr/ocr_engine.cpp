@@ -582,13 +582,14 @@ std::vector<int> TurnsToTry(const RawPage& page, int code, int sample, const Wor
 
 // A reading without confidence, or one of vertical text, means the guess was wrong: a strip read both
 // ways, then the orientation model, then every other turn, until one reads upright with confidence.
-// A page read across without confidence (a photograph, a faint scan) that a strip confirms the right way
-// up is kept as read.
+// A page read across without confidence (a photograph, a faint scan) whose zone fillers point left in
+// that reading, or that a strip confirms the right way up, is kept as read.
 void FindTheWayUp(PageReader& reader, const std::function<tesseract::TessBaseAPI*()>& osdModel, RawPage& page,
                   int& code) {
     const WorkingPage& working = reader.page;
-    const int sample = QuarterTurnOf(page) || Trusted(page)
-                           ? 0
+    const int sample = QuarterTurnOf(page) || Trusted(page) ? 0
+                       : ChevronDirection(page.text) > 0
+                           ? 1
                            : UprightBySample(reader.text, TurnUpright(working.work, code), working.workDpi);
     if (!QuarterTurnOf(page) && (Trusted(page) || sample > 0))
         return;
@@ -616,9 +617,10 @@ void FindTheWayUp(PageReader& reader, const std::function<tesseract::TessBaseAPI
 }
 
 // A page the text model reads without confidence (small print, a photograph) whose look shows a zone is
-// the way up in which that zone's check digits hold; read again that way when it is another.
+// the way up in which that zone's check digits hold; read again that way when it is another. Fillers the
+// reading already shows pointing left settle it without a look.
 void TurnByZoneChecks(PageReader& reader, RawPage& page, int& code) {
-    if (Trusted(page))
+    if (Trusted(page) || (!QuarterTurnOf(page) && ChevronDirection(page.text) > 0))
         return;
     reader.cancel.throwIfCancelled();
     int bestTurn = code;

@@ -2,6 +2,7 @@
 
 #include "ocr/tesseract_page.h"
 
+#include <QString>
 #include <QTransform>
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +25,18 @@ bool Edge(const uchar* row, int x) {
     return std::abs(static_cast<int>(row[x]) - static_cast<int>(row[x + 2])) >= kEdgeContrast;
 }
 
+int LeftOverRight(const QString& text) {
+    return static_cast<int>(text.count(QLatin1Char('<')) - text.count(QLatin1Char('>')));
+}
+
 } // namespace
+
+int ChevronDirection(const QString& text) {
+    const int chevrons = LeftOverRight(text);
+    if (std::abs(chevrons) < kChevronMargin)
+        return 0;
+    return chevrons > 0 ? 1 : -1;
+}
 
 QRect DensestTextStrip(const QImage& grey) {
     const int w = grey.width();
@@ -95,12 +107,8 @@ int UprightBySample(tesseract::TessBaseAPI& api, const QImage& grey, int dpi) {
     const tesseract_page::RawPage upsideDown = tesseract_page::ReadPage(api, turned, dpi, {}, 0, 100);
     if (upright.wordCount + upsideDown.wordCount < 2)
         return 0;
-    // A zone's fillers point left; read upside down they point right, and the text model reads those as
-    // confidently as any letter, so the chevrons decide where there are enough of them.
-    const auto leftOverRight = [](const QString& text) {
-        return text.count(QLatin1Char('<')) - text.count(QLatin1Char('>'));
-    };
-    const int chevrons = leftOverRight(upright.text) - leftOverRight(upsideDown.text);
+    // The chevrons decide where there are enough of them.
+    const int chevrons = LeftOverRight(upright.text) - LeftOverRight(upsideDown.text);
     if (std::abs(chevrons) >= kChevronMargin)
         return chevrons > 0 ? 1 : -1;
     const int difference = upright.meanConfidence - upsideDown.meanConfidence;

@@ -1,6 +1,7 @@
 #include "ocr/upright_sample.h"
 
 #include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +59,21 @@ TEST(DensestTextStrip, HoldsWholeLinesWhereAWindowOfItsHeightWouldCutThem) {
     QImage blank(700, 400, QImage::Format_Grayscale8);
     blank.fill(235);
     EXPECT_TRUE(DensestTextStrip(blank).isEmpty());
+}
+
+TEST(ChevronDirection, TellsAZoneReadUprightFromOneReadUpsideDown) {
+    const struct {
+        const char* text;
+        int direction;
+    } cases[] = {
+        {"PASSPORT\nP<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<", 1},
+        {">>>>>>>>>>AIRAM>ANNA>>NOSSKIRE>OTU>P", -1},
+        // A stray chevron or two in a card's text tells nothing.
+        {"Soyadı <ERİKSSON> Adı ANNA <", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChevronDirection(QString::fromUtf8(c.text)), c.direction) << c.text;
 }
 
 } // namespace
