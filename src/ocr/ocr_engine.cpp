@@ -677,8 +677,9 @@ PageRecognition OcrEngine::Recognize(const QImage& image, const OcrOptions& opti
                                      const OcrProgress& progress, const CancelToken& cancel) {
     // Nothing below touches the engine itself: a recognition left behind by its caller may outlive it.
     const Lease models = take(cancel);
+    // The page is measured and scaled while the text model may still be loading.
+    const WorkingPage working = image.isNull() ? WorkingPage() : PrepareWorkingPage(image, options);
     models->Prepare(image);
-    const WorkingPage working = PrepareWorkingPage(image, options);
     PageReader reader{models->text, working, progress, cancel};
     // A page whose lines run down it is turned a quarter before it is read; which quarter, a strip of its
     // densest lines read both ways tells.

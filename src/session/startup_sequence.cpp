@@ -60,6 +60,13 @@ void StartupSequence::checkProgramFolder() {
 
 void StartupSequence::runCreationSteps(const QSize& currentWindowSize) {
     AppSettingsReader reader(settings_, values_);
+    // The text model loads on a thread of its own while the rest starts up; started first, it is ready
+    // sooner for a reading asked for on the command line.
+    {
+        const Settings::DefaultsBatch defaults(settings_);
+        reader.readOcrEngineKeys();
+        loadOcrEngine();
+    }
     readSettingsAndPrepareFolders(reader);
     if (loadFieldMapList && QFileInfo::exists(values_.postInfoFile)) {
         loadFieldMapList(values_.postInfoFile);
@@ -100,12 +107,10 @@ void StartupSequence::readDeskSettings(AppSettingsReader& reader, const QSize& c
     reader.readScannerAndUser();
     reader.readWindowKeys(currentWindowSize);
     reader.readReadingKeys();
-    reader.readOcrEngineKeys();
     deskState_ = DeskState{values_.defaultScanner, values_.defaultResolution, values_.autoIdentify};
 }
 
 void StartupSequence::startServices(AppSettingsReader& reader) {
-    loadOcrEngine();
     buildCardTemplates();
     if (reader.autoBackupEnabled()) {
         try {
