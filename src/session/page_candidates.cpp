@@ -45,6 +45,9 @@ std::size_t ChooseCandidate(std::size_t count, const std::function<CandidateScor
         if (i == 0 || ReadsBetter(score, bestScore)) {
             best = i;
             bestScore = score;
+            if (score.sureCardSide) {
+                return i;
+            }
         }
     }
     return best;

@@ -17,6 +17,9 @@ struct CandidateScore {
     double cardScore = 0;
     // A document's outline squared, rather than the whole picture.
     bool squared = false;
+    // No zone, and an identity card side read with its reference word in place and its captions where
+    // the side's template puts them: another candidate could not read it surer.
+    bool sureCardSide = false;
 };
 
 // The check digits of the first zone of a known format in the words.
@@ -32,6 +35,6 @@ bool PassesEveryCheck(const CandidateScore& score);
 bool ReadsBetter(const CandidateScore& a, const CandidateScore& b);
 
 // Reads the candidates 0 to count - 1 in order through read and returns the index of the one to keep: the
-// first that passes every check at once, otherwise the best read. The picture as given comes first, so a
-// clean scan costs one reading.
+// first that passes every check, or the first sure card side that reads best so far, at once; otherwise the
+// best read. The picture as given comes first, so a clean scan costs one reading.
 std::size_t ChooseCandidate(std::size_t count, const std::function<CandidateScore(std::size_t)>& read);

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -185,6 +186,9 @@ RecognizedPage ReadingPipeline::recognize() {
         CandidateScore score = ZoneScoreOf(reading.page.words);
         score.cardScore = kinds_.scoreCardSides(reading.page.words, reading.page.text).score;
         score.squared = candidates_[index].outline.has_value();
+        // The card side score adds one for the reference word in its band to the captions' alignment.
+        score.sureCardSide = score.checkCount == 0 && score.cardScore > 1.0 + p_.values.minimumTypeScore &&
+                             (score.squared || !squaredOutlineAfter(index));
         return score;
     });
     if (chosen + 1 != readings.size()) {
@@ -198,6 +202,11 @@ RecognizedPage ReadingPipeline::recognize() {
         RaiseError(readings.front().fault);
     }
     return best.page;
+}
+
+bool ReadingPipeline::squaredOutlineAfter(std::size_t index) const {
+    return std::any_of(candidates_.begin() + static_cast<std::ptrdiff_t>(index) + 1, candidates_.end(),
+                       [](const PageCandidate& candidate) { return candidate.outline.has_value(); });
 }
 
 RecognizedPage ReadingPipeline::recognizeCandidate(RecognitionSink& sink) {

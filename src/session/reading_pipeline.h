@@ -197,6 +197,8 @@ private:
         QImage original;
     };
     std::vector<PageCandidate> candidates_;
+    // A squared outline wins a tie with the picture as given: true while one is still to be read after index.
+    bool squaredOutlineAfter(std::size_t index) const;
     CardSideScore cardScore_;
     // The status line's notes after the reading: definitions left out, a back saved on its own.
     QString readingNote_;

@@ -23,6 +23,11 @@ CandidateScore Squared(CandidateScore score) {
     return score;
 }
 
+CandidateScore Sure(CandidateScore score) {
+    score.sureCardSide = true;
+    return score;
+}
+
 // The candidates of one picture in their order (as given, outlines outermost first, the zone band), how
 // each reads, the one kept and how many were read: a zone passing every check ends the search at once.
 TEST(PageCandidates, CheckDigitsChooseTheCandidate) {
@@ -47,6 +52,9 @@ TEST(PageCandidates, CheckDigitsChooseTheCandidate) {
         {"the picture as given reads nothing", {none, Card(0.4)}, 1, 2},
         {"nothing reads anywhere: the picture as given", {none, none}, 0, 2},
         {"a single candidate", {Zone(1, 5)}, 0, 1},
+        {"a sure card side as given: one reading", {Sure(Card(1.8)), Card(1.8)}, 0, 1},
+        {"a sure card side in its outline", {Card(0.8), Sure(Card(1.8)), Card(1.8)}, 1, 2},
+        {"a sure card side reading worse than a zone", {Zone(3, 5), Sure(Card(1.8)), Zone(4, 5)}, 2, 3},
     };
     for (const Case& c : cases) {
         std::size_t reads = 0;
