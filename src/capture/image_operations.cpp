@@ -1,6 +1,7 @@
 #include "capture/image_operations.h"
 
-#include <QPainter>
+#include "core/turned_picture.h"
+
 #include <QTransform>
 
 QImage RotateImage(const QImage& image, int degrees) {
@@ -36,16 +37,7 @@ QImage StraightenImage(const QImage& image, double degrees) {
     if (image.isNull() || degrees == 0) {
         return image;
     }
-    const QImage turned = image.convertToFormat(QImage::Format_ARGB32)
-                              .transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
-    QImage out(turned.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(0, 0, turned);
-    painter.end();
-    out.setDotsPerMeterX(image.dotsPerMeterX());
-    out.setDotsPerMeterY(image.dotsPerMeterY());
-    return image.format() == QImage::Format_Grayscale8 ? out.convertToFormat(QImage::Format_Grayscale8) : out;
+    return TurnedOnWhite(image, degrees);
 }
 
 namespace {
