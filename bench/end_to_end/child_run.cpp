@@ -51,6 +51,13 @@ ChildRun RunChild(const QString& program, const QStringList& arguments, const QS
     return run;
 }
 
+ChildRun RunTesseract(const QString& image, const QString& folder) {
+    return RunChild(QStringLiteral("tesseract"),
+                    {image, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("tur")},
+                    QDir(folder).filePath(QStringLiteral("tesseract.txt")),
+                    QDir(folder).filePath(QStringLiteral("tesseract.err")));
+}
+
 QString VizorBinary() {
     const QString chosen = qEnvironmentVariable("VIZOR_BENCH_BINARY");
     return chosen.isEmpty() ? QStringLiteral(VIZOR_BINARY) : chosen;

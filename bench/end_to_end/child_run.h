@@ -16,6 +16,10 @@ struct ChildRun {
 ChildRun RunChild(const QString& program, const QStringList& arguments, const QString& outputFile,
                   const QString& errorFile);
 
+// Plain `tesseract IMAGE - -l tur`, the reference every program run is measured against; its text and
+// messages go to files in folder.
+ChildRun RunTesseract(const QString& image, const QString& folder);
+
 // The program binary built with the benchmarks, or the one VIZOR_BENCH_BINARY names (an earlier build,
 // to measure before and after in one run).
 QString VizorBinary();

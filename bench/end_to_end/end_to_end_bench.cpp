@@ -33,13 +33,6 @@ double Median(std::vector<double> values) {
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-ChildRun RunTesseract(const QString& image, const QTemporaryDir& work) {
-    return RunChild(QStringLiteral("tesseract"),
-                    {image, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("tur")},
-                    work.filePath(QStringLiteral("tesseract.txt")),
-                    work.filePath(QStringLiteral("tesseract.err")));
-}
-
 // A failed run would measure an error path, so it ends the benchmark.
 ChildRun RunVizor(const QString& image, const QString& installedFrom = {}) {
     const VizorReading reading = ReadWithVizor(image, installedFrom);
@@ -75,13 +68,14 @@ int main(int argc, char** argv) {
     std::printf("%-18s %-10s %8s %8s %9s\n", "image", "program", "wall s", "cpu s", "peak MB");
     for (const QString& image : arguments) {
         // Unmeasured first runs bring the models and libraries into the page cache for both.
-        RunTesseract(image, work);
+        RunTesseract(image, work.path());
         RunVizor(image);
         Samples tesseract, firstStart, installedStart;
         for (int i = 0; i < runs; ++i) {
             // Rotating which goes first evens out what one run leaves behind for the next.
             const std::function<void()> steps[3] = {
-                [&] { tesseract.add(RunTesseract(image, work)); }, [&] { firstStart.add(RunVizor(image)); },
+                [&] { tesseract.add(RunTesseract(image, work.path())); },
+                [&] { firstStart.add(RunVizor(image)); },
                 [&] { installedStart.add(RunVizor(image, installed.path())); }};
             for (int k = 0; k < 3; ++k) {
                 steps[(i + k) % 3]();

@@ -3,12 +3,14 @@
 // with the values the generator placed (card fields; on travel documents the fields of the zone lines).
 // Prints the share of exact fields per document kind and variant, the goals, and the mismatches grouped
 // by kind and column, most frequent first.
-//   field_accuracy_bench [COUNT_PER_KIND [FIRST_SEED] | FOLDER] [--every]
+//   field_accuracy_bench [COUNT_PER_KIND [FIRST_SEED] | FOLDER] [--every] [--time]
 // COUNT_PER_KIND (default 5) renders a set into a temporary folder, from seed FIRST_SEED (default 1000; the
-// validation set starts at 5000); --every also lists each mismatch with its page.
+// validation set starts at 5000); --every also lists each mismatch with its page; --time reads every page
+// with plain tesseract too and prints the median time ratio per kind and variant.
 #include "child_run.h"
 #include "core/kimlik_columns.h"
 #include "field_tally.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -226,12 +228,48 @@ struct Misses {
     }
 };
 
+// With --time: the program, on an installation that has read a page before, against plain tesseract on the
+// same page; the ratio of the two wall times per page, gathered by kind and variant.
+struct TimeRatios {
+    std::map<QString, std::map<QString, std::vector<double>>> byKind;
+    std::vector<double> all;
+
+    void add(const Page& page, double vizorSeconds, const QString& work) {
+        const ChildRun reference = RunTesseract(page.image, work);
+        if (reference.exitCode != 0 || reference.seconds <= 0) {
+            return;
+        }
+        const double ratio = vizorSeconds / reference.seconds;
+        byKind[page.kind][page.variant].push_back(ratio);
+        all.push_back(ratio);
+    }
+
+    void print() const {
+        std::printf("\ntime ratio vizor / tesseract, median per page (OMP_THREAD_LIMIT=1)\n\n%-12s", "kind");
+        for (const QString& variant : kVariants) {
+            std::printf(" %8s", qPrintable(variant));
+        }
+        std::printf("\n");
+        for (const QString& kind : kKinds) {
+            std::printf("%-12s", qPrintable(kind));
+            const auto k = byKind.find(kind);
+            for (const QString& variant : kVariants) {
+                const bool any = k != byKind.end() && k->second.count(variant);
+                any ? std::printf(" %8.2f", median(k->second.at(variant))) : std::printf(" %8s", "-");
+            }
+            std::printf("\n");
+        }
+        std::printf("all pages: %.2f\n", median(all));
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool every = arguments.removeAll(QStringLiteral("--every")) > 0;
+    const bool timed = arguments.removeAll(QStringLiteral("--time")) > 0;
     const QString argument = arguments.value(0, QStringLiteral("5"));
     QTemporaryDir generated;
     QString folder = argument;
@@ -263,10 +301,19 @@ int main(int argc, char** argv) {
             pages.push_back(std::move(page));
         }
     }
+    QTemporaryDir installed;
+    TimeRatios times;
+    if (timed && !pages.empty()) {
+        qputenv("OMP_THREAD_LIMIT", "1");
+        InstallByReading(pages.front().image, installed.path());
+    }
     int done = 0;
     for (const Page& page : pages) {
         std::fprintf(stderr, "\r%d/%zu", ++done, pages.size());
-        const VizorReading reading = ReadWithVizor(page.image);
+        const VizorReading reading = ReadWithVizor(page.image, timed ? installed.path() : QString());
+        if (timed) {
+            times.add(page, reading.run.seconds, installed.path());
+        }
         if (reading.run.exitCode != 0) {
             failures << QStringLiteral("%1: exit %2, %3")
                             .arg(QFileInfo(page.image).fileName())
@@ -353,6 +400,9 @@ int main(int argc, char** argv) {
     }
     for (const QString& failure : failures) {
         std::printf("  no record: %s\n", qPrintable(failure));
+    }
+    if (timed) {
+        times.print();
     }
     return 0;
 }
