@@ -1,8 +1,9 @@
 #include "capture/image_operations.h"
 
-#include "core/turned_picture.h"
-
 #include <QTransform>
+#include <cmath>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 QImage RotateImage(const QImage& image, int degrees) {
     degrees %= 360;
@@ -37,7 +38,29 @@ QImage StraightenImage(const QImage& image, double degrees) {
     if (image.isNull() || degrees == 0) {
         return image;
     }
-    return TurnedOnWhite(image, degrees);
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    const QImage source = grey ? image : image.convertToFormat(QImage::Format_RGB32);
+    const int type = grey ? CV_8UC1 : CV_8UC4;
+    const cv::Mat in(source.height(), source.width(), type, const_cast<uchar*>(source.constBits()),
+                     static_cast<size_t>(source.bytesPerLine()));
+    const double radians = degrees * std::acos(-1.0) / 180;
+    const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+    const double boundWidth = source.width() * c + source.height() * s;
+    const double boundHeight = source.width() * s + source.height() * c;
+    // OpenCV counts angles counter-clockwise on screen and places pixels at whole coordinates; the centre
+    // moves to the centre of the turned page's bounds, which start at the canvas's corner.
+    cv::Mat turn = cv::getRotationMatrix2D(
+        cv::Point2f((source.width() - 1) / 2.0F, (source.height() - 1) / 2.0F), -degrees, 1.0);
+    turn.at<double>(0, 2) += (boundWidth - source.width()) / 2.0;
+    turn.at<double>(1, 2) += (boundHeight - source.height()) / 2.0;
+    QImage out(static_cast<int>(std::ceil(boundWidth - 1e-6)),
+               static_cast<int>(std::ceil(boundHeight - 1e-6)), source.format());
+    cv::Mat turned(out.height(), out.width(), type, out.bits(), static_cast<size_t>(out.bytesPerLine()));
+    cv::warpAffine(in, turned, turn, turned.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar(255, 255, 255, 255));
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    return out;
 }
 
 namespace {

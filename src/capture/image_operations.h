@@ -16,7 +16,8 @@ int RotationOfCode(int code);
 void RotateByCode(ImageSlots& slots, ImageSlot slot, int code);
 
 // Turns an image by degrees (the sense of QTransform::rotate: clockwise on screen) onto a white ground large
-// enough to hold all of it, as the OCR engine straightens a slanted page before it reads it.
+// enough to hold all of it, the page where the OCR engine's straightening puts the page it reads, so that
+// the words' boxes fall on its print. A grey image stays grey, any other comes back as RGB32.
 QImage StraightenImage(const QImage& image, double degrees);
 
 // Cuts away the outer rows and columns that are pure white. An image that is white all over is

@@ -1,8 +1,9 @@
 #include "ocr/page_slant.h"
 
-#include "core/turned_picture.h"
 #include "ocr/ink_rows.h"
 
+#include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -130,5 +131,15 @@ double PageSlant(const QImage& grey, int dpi) {
 }
 
 QImage Straighten(const QImage& grey, double degrees) {
-    return TurnedOnWhite(grey.convertToFormat(QImage::Format_Grayscale8), degrees);
+    const QImage turned = grey.convertToFormat(QImage::Format_ARGB32)
+                              .transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+    QImage out(turned.size(), QImage::Format_ARGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, turned);
+    painter.end();
+    QImage result = out.convertToFormat(QImage::Format_Grayscale8);
+    result.setDotsPerMeterX(grey.dotsPerMeterX());
+    result.setDotsPerMeterY(grey.dotsPerMeterY());
+    return result;
 }

@@ -1,6 +1,10 @@
 #include "capture/image_operations.h"
 #include "ocr/ocr_engine.h"
+#include "ocr/page_slant.h"
 
+#include <QColor>
+#include <QPointF>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +55,59 @@ TEST(ImageOperations, RotationByCodeMatchesTheOcrEnginesUprightTurn) {
     }
     // The quarter turn after a scan is the same turn as code 1.
     EXPECT_EQ(RotateImage(original, 90), RotateImage(original, RotationOfCode(1)));
+}
+
+// A light page with a dark block right of its centre.
+QImage PageWithBlock() {
+    QImage page(300, 200, QImage::Format_RGB32);
+    page.fill(QColor(200, 200, 200));
+    for (int y = 90; y < 110; ++y)
+        for (int x = 250; x < 270; ++x)
+            page.setPixel(x, y, qRgb(0, 0, 0));
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    return page;
+}
+
+QPointF DarkCentre(const QImage& image) {
+    double sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    return n > 0 ? QPointF(sx / n, sy / n) : QPointF(-1, -1);
+}
+
+// The archived side picture, colour or grey, is straightened onto white with the print within a pixel of
+// where the OCR engine's straightened page has it: the words' boxes fall on it. Positive angles turn
+// clockwise.
+TEST(ImageOperations, StraighteningPutsThePrintWhereTheOcrEnginesPageHasIt) {
+    const QImage colour = PageWithBlock();
+    const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+    for (const double degrees : {1.5, -5.0, 17.0, -90.0}) {
+        const QImage read = Straighten(grey, degrees);
+        const QImage archived = StraightenImage(colour, degrees);
+        const QImage archivedGrey = StraightenImage(grey, degrees);
+        EXPECT_EQ(archived.format(), QImage::Format_RGB32);
+        EXPECT_EQ(archivedGrey.format(), QImage::Format_Grayscale8);
+        EXPECT_EQ(archived.dotsPerMeterX(), 11811);
+        EXPECT_LE(std::abs(archived.width() - read.width()), 1) << degrees;
+        EXPECT_LE(std::abs(archived.height() - read.height()), 1) << degrees;
+        const QPointF r = DarkCentre(read), a = DarkCentre(archived), g = DarkCentre(archivedGrey);
+        EXPECT_NEAR(a.x(), r.x(), 1.0) << degrees;
+        EXPECT_NEAR(a.y(), r.y(), 1.0) << degrees;
+        EXPECT_NEAR(g.x(), r.x(), 1.0) << degrees;
+        EXPECT_NEAR(g.y(), r.y(), 1.0) << degrees;
+        // The block lies right of the centre: turned clockwise it goes down.
+        EXPECT_EQ(a.y() > archived.height() / 2.0, degrees > 0) << degrees;
+        if (std::abs(degrees) != 90.0) {
+            EXPECT_EQ(archived.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu) << degrees;
+        }
+    }
+    EXPECT_EQ(StraightenImage(colour, 0), colour);
 }
 
 TEST(ImageOperations, WhiteBorderCropKeepsEverythingThatIsNotPureWhite) {
