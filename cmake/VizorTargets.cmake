@@ -70,9 +70,11 @@ function(vizor_add_test name)
         add_test(NAME ${name} COMMAND ${ARG_COMMAND})
     endif()
     # Leaks fail a test unless cmake/sanitizers/lsan.supp names them; races fail it (exit code 66 at the
-    # end) unless cmake/sanitizers/tsan.supp does.
+    # end) unless cmake/sanitizers/tsan.supp does. QProcess starts its child with a clone that shares the
+    # parent's memory until exec; once a library's thread pool exists (OpenCV's), ThreadSanitizer takes that
+    # for a fork of a threaded process and would kill the parent at its next new thread: die_after_fork=0.
     set(supp ${PROJECT_SOURCE_DIR}/cmake/sanitizers)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM_PLUGIN_PATH=;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0;TSAN_OPTIONS=suppressions=${supp}/tsan.supp:ignore_noninstrumented_modules=1:print_suppressions=0:second_deadlock_stack=1;UBSAN_OPTIONS=print_stacktrace=1;OMP_THREAD_LIMIT=1"
+        "QT_QPA_PLATFORM_PLUGIN_PATH=;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0;TSAN_OPTIONS=suppressions=${supp}/tsan.supp:ignore_noninstrumented_modules=1:print_suppressions=0:second_deadlock_stack=1:die_after_fork=0;UBSAN_OPTIONS=print_stacktrace=1;OMP_THREAD_LIMIT=1"
         LABELS "${ARG_LABELS}" TIMEOUT 300)
 endfunction()
