@@ -148,18 +148,37 @@ struct CellText {
     std::vector<ZoneCellLine> lines;
     QStringList decoded;
     int held = -1;
+    // Places the decoder changed from the cells' own reading.
+    int mended = 0;
 };
 
-CellText ReadZoneByCells(const QImage& level, bool td1) {
+CellText ReadZoneInRows(const QImage& level, int expectedLines, ZoneRows rows) {
     CellText cells;
-    cells.lines = ReadZoneCells(level, td1 ? 3 : 0);
+    cells.lines = ReadZoneCells(level, expectedLines, rows);
     if (!cells.lines.empty()) {
         const ZoneCellReading reading = ZoneReadingOf(cells.lines);
         cells.decoded = DecodeZone(reading.lines, reading.seconds);
         if (ZoneFormatOf(cells.decoded) != ZoneFormat::Unknown)
             cells.held = ZoneChecksHeld(cells.decoded);
+        for (qsizetype l = 0; l < std::min(reading.lines.size(), cells.decoded.size()); ++l)
+            for (qsizetype c = 0; c < std::min(reading.lines[l].size(), cells.decoded[l].size()); ++c)
+                cells.mended += reading.lines[l][c] != cells.decoded[l][c];
     }
     return cells;
+}
+
+bool AllChecksHold(const CellText& cells) {
+    return cells.held >= 0 && cells.held == ZoneCheckCount(cells.decoded);
+}
+
+// Where the zone's cells read in its levelled rows make a zone grid but do not hold every check digit, the
+// zone read again in rows that follow each line (a zone photographed at a slant); taken only when every
+// check digit holds there as the cells read it: a reading the decoder has to mend into holding may be chance.
+CellText WithRowsAlongEachLine(const QImage& level, int expectedLines, CellText levelled) {
+    if (levelled.lines.empty() || AllChecksHold(levelled))
+        return levelled;
+    CellText along = ReadZoneInRows(level, expectedLines, ZoneRows::AlongEachLine);
+    return AllChecksHold(along) && along.mended == 0 ? along : levelled;
 }
 
 // The lines of a zone place by place, the text model's reading of each line (where there is one) and the
@@ -319,8 +338,9 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
                      const QImage& grey, int dpi, double factor) {
     const ZoneBand z = CutZoneBand(page, group, grey, dpi, factor);
     const bool textModelHasTd1 = TextModelHasTd1(page, group);
-    const CellText cells = ReadZoneByCells(z.level, textModelHasTd1);
-    const bool cellsSuffice = cells.held >= 0 && cells.held == ZoneCheckCount(cells.decoded);
+    const int expectedLines = textModelHasTd1 ? 3 : 0;
+    CellText cells = ReadZoneInRows(z.level, expectedLines, ZoneRows::Level);
+    const bool cellsSuffice = AllChecksHold(cells);
     tesseract::TessBaseAPI* zone = cellsSuffice ? nullptr : zoneModel();
     std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, z.level, z.dpi) : std::vector<ZoneRow>{};
     if (textModelHasTd1 && rows.size() == 2)
@@ -333,6 +353,9 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
     const QStringList read(text.lines.begin(), text.lines.end());
     QStringList decoded = DecodeZone(read, QStringList(text.seconds.begin(), text.seconds.end()));
     bool known = ZoneFormatOf(read) != ZoneFormat::Unknown;
+    // The zone model's reading comes first where it holds every check digit.
+    if (!cellsSuffice && !(known && ZoneChecksHeld(decoded) == ZoneCheckCount(decoded)))
+        cells = WithRowsAlongEachLine(z.level, expectedLines, std::move(cells));
     if (cells.held >= 0 && cells.held >= (known ? ZoneChecksHeld(decoded) : -1)) {
         decoded = cells.decoded;
         known = true;
@@ -357,13 +380,13 @@ QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor, int 
     for (std::size_t z = 0; z < found.size() && z < 3; ++z) {
         QTransform toBand;
         const QImage band = LevelledZoneBand(grey, found[z], kSmallestPitch, &toBand);
-        const std::vector<ZoneCellLine> cells = ReadZoneCells(band, found[z].lines >= 2 ? found[z].lines : 0);
-        if (cells.empty())
-            continue;
-        const ZoneCellReading reading = ZoneReadingOf(cells);
-        const QStringList decoded = DecodeZone(reading.lines, reading.seconds);
-        const int held = ZoneFormatOf(decoded) == ZoneFormat::Unknown ? -1 : ZoneChecksHeld(decoded);
-        if (held < 0 || held * 2 < ZoneCheckCount(decoded) || held <= mustBeat)
+        const int expectedLines = found[z].lines >= 2 ? found[z].lines : 0;
+        const CellText read =
+            WithRowsAlongEachLine(band, expectedLines, ReadZoneInRows(band, expectedLines, ZoneRows::Level));
+        const std::vector<ZoneCellLine>& cells = read.lines;
+        const QStringList& decoded = read.decoded;
+        const int held = read.held;
+        if (cells.empty() || held < 0 || held * 2 < ZoneCheckCount(decoded) || held <= mustBeat)
             continue;
         for (std::size_t i : replaced)
             page.lines[i].words.clear();

@@ -2,6 +2,7 @@
 
 #include "ocr/zone_decoder.h"
 
+#include <QPointF>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -131,7 +132,86 @@ double PitchGuess(const std::vector<std::vector<double>>& profiles, double heigh
     return best + (best > from && bend < 0 ? 0.5 * (a - c) / bend : 0.0);
 }
 
-std::vector<ZoneCellLine> ReadGroup(const QImage& darkness, const std::vector<InkLine>& lines) {
+// A straight line, y = at + slope * x.
+struct Straight {
+    double at = 0;
+    double slope = 0;
+    double operator()(double x) const { return at + slope * x; }
+};
+
+Straight FitStraight(const std::vector<QPointF>& points, double level) {
+    if (points.size() < 2)
+        return {level, 0};
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const QPointF& p : points) {
+        sx += p.x();
+        sy += p.y();
+        sxx += p.x() * p.x();
+        sxy += p.x() * p.y();
+    }
+    const auto n = static_cast<double>(points.size());
+    const double spread = n * sxx - sx * sx;
+    const double slope = spread > 0 ? (n * sxy - sx * sy) / spread : 0;
+    return {(sy - slope * sx) / n, slope};
+}
+
+// The middle of a line's ink along it, fitted with a straight line through the middle of its darkness in
+// each quarter of the line (looked at a quarter of its height above and below it). Fillers and capitals
+// alike stand about the middle of their line; on a zone photographed at a slant the lines converge, so no
+// one turn of the band levels them all, and a line's ends stand higher or lower than its middle.
+Straight MiddleOf(const QImage& darkness, const InkLine& line) {
+    constexpr int kParts = 4;
+    const int h = line.bottom - line.top + 1;
+    const int top = std::max(0, line.top - h / 4);
+    const int bottom = std::min(darkness.height() - 1, line.bottom + h / 4);
+    std::vector<QPointF> middles;
+    for (int part = 0; part < kParts; ++part) {
+        const int x0 = line.left + (line.right - line.left + 1) * part / kParts;
+        const int x1 = line.left + (line.right - line.left + 1) * (part + 1) / kParts;
+        double ink = 0, weighted = 0;
+        for (int y = top; y <= bottom; ++y) {
+            const uchar* row = darkness.constScanLine(y);
+            for (int x = x0; x < x1; ++x) {
+                ink += row[x];
+                weighted += static_cast<double>(row[x]) * y;
+            }
+        }
+        if (ink > 0)
+            middles.emplace_back((x0 + x1) / 2.0, weighted / ink);
+    }
+    return FitStraight(middles, (line.top + line.bottom + 1) / 2.0);
+}
+
+// Line l of a zone on its grid, each cell classified. A line of many fillers has its busiest rows at their
+// points, so the ends of its row profile fall inside its letters: it takes the tallest line's height, about
+// its own middle, or about the line's middle where each cell stands.
+ZoneCellLine ReadLineCells(const QImage& darkness, InkLine line, int tallest, const Grid& grid, std::size_t l,
+                           int length, ZoneRows rows) {
+    const Straight middle = rows == ZoneRows::AlongEachLine ? MiddleOf(darkness, line) : Straight();
+    const int missing = tallest - (line.bottom - line.top + 1);
+    line.top -= missing / 2;
+    line.bottom += missing - missing / 2;
+    ZoneCellLine read;
+    for (int k = 0; k < length; ++k) {
+        const double left = grid.origins[l] + k * grid.pitch;
+        double top = line.top, bottom = line.bottom + 1;
+        if (rows == ZoneRows::AlongEachLine) {
+            top = middle(left + grid.pitch / 2) - tallest / 2.0;
+            bottom = top + tallest;
+        }
+        ZoneCell cell;
+        cell.box = QRectF(left, top, grid.pitch, bottom - top);
+        GlyphFeatures features;
+        if (GlyphFeaturesOf(darkness, left, left + grid.pitch, top, bottom, features))
+            cell.ranked = RankGlyph(features);
+        read.text += cell.ranked.empty() ? QLatin1Char('<') : cell.ranked.front().symbol;
+        read.cells.push_back(std::move(cell));
+    }
+    return read;
+}
+
+std::vector<ZoneCellLine> ReadGroup(const QImage& darkness, const std::vector<InkLine>& lines,
+                                    ZoneRows rows) {
     const int count = static_cast<int>(lines.size());
     std::vector<std::vector<double>> profiles;
     std::vector<int> heights;
@@ -160,29 +240,10 @@ std::vector<ZoneCellLine> ReadGroup(const QImage& darkness, const std::vector<In
     const Grid grid = FitGrid(profiles, lines, length, pitchGuess);
     if (grid.origins.size() != lines.size())
         return {};
+    // The lines of a zone have capitals of one height.
     std::vector<ZoneCellLine> out;
-    // The lines of a zone have capitals of one height. A line of many fillers has its busiest rows at their
-    // points, so the ends of its row profile fall inside its letters: it takes the tallest line's height
-    // about its own middle.
-    const int tallest = heights.back();
-    for (int l = 0; l < count; ++l) {
-        InkLine line = lines[static_cast<std::size_t>(l)];
-        const int missing = tallest - (line.bottom - line.top + 1);
-        line.top -= missing / 2;
-        line.bottom += missing - missing / 2;
-        ZoneCellLine read;
-        for (int k = 0; k < length; ++k) {
-            const double left = grid.origins[static_cast<std::size_t>(l)] + k * grid.pitch;
-            ZoneCell cell;
-            cell.box = QRectF(left, line.top, grid.pitch, line.bottom + 1 - line.top);
-            GlyphFeatures features;
-            if (GlyphFeaturesOf(darkness, left, left + grid.pitch, line.top, line.bottom + 1, features))
-                cell.ranked = RankGlyph(features);
-            read.text += cell.ranked.empty() ? QLatin1Char('<') : cell.ranked.front().symbol;
-            read.cells.push_back(std::move(cell));
-        }
-        out.push_back(std::move(read));
-    }
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        out.push_back(ReadLineCells(darkness, lines[l], heights.back(), grid, l, length, rows));
     return out;
 }
 
@@ -281,7 +342,7 @@ std::vector<InkLine> InkLinesOf(const QImage& darkness) {
     return lines;
 }
 
-std::vector<ZoneCellLine> ReadZoneCells(const QImage& levelledGrey, int expectedLines) {
+std::vector<ZoneCellLine> ReadZoneCells(const QImage& levelledGrey, int expectedLines, ZoneRows rows) {
     if (levelledGrey.isNull())
         return {};
     const QImage darkness = InkDarkness(levelledGrey);
@@ -317,7 +378,7 @@ std::vector<ZoneCellLine> ReadZoneCells(const QImage& levelledGrey, int expected
         for (const auto& [total, first] : groups) {
             const std::vector<InkLine> lines(all.begin() + static_cast<std::ptrdiff_t>(first),
                                              all.begin() + static_cast<std::ptrdiff_t>(first) + count);
-            std::vector<ZoneCellLine> read = ReadGroup(darkness, lines);
+            std::vector<ZoneCellLine> read = ReadGroup(darkness, lines, rows);
             if (!read.empty())
                 return read;
         }

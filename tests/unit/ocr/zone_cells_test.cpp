@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +83,35 @@ TEST_F(ZoneCells, ReadsTheZoneOfEveryDocumentSizeFromItsBand) {
             for (const ZoneCell& cell : line.cells)
                 EXPECT_FALSE(cell.ranked.empty()) << name;
     }
+}
+
+// The band seen by a camera held at a slant: its lines converge towards the far (right) end, where the band
+// is `far` of its height about the middle, so no one turn levels them all.
+QImage Converging(const QImage& band, double far) {
+    QImage out(band.size(), QImage::Format_Grayscale8);
+    out.fill(Qt::white);
+    const double middle = band.height() / 2.0;
+    for (int x = 0; x < band.width(); ++x) {
+        const double scale = 1 - (1 - far) * x / band.width();
+        for (int y = 0; y < band.height(); ++y) {
+            const int from = static_cast<int>(std::lround(middle + (y - middle) / scale));
+            if (from >= 0 && from < band.height())
+                out.scanLine(y)[x] = band.constScanLine(from)[x];
+        }
+    }
+    return out;
+}
+
+TEST_F(ZoneCells, AZoneWhoseLinesConvergeReadsInRowsAlongEachLine) {
+    const RenderedDocument passport = RenderPassport(SamplePerson(1004), 300, 0);
+    const QImage grey = passport.image.convertToFormat(QImage::Format_Grayscale8);
+    const QImage band = Converging(grey.copy(0, grey.height() * 3 / 4, grey.width(), grey.height() / 4), 0.8);
+    const auto decode = [&](ZoneRows rows) {
+        const ZoneCellReading reading = ZoneReadingOf(ReadZoneCells(band, 2, rows));
+        return DecodeZone(reading.lines, reading.seconds);
+    };
+    EXPECT_NE(decode(ZoneRows::Level), passport.zoneLines);
+    EXPECT_EQ(decode(ZoneRows::AlongEachLine), passport.zoneLines);
 }
 
 TEST_F(ZoneCells, FindsAZoneTheTextModelMissedInThePageItself) {
