@@ -2,6 +2,7 @@
 
 #include <QTransform>
 #include <cmath>
+#include <numbers>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -43,7 +44,7 @@ QImage StraightenImage(const QImage& image, double degrees) {
     const int type = grey ? CV_8UC1 : CV_8UC4;
     const cv::Mat in(source.height(), source.width(), type, const_cast<uchar*>(source.constBits()),
                      static_cast<size_t>(source.bytesPerLine()));
-    const double radians = degrees * std::acos(-1.0) / 180;
+    const double radians = degrees * std::numbers::pi / 180;
     const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
     const double boundWidth = source.width() * c + source.height() * s;
     const double boundHeight = source.width() * s + source.height() * c;

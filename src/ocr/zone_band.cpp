@@ -152,7 +152,7 @@ struct CellText {
     int mended = 0;
 };
 
-CellText ReadZoneInRows(const QImage& level, int expectedLines, ZoneRows rows) {
+CellText ReadZoneInRows(const QImage& level, int expectedLines, CellRows rows) {
     CellText cells;
     cells.lines = ReadZoneCells(level, expectedLines, rows);
     if (!cells.lines.empty()) {
@@ -177,7 +177,7 @@ bool AllChecksHold(const CellText& cells) {
 CellText WithRowsAlongEachLine(const QImage& level, int expectedLines, CellText levelled) {
     if (levelled.lines.empty() || AllChecksHold(levelled))
         return levelled;
-    CellText along = ReadZoneInRows(level, expectedLines, ZoneRows::AlongEachLine);
+    CellText along = ReadZoneInRows(level, expectedLines, CellRows::AlongEachLine);
     return AllChecksHold(along) && along.mended == 0 ? along : levelled;
 }
 
@@ -339,7 +339,7 @@ void RepairZoneGroup(RawPage& page, const std::vector<std::size_t>& group, const
     const ZoneBand z = CutZoneBand(page, group, grey, dpi, factor);
     const bool textModelHasTd1 = TextModelHasTd1(page, group);
     const int expectedLines = textModelHasTd1 ? 3 : 0;
-    CellText cells = ReadZoneInRows(z.level, expectedLines, ZoneRows::Level);
+    CellText cells = ReadZoneInRows(z.level, expectedLines, CellRows::Level);
     const bool cellsSuffice = AllChecksHold(cells);
     tesseract::TessBaseAPI* zone = cellsSuffice ? nullptr : zoneModel();
     std::vector<ZoneRow> rows = zone ? ReadZoneBand(*zone, z.level, z.dpi) : std::vector<ZoneRow>{};
@@ -382,7 +382,7 @@ QStringList ZoneFromImage(RawPage& page, const QImage& grey, double factor, int 
         const QImage band = LevelledZoneBand(grey, found[z], kSmallestPitch, &toBand);
         const int expectedLines = found[z].lines >= 2 ? found[z].lines : 0;
         const CellText read =
-            WithRowsAlongEachLine(band, expectedLines, ReadZoneInRows(band, expectedLines, ZoneRows::Level));
+            WithRowsAlongEachLine(band, expectedLines, ReadZoneInRows(band, expectedLines, CellRows::Level));
         const std::vector<ZoneCellLine>& cells = read.lines;
         const QStringList& decoded = read.decoded;
         const int held = read.held;

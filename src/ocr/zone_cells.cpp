@@ -1,8 +1,8 @@
 #include "ocr/zone_cells.h"
 
+#include "ocr/straight_fit.h"
 #include "ocr/zone_decoder.h"
 
-#include <QPointF>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -132,29 +132,6 @@ double PitchGuess(const std::vector<std::vector<double>>& profiles, double heigh
     return best + (best > from && bend < 0 ? 0.5 * (a - c) / bend : 0.0);
 }
 
-// A straight line, y = at + slope * x.
-struct Straight {
-    double at = 0;
-    double slope = 0;
-    double operator()(double x) const { return at + slope * x; }
-};
-
-Straight FitStraight(const std::vector<QPointF>& points, double level) {
-    if (points.size() < 2)
-        return {level, 0};
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const QPointF& p : points) {
-        sx += p.x();
-        sy += p.y();
-        sxx += p.x() * p.x();
-        sxy += p.x() * p.y();
-    }
-    const auto n = static_cast<double>(points.size());
-    const double spread = n * sxx - sx * sx;
-    const double slope = spread > 0 ? (n * sxy - sx * sy) / spread : 0;
-    return {(sy - slope * sx) / n, slope};
-}
-
 // The middle of a line's ink along it, fitted with a straight line through the middle of its darkness in
 // each quarter of the line (looked at a quarter of its height above and below it). Fillers and capitals
 // alike stand about the middle of their line; on a zone photographed at a slant the lines converge, so no
@@ -179,15 +156,17 @@ Straight MiddleOf(const QImage& darkness, const InkLine& line) {
         if (ink > 0)
             middles.emplace_back((x0 + x1) / 2.0, weighted / ink);
     }
-    return FitStraight(middles, (line.top + line.bottom + 1) / 2.0);
+    if (middles.size() < 2)
+        return {(line.top + line.bottom + 1) / 2.0, 0};
+    return FitStraight(middles);
 }
 
 // Line l of a zone on its grid, each cell classified. A line of many fillers has its busiest rows at their
 // points, so the ends of its row profile fall inside its letters: it takes the tallest line's height, about
 // its own middle, or about the line's middle where each cell stands.
 ZoneCellLine ReadLineCells(const QImage& darkness, InkLine line, int tallest, const Grid& grid, std::size_t l,
-                           int length, ZoneRows rows) {
-    const Straight middle = rows == ZoneRows::AlongEachLine ? MiddleOf(darkness, line) : Straight();
+                           int length, CellRows rows) {
+    const Straight middle = rows == CellRows::AlongEachLine ? MiddleOf(darkness, line) : Straight();
     const int missing = tallest - (line.bottom - line.top + 1);
     line.top -= missing / 2;
     line.bottom += missing - missing / 2;
@@ -195,7 +174,7 @@ ZoneCellLine ReadLineCells(const QImage& darkness, InkLine line, int tallest, co
     for (int k = 0; k < length; ++k) {
         const double left = grid.origins[l] + k * grid.pitch;
         double top = line.top, bottom = line.bottom + 1;
-        if (rows == ZoneRows::AlongEachLine) {
+        if (rows == CellRows::AlongEachLine) {
             top = middle(left + grid.pitch / 2) - tallest / 2.0;
             bottom = top + tallest;
         }
@@ -211,7 +190,7 @@ ZoneCellLine ReadLineCells(const QImage& darkness, InkLine line, int tallest, co
 }
 
 std::vector<ZoneCellLine> ReadGroup(const QImage& darkness, const std::vector<InkLine>& lines,
-                                    ZoneRows rows) {
+                                    CellRows rows) {
     const int count = static_cast<int>(lines.size());
     std::vector<std::vector<double>> profiles;
     std::vector<int> heights;
@@ -342,7 +321,7 @@ std::vector<InkLine> InkLinesOf(const QImage& darkness) {
     return lines;
 }
 
-std::vector<ZoneCellLine> ReadZoneCells(const QImage& levelledGrey, int expectedLines, ZoneRows rows) {
+std::vector<ZoneCellLine> ReadZoneCells(const QImage& levelledGrey, int expectedLines, CellRows rows) {
     if (levelledGrey.isNull())
         return {};
     const QImage darkness = InkDarkness(levelledGrey);

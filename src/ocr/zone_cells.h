@@ -37,12 +37,12 @@ struct ZoneCellLine {
 // The rows a line's cells are read in: the line's rows as the band was levelled, or rows that follow the
 // line's own middle along it (on a zone photographed at a slant the lines converge, and no one turn of the
 // band levels them all).
-enum class ZoneRows { Level, AlongEachLine };
+enum class CellRows { Level, AlongEachLine };
 
 // The zone in a levelled grey band: two lines of 44 or 36 cells or three of 30. expectedLines, when not
 // 0, is how many lines the zone is thought to have. Empty when no zone grid is found.
 std::vector<ZoneCellLine> ReadZoneCells(const QImage& levelledGrey, int expectedLines = 0,
-                                        ZoneRows rows = ZoneRows::Level);
+                                        CellRows rows = CellRows::Level);
 
 // The cell reading as the zone decoder takes it: each place's best symbol of the kinds the zone's layout
 // allows there (a digit in a date, a letter in a name), and a second reading holding the runner-up where

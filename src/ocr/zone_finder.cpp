@@ -1,5 +1,7 @@
 #include "ocr/zone_finder.h"
 
+#include "ocr/straight_fit.h"
+
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -131,18 +133,12 @@ bool AsZoneRow(const std::vector<Mark>& marks, Row& row) {
         return false;
     row.height = *std::max_element(heights.begin(), heights.end());
     row.height = std::min(row.height, Median(heights) * 1.6);
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (int m : row.marks) {
-        const Mark& k = marks[static_cast<std::size_t>(m)];
-        sx += k.x;
-        sy += k.y;
-        sxx += k.x * k.x;
-        sxy += k.x * k.y;
-    }
-    const double n = static_cast<double>(row.marks.size());
-    const double spread = sxx - sx * sx / n;
-    row.slope = spread > 0 ? (sxy - sx * sy / n) / spread : 0;
-    row.y = sy / n + row.slope * ((row.left + row.right) / 2 - sx / n);
+    std::vector<QPointF> centres;
+    for (int m : row.marks)
+        centres.emplace_back(marks[static_cast<std::size_t>(m)].x, marks[static_cast<std::size_t>(m)].y);
+    const Straight fit = FitStraight(centres);
+    row.slope = fit.slope;
+    row.y = fit((row.left + row.right) / 2);
     return row.pitch < row.height * 1.6 && row.pitch > row.height * 0.45;
 }
 

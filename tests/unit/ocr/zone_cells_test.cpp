@@ -106,12 +106,12 @@ TEST_F(ZoneCells, AZoneWhoseLinesConvergeReadsInRowsAlongEachLine) {
     const RenderedDocument passport = RenderPassport(SamplePerson(1004), 300, 0);
     const QImage grey = passport.image.convertToFormat(QImage::Format_Grayscale8);
     const QImage band = Converging(grey.copy(0, grey.height() * 3 / 4, grey.width(), grey.height() / 4), 0.8);
-    const auto decode = [&](ZoneRows rows) {
+    const auto decode = [&](CellRows rows) {
         const ZoneCellReading reading = ZoneReadingOf(ReadZoneCells(band, 2, rows));
         return DecodeZone(reading.lines, reading.seconds);
     };
-    EXPECT_NE(decode(ZoneRows::Level), passport.zoneLines);
-    EXPECT_EQ(decode(ZoneRows::AlongEachLine), passport.zoneLines);
+    EXPECT_NE(decode(CellRows::Level), passport.zoneLines);
+    EXPECT_EQ(decode(CellRows::AlongEachLine), passport.zoneLines);
 }
 
 TEST_F(ZoneCells, FindsAZoneTheTextModelMissedInThePageItself) {
